@@ -1,0 +1,28 @@
+# Windows tests run under Wine; the bench (Xvfb display, persistent wineserver, Wine prefix)
+# is a ctest fixture, so `ctest --preset windows` prepares and tears it down itself.
+if(WDX_WINDOWS AND CMAKE_CROSSCOMPILING)
+  add_test(NAME testbench_start COMMAND ${CMAKE_SOURCE_DIR}/tools/testbench.sh start ${CMAKE_BINARY_DIR})
+  add_test(NAME testbench_stop COMMAND ${CMAKE_SOURCE_DIR}/tools/testbench.sh stop ${CMAKE_BINARY_DIR})
+  set_tests_properties(testbench_start PROPERTIES FIXTURES_SETUP wine_bench)
+  set_tests_properties(testbench_stop PROPERTIES FIXTURES_CLEANUP wine_bench)
+endif()
+
+# wdx_add_test(<target> [PRINTER]): registers a test executable with ctest; under cross
+# compilation it runs through the Wine emulator inside the bench fixture.
+function(wdx_add_test target)
+  cmake_parse_arguments(ARG "PRINTER" "" "" ${ARGN})
+  add_test(NAME ${target} COMMAND ${target})
+  if(WDX_WINDOWS AND CMAKE_CROSSCOMPILING)
+    set_tests_properties(${target} PROPERTIES FIXTURES_REQUIRED wine_bench)
+  endif()
+endfunction()
+
+# wdx_test_executable(<target> SOURCES ... LIBRARIES ...): a GoogleTest program.
+function(wdx_test_executable target)
+  cmake_parse_arguments(ARG "" "" "SOURCES;LIBRARIES" ${ARGN})
+  add_executable(${target} ${ARG_SOURCES})
+  target_link_libraries(${target} PRIVATE ${ARG_LIBRARIES} GTest::gtest GTest::gmock)
+  target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+  target_compile_options(${target} PRIVATE ${WDX_WARNINGS})
+  wdx_add_test(${target})
+endfunction()

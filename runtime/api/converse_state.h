@@ -1,0 +1,18 @@
+// The state of the converse requests that lives between calls.
+#pragma once
+
+#include <cstdint>
+
+namespace wdx {
+
+struct ConverseState {
+  std::uint16_t nesting = 0;          // converse calls now running
+  std::uint8_t child_converse = 0;    // names byte 98 of the outermost converse
+  std::int16_t pending_switch = 0;    // window id of a pending window switch
+  bool converse_control_used = false; // set by converse-control and never cleared
+  std::int16_t save_mode = -1;        // "?SAV"; -1 until read
+};
+
+ConverseState& converse_state();
+
+}  // namespace wdx

@@ -1,0 +1,75 @@
+// Options read once and kept: the display and number options of the first open-window
+// (the option table) and the options read at their first use.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace wdx {
+
+// The options read once by load_runtime_options.
+struct OptionTable {
+  bool loaded = false;
+  std::int16_t dec = 0;            // "?DEC" bits
+  bool sign_position = false;      // "?SGN": a sign takes a position of the data
+  std::int16_t ibm = 0;            // "?IBM" code-page flags
+  std::int16_t century = -2;       // "?CEN"; -2 none
+  bool oic = false, hid = false, gri = false, igi = false, tbf = false;
+  std::int16_t euro = 0;           // "?EUR" byte 128..255, 0 none
+  std::int16_t noj = 0;            // "?NOJ", static build only
+  std::int16_t cco = 0;            // "?CCO" focus colour
+  bool num = false;                // "?NUM" locale numbers
+  bool visual_styles = false;      // "?VST" and the styles could be switched on
+  std::int16_t cus = 0;            // "?CUS"
+  char decimal = '.';
+  char thousands = ',';
+  int locale_sign_position = 0;    // from the locale with "?NUM"
+};
+
+const OptionTable& option_table();
+// Reads the option table once; later calls do nothing.
+void load_runtime_options();
+
+// The set-configuration call resets the options that may come from its text.
+void reset_configuration_dependent_options();
+
+char decimal_char();
+char thousands_char();
+int sign_uses_data_position();
+int input_error_beeps();
+int dec_switch_16();
+int dec_switch_32();
+std::int16_t charset_mode();
+int option_oic();
+int option_hid();
+int option_gri();
+int option_igi();
+int option_tbf();
+int visual_styles_on();
+std::int16_t option_noj();
+std::int16_t option_cco();
+std::int16_t option_cus();
+std::int16_t option_euro();
+std::int16_t option_century();
+
+// Read at their first use.
+std::int16_t option_tmo();   // minutes; read only in the static build
+std::int16_t option_pfk();
+std::int16_t option_own();
+char option_case_letter();   // "?CAS", first character lower-cased, 0 when unset
+int language_number();
+// "?FON": hands out the 20 font switch characters, answers 20.
+int font_switches(const char** switches);
+// "?STR": hands out the sample letters, answers their number.
+int style_letters(const char** letters);
+
+// The date pattern of a field: with a pattern selected by "?Dnn" or "?DTE" answers it (from
+// its third character for fields shorter than 10 that take a pattern beginning with 'Y'),
+// its length being the field's maximum length; otherwise the field's own mask.
+const char* field_date_format(const char* field_mask, std::size_t mask_length, std::size_t maximum_length,
+                              std::size_t& length);
+
+// A value's decimal digits as a number, other characters ignored.
+std::int16_t option_number(const char* value);
+
+}  // namespace wdx

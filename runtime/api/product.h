@@ -1,0 +1,15 @@
+// The product prefix (three letters that stand for the "?" of every option name and form the
+// names of companion files, the trace file and error captions) and the version text.
+#pragma once
+
+namespace wdx {
+
+inline constexpr int kPrefixLength = 3;
+
+// The three prefix characters, zero-terminated: "WDX" in the library build, "HDV" in the
+// static build, until set-product-prefix replaces them.
+const char* runtime_prefix();
+void set_runtime_prefix(const char* three_letters);
+const char* runtime_version();
+
+}  // namespace wdx

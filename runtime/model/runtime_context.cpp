@@ -1,0 +1,34 @@
+// The one runtime context of the process.
+#include "runtime/model/runtime_context.h"
+
+namespace wdx {
+
+RuntimeContext& runtime_context() {
+  static RuntimeContext context;
+  return context;
+}
+
+void clear_current_field() {
+  RuntimeContext& context = runtime_context();
+  context.field = CurrentField{};
+  context.group = CurrentRecord{};
+  context.repeat_group = CurrentRecord{};
+}
+
+void clear_current_panel() {
+  RuntimeContext& context = runtime_context();
+  context.panel = CurrentPanel{};
+  context.static_item = CurrentRecord{};
+  clear_current_field();
+}
+
+void clear_current_objects() {
+  RuntimeContext& context = runtime_context();
+  context.window = CurrentWindow{};
+  context.menu = nullptr;
+  clear_current_panel();
+}
+
+void forget_converse_data() { runtime_context().converse.data = nullptr; }
+
+}  // namespace wdx

@@ -1,0 +1,70 @@
+// What the window layer does not offer yet; each answers as a not-yet-offered operation (1).
+#include <cstdint>
+#include <cstring>
+
+#include "runtime/api/function_table.h"
+#include "runtime/window/panel_window.h"
+#include "runtime/window/themes.h"
+#include "runtime/window/window_panel_names.h"
+#include "runtime/window/window_layer_parts.h"
+#include "runtime/window/window_services.h"
+#include "runtime/window/window_view.h"
+
+namespace wdx {
+
+std::int16_t handle_clear_window(std::uint8_t*) { return 1; }        // 11 clear-window
+std::int16_t handle_message_box(std::uint8_t*) { return 1; }         // 48 message-box
+std::int16_t handle_set_clipboard(std::uint8_t*) { return 1; }       // 53 set-clipboard
+std::int16_t handle_get_clipboard(std::uint8_t*) { return 1; }       // 54 get-clipboard
+std::int16_t handle_set_mouse_shape(std::uint8_t*) { return 1; }     // 59 set-mouse-shape
+std::int16_t handle_choose_font(std::uint8_t*) { return 1; }         // 61 choose-font
+std::int16_t handle_choose_colour(std::uint8_t*) { return 1; }       // 62 choose-colour
+std::int16_t handle_file_dialog(std::uint8_t*) { return 1; }         // 63 file-dialog
+std::int16_t handle_print_panel(std::uint8_t*) { return 1; }         // 74 print-panel
+std::int16_t handle_send_keys(std::uint8_t*) { return 1; }           // 85 send-keys
+std::int16_t handle_set_parent_window(std::uint8_t*) { return 1; }   // 117 set-parent-window
+std::int16_t handle_print_window(std::uint8_t*) { return 1; }        // 132 print-window
+std::int16_t handle_save_window_bitmap(std::uint8_t*) { return 1; }  // 133 save-window-bitmap
+std::int16_t handle_tray_icon(std::uint8_t*) { return 1; }           // 141 tray-icon
+std::int16_t handle_shell_open(std::uint8_t*) { return 1; }          // 142 shell-open
+std::int16_t handle_find_text(std::uint8_t*) { return 1; }           // 143 find-text
+std::int16_t handle_invert_rectangle(std::uint8_t*) { return 1; }    // 144 invert-rectangle
+std::int16_t handle_load_cursor(std::uint8_t*) { return 1; }         // 149 load-cursor
+
+
+// Services of the window layer that other modules call before windows exist.
+void* owner_window_handle(int) { return nullptr; }
+void release_pressed_picture() {}
+int suspend_nested_converse_flag() { return 0; }
+void restore_nested_converse_flag(int) {}
+void reactivate_current_window() {}
+void close_all_top_windows() {}
+void send_keystrokes(const unsigned short*, int) {}
+void event_window_panel_name(char* name8) { std::memset(name8, ' ', 8); }
+bool window_classes_registered() { return false; }
+void shut_down_registered_window_layer() {}
+void release_window_caches() {}
+void forget_foreign_parent_window() {}
+int theme_services(void*, void*, int, int, int, int, int, std::intptr_t) { return 0; }
+
+// The Windows window of a record, its view, painting and controls: no window is made yet.
+int create_panel_window() { return 0; }
+int size_panel_window(int) { return 0; }
+int set_panel_icon() { return 0; }
+int apply_show_mode(std::uint8_t) { return 0; }
+int trim_system_menu(std::uint8_t) { return 0; }
+int create_status_bar() { return 0; }
+int destroy_panel_window() { return 0; }
+int refresh_current_hwnd() { return 0; }
+int scroll_panel(std::int16_t, std::int16_t) { return 0; }
+int update_scroll_thumb(std::int16_t, char) { return 0; }
+void set_keep_view() {}
+int invalidate_field_rect(std::int32_t, std::int32_t, std::int32_t, std::int32_t) { return 0; }
+int apply_panel_visibility() { return 0; }
+int destroy_field_control() { return 0; }
+void drain_messages() {}
+int tab_index_of_window(void*, void*) { return 0; }
+void tab_panel_name(int, std::uint8_t*) {}
+int units_to_pixels_96(std::uint8_t*, std::uint8_t*) { return 0; }
+
+}  // namespace wdx

@@ -1,0 +1,18 @@
+#include "runtime/window/window_layer.h"
+
+#include "runtime/panelfile/memory_blocks.h"
+#include "runtime/window/window_layer_parts.h"
+
+namespace wdx {
+
+void shutdown_window_layer() {
+  if (window_classes_registered()) {
+    shut_down_registered_window_layer();
+  } else {
+    release_window_caches();
+  }
+  forget_foreign_parent_window();
+  release_all_runtime_memory();
+}
+
+}  // namespace wdx

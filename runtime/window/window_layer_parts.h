@@ -1,0 +1,16 @@
+// The parts of the window layer that its shutdown takes down.
+#pragma once
+
+namespace wdx {
+
+// True once the window classes were registered by the first window creation.
+bool window_classes_registered();
+// With the classes registered: help state, message drain, caches, quit message, libraries,
+// classes and the shared buffer.
+void shut_down_registered_window_layer();
+// Without them: only the colour cache, the picture cache and the print library.
+void release_window_caches();
+// Forgets the foreign parent window and the host-owns-windows flag.
+void forget_foreign_parent_window();
+
+}  // namespace wdx

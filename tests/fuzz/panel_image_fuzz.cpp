@@ -1,0 +1,166 @@
+// Loads arbitrary bytes as a panel image from a panel library and runs the panel operations
+// over what loads: get-panel in both text modes, walks of every area, the field offset
+// table, get-field-count, the position lookups, put-panel, the program length widening and
+// the data layout. Nothing may crash, touch memory outside a buffer or walk without end; a
+// panel loads exactly when its image passes the check, and stays sound whatever is done to it.
+#include <unistd.h>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runtime/api/function_table.h"
+#include "runtime/common/byte_layout.h"
+#include "runtime/model/panel_image.h"
+#include "runtime/model/panel_store.h"
+#include "runtime/model/program_data_layout.h"
+#include "runtime/model/runtime_context.h"
+#include "runtime/panelfile/memory_blocks.h"
+#include "runtime/panelfile/object_area.h"
+#include "runtime/panelfile/panel_library.h"
+
+namespace {
+
+void require(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+const std::string& library_path() {
+  static const std::string path = [] {
+    const char* folder = std::getenv("TMPDIR");
+    std::string base = folder != nullptr && folder[0] != 0 ? folder : "/tmp";
+    return base + "/wdx-image-fuzz-" + std::to_string(::getpid()) + ".pan";
+  }();
+  static const bool removed_at_exit = [] {
+    std::atexit([] { std::remove(library_path().c_str()); });
+    return true;
+  }();
+  (void)removed_at_exit;
+  return path;
+}
+
+const std::uint8_t kName[8] = {'F', 'U', 'Z', 'Z', ' ', ' ', ' ', ' '};
+
+std::vector<std::uint8_t> name_block() {
+  std::vector<std::uint8_t> block(10, 0);
+  std::memcpy(block.data() + 2, kName, 8);
+  return block;
+}
+
+std::vector<std::uint8_t> definition_block(std::uint16_t header, std::uint16_t texts,
+                                           const std::vector<std::uint16_t>& lengths) {
+  std::vector<std::uint8_t> block(2 + header + 48 + 76 + texts, 0);
+  wdx::put_u16le(block.data() + 2, header);
+  std::vector<std::uint16_t> words = {48, 76, texts};
+  words.insert(words.end(), lengths.begin(), lengths.end());
+  for (std::size_t i = 0; i < words.size() && 4 + 2 * i + 2 <= 2u + header; ++i) {
+    wdx::put_u16le(block.data() + 4 + 2 * i, words[i]);
+  }
+  std::memcpy(block.data() + 2 + header + 48, kName, 8);
+  return block;
+}
+
+bool current_image_sound() {
+  const wdx::CurrentPanel& panel = wdx::runtime_context().panel;
+  const std::uint32_t length = wdx::panel_block::ImageLength::get(panel.block);
+  return wdx::check_panel_image(panel.block + wdx::panel_block::kImageOffset, length) == nullptr;
+}
+
+// A walk of an area: every record holds together, and there are no more than the area's
+// size allows.
+void walk(std::uint32_t area, std::uint32_t size) {
+  const std::uint8_t* bytes = wdx::runtime_context().panel.block + area;
+  std::uint32_t steps = 0;
+  for (std::uint32_t offset = 0, length = 0; (length = wdx::record_length_at(bytes, size, offset)) != 0; offset += length) {
+    require(length >= wdx::SectionedRecord::kMinimumLength && offset + length <= size);
+    require(++steps <= size / wdx::SectionedRecord::kMinimumLength);
+  }
+}
+
+void walk_everything() {
+  const wdx::CurrentPanel& panel = wdx::runtime_context().panel;
+  walk(panel.statics, panel.statics_size);
+  walk(panel.fields, panel.fields_size);
+  walk(panel.repeat_groups, panel.repeat_groups_size);
+  walk(panel.groups, panel.groups_size);
+  const std::uint8_t* table = panel.block + panel.offset_table;
+  for (std::uint32_t entry = 0; entry + 4 <= panel.offset_table_size; entry += 4) {
+    const std::uint32_t value = wdx::get_u32le(table + entry);
+    if (value == 0) continue;
+    require(value - 1 < panel.fields_size);
+    require(wdx::record_length_at(panel.block + panel.fields, panel.fields_size, value - 1) != 0);
+  }
+}
+
+// Every window, panel and block gone; the library stays open for the next input.
+void release_everything() {
+  for (std::uint8_t* block = wdx::next_block(nullptr); block != nullptr; block = wdx::next_block(nullptr)) {
+    wdx::free_block(block);
+  }
+  wdx::release_object_area();
+  wdx::clear_current_objects();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0 || size >= 0x100000) return 0;
+  release_everything();
+  // Rewrites of one record of changing lengths fill the index with free areas: the library is
+  // made anew now and then.
+  static unsigned inputs = 0;
+  if (wdx::current_library_slot() < 0 || ++inputs % 16 == 0) {
+    wdx::close_all_panel_libraries();
+    const std::string& path = library_path();
+    std::remove(path.c_str());
+    if (wdx::create_panel_library(wdx::library_open_request(path.c_str(), path.size(), true, false)) != 0) return 0;
+  }
+  require(wdx::write_panel_record(kName, data, static_cast<std::uint32_t>(size)) == 0);
+
+  const bool sound = wdx::check_panel_image(data, static_cast<std::uint32_t>(size)) == nullptr;
+  std::vector<std::uint8_t> load = name_block();
+  const std::int16_t loaded = wdx::handle_load_panel(load.data());
+  require(loaded == (sound ? 0 : 1));
+  if (loaded != 0) {
+    require(wdx::find_panel_of_any_window(kName) == nullptr);
+    return 0;
+  }
+  require(current_image_sound());
+  walk_everything();
+  require(wdx::handle_get_field_count(nullptr) == static_cast<std::int16_t>(wdx::runtime_context().panel.tab_order_size / 2));
+
+  std::vector<std::uint8_t> whole = definition_block(30, 300, {0, 0, 0, 0, 0, 0, 0, 0});
+  require(wdx::handle_get_panel(whole.data()) == 0);
+  std::vector<std::uint8_t> cut = definition_block(22, 40, {3, 5, 0, 2, 0, 7, 9});
+  require(wdx::handle_get_panel(cut.data()) == 0);
+  std::vector<std::uint8_t> short_header = definition_block(12, 10, {1});
+  require(wdx::handle_get_panel(short_header.data()) == 0);
+
+  const std::uint8_t control = data[size - 1];
+  wdx::find_group_at_position(static_cast<std::int16_t>(control % 30), static_cast<std::int16_t>(control / 8), control % 3);
+  wdx::find_repeat_group_at_position(static_cast<std::int16_t>(control % 20), static_cast<std::int16_t>(control % 50));
+
+  // The answer merged back, and the widenings: the panel stays sound.
+  const bool named = whole[2 + 30 + 48] != 0;
+  require(wdx::handle_put_panel(whole.data()) == (named ? 0 : 1));
+  std::vector<std::uint8_t> select = name_block();
+  require(wdx::select_panel_by_name(select.data() + 2) == 0);
+  require(current_image_sound());
+  require(wdx::set_program_length(40000u + control) == 0 && current_image_sound());
+  require(wdx::get_program_length() == 40000u + control);
+  wdx::assign_data_offsets(control);
+  wdx::assign_callback_numbers(1);
+  require(current_image_sound());
+  walk_everything();
+
+  std::vector<std::uint8_t> copy = {0, 0, 'C', 'O', 'P', 'Y', ' ', ' ', ' ', ' '};
+  require(wdx::handle_copy_panel(copy.data()) == 0 && current_image_sound());
+  require(wdx::handle_remove_panel(copy.data()) == 0);
+  require(wdx::handle_remove_panel(load.data()) == 0);
+  require(wdx::find_panel_of_any_window(kName) == nullptr);
+  return 0;
+}
