@@ -1,0 +1,16 @@
+      *> The function-code block of every CALL "wdx" and the function
+      *> codes the samples use. The runtime reads the first word only,
+      *> little-endian: COMP-5 is the machine's own order.
+       01  WDX-FUNCTION-BLOCK.
+           05  WDX-FUNCTION-CODE       PIC S9(4) COMP-5.
+       78  WDX-OPEN-FILE               VALUE 1.
+       78  WDX-TERMINATE               VALUE 16.
+       78  WDX-CLOSE-FILE              VALUE 23.
+       78  WDX-CREATE-FILE             VALUE 24.
+       78  WDX-NEXT-RECORD-NAME        VALUE 56.
+       78  WDX-DELETE-RECORD           VALUE 60.
+       78  WDX-GET-VERSION             VALUE 64.
+       78  WDX-SET-CONFIGURATION       VALUE 92.
+       78  WDX-READ-RECORD             VALUE 124.
+       78  WDX-WRITE-RECORD            VALUE 125.
+       78  WDX-GET-CONFIGURATION-VALUE VALUE 147.
