@@ -13,7 +13,7 @@ inline constexpr std::size_t kConfigurationPiece = 512;
 
 // The value of an option ("?DEC") or of an environment variable (a plain name), zero-
 // terminated, or null when not set. The text stays valid until the next lookup.
-// "?CFG" opens the configuration file and answers null (its slot: configuration_file_slot).
+// "?CFG" opens the configuration file and answers null (its slot: open_configuration_file).
 const char* get_option(const char* name);
 
 // True when the option is set and its value's first character is "1".

@@ -22,8 +22,9 @@ constexpr std::int16_t kTerminate = 16;
 constexpr int kLastTraceNumber = 999;
 constexpr std::size_t kPathBuffer = 260;
 // Paths tried before the set-up (normally the configuration file's candidates), written
-// when the set-up turns level 4 on; bounded so that a long search cannot grow it for ever.
-constexpr std::size_t kKeptPathsMax = 64;
+// when the set-up turns level 4 on. The configuration search tries every PATH entry for
+// each candidate name, so the bound is far above any real search; it only stops a runaway.
+constexpr std::size_t kKeptPathsMax = 4096;
 
 struct TraceState {
   std::uint8_t level = kTraceNotRead;

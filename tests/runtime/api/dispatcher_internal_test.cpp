@@ -7,8 +7,10 @@
 
 #include "runtime/api/dispatcher.h"
 #include "runtime/api/product.h"
+#include "runtime/api/trace.h"
 #include "runtime/common/build_config.h"
 #include "runtime/common/byte_layout.h"
+#include "tests/support/test_support.h"
 
 namespace wdx {
 namespace {
@@ -103,6 +105,32 @@ TEST(Dispatcher, AResultOfMinusOneLeavesTheCallersReturnCode) {
   std::vector<std::uint8_t> block = {0xCD, 0xAB, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0};
   EXPECT_EQ(dispatch(95, block), 0);
   EXPECT_EQ(get_u16le(block.data()), 0xABCD);
+}
+
+// A traced run whose lines come straight from the trace: the first call sets it up.
+WDX_CHILD_SCENARIO(trace_lines) {
+  std::vector<std::uint8_t> block(10, 0);
+  dispatch(88, block);
+  trace_api_result(88, 300);
+  trace_key(-3);
+  trace_key(27);
+  return 0;
+}
+
+TEST(Dispatcher, TraceLinesKeepTheirLastDigits) {
+  test::TempDir folder;
+  test::ChildOptions options;
+  options.working_directory = folder.path();
+  const std::string prefix = runtime_prefix();
+  options.unset_environment = {prefix + "CFG", prefix + "DIR"};
+  options.set_environment = {{prefix + "DBG", "2"}};
+  const test::ChildResult run = test::run_child("trace_lines", options);
+  ASSERT_EQ(run.exit_code, 0) << run.output;
+  EXPECT_EQ(folder.read(prefix + "DBG.000"),
+            "func=088\r\nreturn=00\r\n"
+            "return=00\r\n"                                    // 300 in two digits
+            "key=-003 panel=        \r\nswitch=        \r\n"  // a window switch names the event's panel
+            "key=0027 panel=        \r\n");
 }
 
 }  // namespace

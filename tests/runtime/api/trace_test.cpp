@@ -1,6 +1,8 @@
 // The trace file as a run leaves it.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -9,13 +11,21 @@
 namespace wdx::test {
 namespace {
 
-ChildResult traced_run(const TempDir& folder, const std::vector<std::string>& commands, const char* level = "2") {
+ChildResult traced_run(const TempDir& folder, const std::vector<std::string>& commands, const char* level = "2",
+                       std::map<std::string, std::string> environment = {}) {
   ChildOptions options;
   options.args = commands;
   options.working_directory = folder.path();
   options.unset_environment = {"WDXCFG", "WDXDIR"};
-  options.set_environment = {{"WDXDBG", level}};
+  options.set_environment = std::move(environment);
+  options.set_environment["WDXDBG"] = level;
   return run_child("script", options);
+}
+
+std::string environment_value(const char* name) {
+  char value[32768] = {};
+  const DWORD length = GetEnvironmentVariableA(name, value, sizeof value);
+  return length > 0 && length < sizeof value ? std::string(value, length) : std::string();
 }
 
 TEST(Trace, WritesEachCallAndItsResult) {
@@ -71,6 +81,23 @@ TEST(Trace, LevelFourNamesTheModuleAndThePathsTried) {
   EXPECT_NE(trace.find("WDXMYOWN.CFG\r\n"), std::string::npos) << trace;
   EXPECT_NE(trace.find("WDX.CFG\r\n"), std::string::npos) << trace;
   EXPECT_NE(trace.find("func=088\r\nreturn=00\r\n"), std::string::npos) << trace;
+}
+
+TEST(Trace, LevelFourNamesEveryPathTriedAlongALongSearchPath) {
+  // A long PATH makes the configuration file's search try well over a hundred places; the
+  // trace must still begin with the first of them and end with the last.
+  TempDir folder;
+  std::string path = environment_value("PATH");
+  for (int n = 0; n < 60; ++n) path += ";" + folder.path() + "\\nowhere" + std::to_string(n);
+  const std::string last_directory = folder.path() + "\\nowhere59";
+  ASSERT_EQ(traced_run(folder, {"call:88"}, "4", {{"PATH", path}}).exit_code, 0);
+  const std::string trace = folder.read("WDXDBG.000");
+  const std::size_t first_line_end = trace.find("\r\n");
+  ASSERT_NE(first_line_end, std::string::npos) << trace;
+  EXPECT_EQ(trace.substr(first_line_end + 2, std::strlen("WDXMYOWN.CFG\r\n")), "WDXMYOWN.CFG\r\n") << trace;
+  EXPECT_NE(trace.find(last_directory + "\\WDXMYOWN.CFG\r\n"), std::string::npos) << trace;
+  EXPECT_NE(trace.find("\r\nWDX.CFG\r\n"), std::string::npos) << trace;
+  EXPECT_NE(trace.find(last_directory + "\\WDX.CFG\r\nfunc=088\r\n"), std::string::npos) << trace;
 }
 
 }  // namespace

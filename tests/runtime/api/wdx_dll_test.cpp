@@ -114,7 +114,8 @@ TEST(WdxEntry, ANullBlockIsRefusedWithoutACrash) {
 
 TEST(WdxErrorReport, ModeOneAsksAfterEveryFailingCall) {
   TempDir folder;
-  const ChildResult run = run_script({"watch:no", "call:87", "call:56", "name:67", "call:88"}, folder, {{"WDXDBG", "1"}});
+  const ChildResult run =
+      run_script({"watch:no", "call:87", "call:56", "name:67", "call:95", "call:88"}, folder, {{"WDXDBG", "1"}});
   EXPECT_EQ(run.exit_code, 0) << run.output;
   EXPECT_NE(run.output.find("box: WDX error | Function=087 Return=001 Would you like to abort the program?"),
             std::string::npos)
@@ -123,6 +124,8 @@ TEST(WdxErrorReport, ModeOneAsksAfterEveryFailingCall) {
   // Walks that end answer 1 without a box.
   EXPECT_EQ(run.output.find("Function=056"), std::string::npos) << run.output;
   EXPECT_EQ(run.output.find("Function=067"), std::string::npos) << run.output;
+  // A handler that writes the block itself has not failed.
+  EXPECT_EQ(run.output.find("Function=095"), std::string::npos) << run.output;
 }
 
 TEST(WdxErrorReport, ByDefaultOnlyTheOpenOperationsAreReported) {
