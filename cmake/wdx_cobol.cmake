@@ -27,14 +27,12 @@ set(WDX_COBOL_TOOLCHAIN_DIR ${CMAKE_BINARY_DIR}/cobol-toolchain)
 set(WDX_COBOL_PREFIX ${WDX_COBOL_TOOLCHAIN_DIR}/prefix)
 set(WDX_COBOL_LIBRARIES ${WDX_COBOL_PREFIX}/lib/libcob.a ${WDX_COBOL_PREFIX}/lib/libgmp.a)
 
-# The script keeps its own record of what is built; deleting the folder builds it again.
-add_custom_command(
-  OUTPUT ${WDX_COBOL_TOOLCHAIN_DIR}/complete
-  BYPRODUCTS ${WDX_COBOL_LIBRARIES}
+# The script keeps its own record of what is built and returns at once when the libraries
+# are in place, so it runs on every build: that rebuilds them when anything removed them.
+add_custom_target(wdx_cobol_toolchain
   COMMAND ${CMAKE_SOURCE_DIR}/tools/build-libcob.sh ${CMAKE_BINARY_DIR}
   COMMENT "libcob and GMP for Windows from Debian's sources (tools/build-libcob.sh)"
   VERBATIM USES_TERMINAL)
-add_custom_target(wdx_cobol_toolchain DEPENDS ${WDX_COBOL_TOOLCHAIN_DIR}/complete)
 
 # -I options for the folders of the copy books, and the copy books as absolute paths.
 function(_wdx_cobol_copy_books out_includes out_files)

@@ -91,7 +91,7 @@ age_autotools_inputs() {
 build_host=$(gcc -dumpmachine)
 
 # --- GMP ----------------------------------------------------------------------------------
-if [ ! -f "$top/gmp.done" ]; then
+if [ ! -f "$top/gmp.done" ] || [ ! -f "$prefix/lib/libgmp.a" ]; then
   step "building GMP $gmp_version for $host"
   cd "$gmp_src"
   # Debian's .orig tarball has no doc/ folder.
@@ -110,7 +110,7 @@ if [ ! -f "$top/gmp.done" ]; then
 fi
 
 # --- libcob -------------------------------------------------------------------------------
-if [ ! -f "$top/libcob.done" ]; then
+if [ ! -f "$top/libcob.done" ] || [ ! -f "$prefix/lib/libcob.a" ]; then
   step "building libcob $gnucobol_version for $host"
   cd "$gnucobol_src"
   age_autotools_inputs .

@@ -5,6 +5,7 @@
 
 #include "runtime/api/function_table.h"
 #include "runtime/converse/converse_services.h"
+#include "runtime/converse/edit_mask.h"
 
 namespace wdx {
 
@@ -61,15 +62,7 @@ int check_end_mode(int) { return 0; }
 int end_mode_check(int) { return 0; }
 void serve_handed_over_call() {}
 
-// Code pages and texts. Without the translation tables the copies stay plain copies, which is
-// what the library build always does.
-void ansi_to_oem(std::size_t length, const char* source, char* target) {
-  if (length != 0 && source != nullptr && target != nullptr) std::memmove(target, source, length);
-}
-std::uint8_t ansi_to_oem_char(std::uint8_t character) { return character; }
-void oem_to_ansi(std::size_t length, const char* source, char* target) {
-  if (length != 0 && source != nullptr && target != nullptr) std::memmove(target, source, length);
-}
+// Texts.
 void lower_text(char*, std::size_t) {}
 std::size_t skip_leading_blanks(const char*, std::size_t, std::size_t*) { return 0; }
 int copy_item_text(std::size_t length, const char* source, char* target) {
@@ -96,31 +89,19 @@ int scroll_to_position(std::int16_t, std::int16_t, std::int16_t, const char*, st
 
 // Fields, masks and input.
 int check_typed_char(std::uint8_t, std::int16_t) { return 0; }
-void count_date_letters(const char*, std::int16_t*, std::int16_t*, std::int16_t*) {}
 char* current_edit_buffer() { return nullptr; }
 void flush_edit_text() {}
-std::size_t expand_edit_mask(const char*, std::size_t, char*, std::size_t) { return 0; }
 char mask_literal_at(std::int16_t) { return 0; }
-int parse_field_input(const char*, char, char*) { return 0; }
+// Without an output area the answer is the data length the mask gives; the parsing of text is
+// still to come.
+int parse_field_input(const char*, char mode, char* data) { return data == nullptr ? mask_data_length(mode) : 0; }
 int validate_field_input(char*, std::uint16_t*, std::int16_t*, std::int16_t*, char) { return 0; }
 void store_field_input(const char*) {}
 const char* today_in_mask() { return nullptr; }
-int get_century_pivot(std::int16_t*) { return 0; }
-std::int16_t field_data_length() { return 0; }
-int field_in_view() { return 0; }
-int field_tab_position(std::int16_t) { return 0; }
 std::int16_t find_field_at(std::int16_t, std::int16_t, int) { return 0; }
 void find_first_visible_field() {}
 int find_static_at(std::int16_t, std::int16_t, std::int16_t*, std::int16_t*) { return 0; }
-std::int16_t master_field_number() { return 0; }
-int is_multiline_entry() { return 0; }
-int list_box_kind(const char*, std::size_t) { return 0; }
 int name_flag_set(const std::uint8_t*) { return 0; }
-
-// Protection.
-char get_display_protection() { return 0; }
-char get_entry_protection() { return 0; }
-char get_field_protection(std::int16_t) { return 0; }
 
 // Occurrence state and choices.
 std::uint8_t* find_occurrence_state(int, std::int16_t) { return nullptr; }

@@ -7,9 +7,12 @@
 #include <vector>
 
 #include "runtime/converse/converse_services.h"
+#include "runtime/model/field_record.h"
 #include "runtime/model/fonts_colours.h"
 #include "runtime/model/grid_layout.h"
+#include "runtime/model/group_record.h"
 #include "runtime/model/panel_image.h"
+#include "runtime/model/repeat_group_record.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/panelfile/memory_blocks.h"
 #include "runtime/panelfile/panel_library.h"
@@ -24,28 +27,11 @@ namespace {
 namespace pb = panel_block;
 namespace pr = panel_record;
 
-// The words of field records that the store reads (own base section, attributes, texts).
-namespace field_words {
-using HandleLow = LeField<std::uint32_t, 2>;   // base: native control handle, low half
-using Occurrence = LeField<std::int16_t, 6>;   // base: 2 and up for an occurrence
-using Master = LeField<std::int16_t, 8>;       // base: the occurrence's master field
-using ControlKind = LeField<std::uint8_t, 69>;  // attributes
-inline constexpr std::size_t kValueText = 2;
-inline constexpr std::size_t kTextLengthWord = 4;  // header word of text 0's length
-inline constexpr std::uint8_t kPictureKind = 'i';
-}  // namespace field_words
+namespace fb = field_base;
+namespace fa = field_attributes;
 
-// The words of group and repeat-group records that the position lookups read.
-namespace group_words {
-using Id = LeField<std::int16_t, 0>;  // fixed part
-using Row = LeField<std::int16_t, 2>;
-using Column = LeField<std::int16_t, 4>;
-using Width = LeField<std::int16_t, 6>;  // tenths
-using Height = LeField<std::int16_t, 8>;
-inline constexpr std::size_t kModeLetter = 33;  // attributes
-inline constexpr std::size_t kStyleByte = 46;   // attributes
-inline constexpr std::int16_t kSkippedId = 999;
-}  // namespace group_words
+// Group 999 is never found by position.
+constexpr std::int16_t kSkippedGroupId = 999;
 
 // The position block of move_panel_origin: mode, row, column.
 namespace origin_block {
@@ -163,10 +149,10 @@ std::uint32_t defining_record(std::uint32_t offset) {
   const CurrentPanel& panel = runtime_context().panel;
   const std::uint32_t record = panel.fields + offset;
   const RecordSections parts = record_sections(panel.block + record);
-  if (parts.length1 < field_words::Master::end) return record;
+  if (parts.length1 < fb::Master::end) return record;
   const std::uint8_t* own = panel.block + record + parts.section1;
-  if (field_words::Occurrence::get(own) < 2) return record;
-  const std::int16_t master = field_words::Master::get(own);
+  if (fb::Occurrence::get(own) < 2) return record;
+  const std::int16_t master = fb::Master::get(own);
   if (master < 1) return record;
   const std::uint32_t entry = 4u * static_cast<std::uint32_t>(master - 1);
   if (entry + 4 > panel.offset_table_size) return record;
@@ -488,13 +474,13 @@ int remove_panel_controls(const std::uint8_t* name) {
     for_each_field([&](std::uint32_t offset) {
       const CurrentPanel& now = runtime_context().panel;
       const RecordSections parts = record_sections(now.block + now.fields + offset);
-      if (parts.length1 < field_words::HandleLow::end) return;
+      if (parts.length1 < fb::HandleLow::end) return;
       const std::uint8_t* base = now.block + now.fields + offset + parts.section1;
       const std::int16_t number = get_i16le(base);
       const std::uint8_t* area = now.block + now.runtime_area;
       if (number < 1 || number > panel_runtime::FieldCount::get(area)) return;
       const std::uint8_t state = area[panel_runtime::kFixedSize + static_cast<std::size_t>(number - 1)];
-      if ((state & panel_runtime::kShown) == 0 || field_words::HandleLow::get(base) == 0) return;
+      if ((state & panel_runtime::kShown) == 0 || fb::HandleLow::get(base) == 0) return;
       make_field_current(offset);
       destroy_field_control();
     });
@@ -529,13 +515,13 @@ int load_picture_fields() {
   for_each_field([&](std::uint32_t offset) {
     const std::uint8_t* definition = panel.block + defining_record(offset);
     const RecordSections parts = record_sections(definition);
-    if (parts.length2 < field_words::ControlKind::end) return;
-    if (field_words::ControlKind::get(definition + parts.section2) != field_words::kPictureKind) return;
+    if (parts.length2 < fa::ControlKind::end) return;
+    if (fa::ControlKind::get(definition + parts.section2) != field_kind::kPicture) return;
     std::size_t start = 0;
-    for (std::size_t i = 0; i < field_words::kValueText; ++i) {
-      start += record_header_word(definition, field_words::kTextLengthWord + i);
+    for (std::size_t i = 0; i < field_text::kValue; ++i) {
+      start += record_header_word(definition, field_header::kTextLengthWord + i);
     }
-    std::size_t length = record_header_word(definition, field_words::kTextLengthWord + field_words::kValueText);
+    std::size_t length = record_header_word(definition, field_header::kTextLengthWord + field_text::kValue);
     if (start + length > parts.length3) return;
     make_field_current(offset);
     const char* value = reinterpret_cast<const char*>(definition + parts.section3 + start);
@@ -645,18 +631,18 @@ std::int16_t find_group_at_position(std::int16_t row, std::int16_t column, int m
        offset += length) {
     const std::uint8_t* record = area + offset;
     const RecordSections parts = record_sections(record);
-    if (parts.length1 < group_words::Height::end || parts.length2 <= group_words::kStyleByte) continue;
+    if (parts.length1 < group_fixed::Height::end || parts.length2 <= group_attributes::BorderType::offset) continue;
     const std::uint8_t* fixed = record + parts.section1;
     const std::uint8_t* attributes = record + parts.section2;
-    const std::int16_t id = group_words::Id::get(fixed);
-    if (id == group_words::kSkippedId) continue;
-    const std::uint8_t letter = attributes[group_words::kModeLetter];
+    const std::int16_t id = group_fixed::Id::get(fixed);
+    if (id == kSkippedGroupId) continue;
+    const std::uint8_t letter = attributes[group_attributes::SelectType::offset];
     if ((mode == 1 && letter == 'n') || (mode == 2 && letter != 'n')) continue;
-    const int height = group_words::Height::get(fixed);
-    const int margin = attributes[group_words::kStyleByte] != 0 || height < 10 ? 1 : 0;
-    const int top = group_words::Row::get(fixed);
-    const int left = group_words::Column::get(fixed);
-    const int width = group_words::Width::get(fixed);
+    const int height = group_fixed::Height::get(fixed);
+    const int margin = attributes[group_attributes::BorderType::offset] != 0 || height < 10 ? 1 : 0;
+    const int top = group_fixed::Row::get(fixed);
+    const int left = group_fixed::Column::get(fixed);
+    const int width = group_fixed::Width::get(fixed);
     if (top - margin <= row && row < top + height / 10 + margin && left - margin <= column &&
         column < left + width / 10 + margin) {
       found = context.panel.groups + offset;
@@ -678,19 +664,19 @@ std::int16_t find_repeat_group_at_position(std::int16_t row, std::int16_t column
        (length = record_length_at(area, context.panel.repeat_groups_size, offset)) != 0; offset += length) {
     const std::uint8_t* record = area + offset;
     const RecordSections parts = record_sections(record);
-    if (parts.length1 < group_words::Height::end) continue;
+    if (parts.length1 < repeat_fixed::Height::end) continue;
     const std::uint8_t* fixed = record + parts.section1;
     const int margin = parts.length2 > 0 && record[parts.section2] != 0 ? 1 : 0;
-    const int top = group_words::Row::get(fixed);
-    const int left = group_words::Column::get(fixed);
-    const int height = group_words::Height::get(fixed);
-    const int width = group_words::Width::get(fixed);
+    const int top = repeat_fixed::Row::get(fixed);
+    const int left = repeat_fixed::Column::get(fixed);
+    const int height = repeat_fixed::Height::get(fixed);
+    const int width = repeat_fixed::Width::get(fixed);
     if (top - margin <= row && row < top + height / 10 + margin && left - margin <= column &&
         column < left + width / 10 + margin) {
       const std::uint32_t at = context.panel.repeat_groups + offset;
       context.repeat_group = CurrentRecord{at, at + parts.header, at + parts.section1, at + parts.section2,
                                            at + parts.section3};
-      return group_words::Id::get(fixed);
+      return repeat_fixed::Id::get(fixed);
     }
   }
   return 0;

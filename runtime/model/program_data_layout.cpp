@@ -7,58 +7,25 @@
 #include <map>
 #include <vector>
 
+#include "runtime/model/field_definitions.h"
+#include "runtime/model/field_record.h"
+#include "runtime/model/group_record.h"
 #include "runtime/model/panel_image.h"
+#include "runtime/model/repeat_group_record.h"
 #include "runtime/model/runtime_context.h"
 
 namespace wdx {
 
 namespace {
 
-// The words of field records the layout reads and writes (own or defining base section,
-// attributes).
-namespace field_base {
-using Number = LeField<std::int16_t, 0>;
-using Occurrence = LeField<std::int16_t, 6>;
-using Master = LeField<std::int16_t, 8>;
-using DataOffset = LeField<std::int16_t, 14>;  // -1: DataOffset32 of the defining base
-using Callback = LeField<std::int16_t, 20>;    // -1: Callback32 of the defining base
-using ProgramLength = LeField<std::int16_t, 28>;
-using GroupId = LeField<std::int16_t, 38>;
-using RepeatGroupId = LeField<std::int16_t, 40>;
-using DataOffset32 = LeField<std::uint32_t, 44>;
-using Callback32 = LeField<std::uint32_t, 48>;
-inline constexpr std::uint16_t kPlainBase = 44;
-inline constexpr std::uint16_t kBaseWithOffset = 48;
-inline constexpr std::uint16_t kBaseWithCallback = 52;
-inline constexpr std::uint16_t kLongHeader = 30;
-}  // namespace field_base
+namespace fb = field_base;
+namespace fa = field_attributes;
+namespace rf = repeat_fixed;
 
-namespace field_attributes {
-using Name = ByteField<0, 30>;
-using ControlKind = LeField<std::uint8_t, 69>;
-using DataFlags = LeField<std::uint8_t, 73>;
-inline constexpr std::uint8_t kOffsetGiven = 0x01;
+inline constexpr std::uint8_t kOffsetGiven = 0x01;  // attributes byte 73
 inline constexpr std::uint8_t kNumberGiven = 0x04;
-inline constexpr std::uint8_t kOldStyle = 0x10;
-}  // namespace field_attributes
 
-// Repeat-group fixed words and group attributes the layout reads.
-namespace repeat_fixed {
-using Id = LeField<std::int16_t, 0>;
-using Rows = LeField<std::int16_t, 10>;
-using VisibleRows = LeField<std::int16_t, 12>;
-using Columns = LeField<std::int16_t, 22>;
-using RowLength = LeField<std::int16_t, 40>;
-using MembersPerRow = LeField<std::int16_t, 42>;
-inline constexpr std::size_t kMemberListWord = 4;  // header word: member list bytes
-}  // namespace repeat_fixed
-namespace group_parts {
-using Id = LeField<std::int16_t, 0>;          // fixed part
-inline constexpr std::size_t kModeLetter = 33;  // attributes
-}  // namespace group_parts
-
-constexpr std::size_t kLaidOutIds = 100;
-constexpr std::size_t kNameLength = 30;
+constexpr std::size_t kNameLength = fa::kNameLength;
 
 struct LayoutTables {
   std::uint8_t* names = nullptr;
@@ -82,17 +49,17 @@ RecordSections parts_of(std::uint32_t record) { return record_sections(block() +
 std::uint8_t* own_base(std::uint32_t record) { return block() + record + parts_of(record).section1; }
 std::uint16_t base_length(std::uint32_t record) { return parts_of(record).length1; }
 std::uint8_t* attributes(std::uint32_t definition) { return block() + definition + parts_of(definition).section2; }
-bool has_attributes(std::uint32_t definition) { return parts_of(definition).length2 > field_attributes::DataFlags::offset; }
+bool has_attributes(std::uint32_t definition) { return parts_of(definition).length2 > fa::DataFlags::offset; }
 
 std::int16_t occurrence_of(std::uint32_t record) {
-  if (base_length(record) < field_base::Occurrence::end) return 0;
-  return field_base::Occurrence::get(own_base(record));
+  if (base_length(record) < fb::Occurrence::end) return 0;
+  return fb::Occurrence::get(own_base(record));
 }
 
 // The block offset of the record that defines a field record (its master for an occurrence).
 std::uint32_t definition_of(std::uint32_t record) {
-  if (occurrence_of(record) < 2 || base_length(record) < field_base::Master::end) return record;
-  const std::int16_t master = field_base::Master::get(own_base(record));
+  if (occurrence_of(record) < 2 || base_length(record) < fb::Master::end) return record;
+  const std::int16_t master = fb::Master::get(own_base(record));
   const std::uint32_t entry = 4u * static_cast<std::uint32_t>(master - 1);
   if (master < 1 || entry + 4 > panel().offset_table_size) return record;
   const std::uint32_t at = get_u32le(block() + panel().offset_table + entry);
@@ -105,7 +72,7 @@ std::int16_t definition_word(std::uint32_t definition, std::size_t offset) {
 }
 
 std::int16_t program_length_of(std::uint32_t definition) {
-  return definition_word(definition, field_base::ProgramLength::offset);
+  return definition_word(definition, fb::ProgramLength::offset);
 }
 
 std::uint32_t record_at_index(std::uint32_t index);
@@ -118,95 +85,29 @@ std::uint32_t next_field(std::uint32_t record) {
   return length == 0 ? 0 : area + offset;
 }
 
-// Widens a field record to a 30-byte header and a base section of at least base bytes: the
-// header bytes go in front of the base section, the base bytes at its end. The answer is the
-// growth (0 when nothing was needed or the block could not grow).
-std::uint32_t widen_field_record(std::uint32_t record, std::uint16_t base) {
-  const RecordSections parts = parts_of(record);
-  const std::uint16_t header = SectionedRecord::HeaderLength::get(block() + record);
-  const std::uint32_t header_growth = header < field_base::kLongHeader ? field_base::kLongHeader - header : 0;
-  const std::uint32_t base_growth = parts.length1 < base ? base - parts.length1 : 0;
-  const std::uint32_t growth = header_growth + base_growth;
-  const std::uint32_t length = SectionedRecord::RecordLength::get(block() + record);
-  if (growth == 0 || length + growth > 0xFFFFu) return 0;
-  const std::uint32_t in_area = record - panel().fields;
-  if (!open_panel_gap(record + parts.section1 + parts.length1, base_growth)) return 0;
-  if (!open_panel_gap(record + parts.section1, header_growth)) return 0;
-  std::uint8_t* at = block() + record;
-  SectionedRecord::RecordLength::put(at, static_cast<std::uint16_t>(length + growth));
-  if (header_growth != 0) {
-    SectionedRecord::HeaderLength::put(at, field_base::kLongHeader);
-    put_i16le(at + SectionedRecord::kHeaderOffset + 2 * 13, -1);
-    put_u16le(at + SectionedRecord::kHeaderOffset + 2 * 14, field_base::kPlainBase);
-  }
-  SectionedRecord::Section1Length::put(at, static_cast<std::uint16_t>(parts.length1 + base_growth));
-  std::uint8_t* image = block() + panel_block::kImageOffset;
-  if (panel_image_header::ShortFieldsSize::get(image) != 0) {
-    panel_image_header::ShortFieldsSize::put(image, 0);
-  }
-  panel_image_header::FieldsSize::put(image, panel().fields_size + growth);
-  add_to_image_length(growth);
-  select_panel(block());
-  // The records behind this one moved up.
-  std::uint8_t* table = block() + panel().offset_table;
-  for (std::uint32_t entry = 0; entry + 4 <= panel().offset_table_size; entry += 4) {
-    const std::uint32_t value = get_u32le(table + entry);
-    if (value != 0 && value - 1 > in_area) put_u32le(table + entry, value + growth);
-  }
-  return growth;
-}
-
-// set_field_data_offset and set_field_callback_index of the field being laid out.
-std::uint32_t store_data_offset(std::uint32_t offset) {
-  std::uint32_t growth = 0;
-  if (offset < 32768) {
-    field_base::DataOffset::put(own_base(current.record), static_cast<std::int16_t>(offset));
-    return 0;
-  }
-  if (occurrence_of(current.record) < 2) {
-    growth = widen_field_record(current.record, field_base::kBaseWithOffset);
-    if (base_length(current.record) < field_base::kBaseWithOffset) return growth;
-    field_base::DataOffset32::put(own_base(current.record), offset);
-  }
-  field_base::DataOffset::put(own_base(current.record), -1);
-  return growth;
-}
-
-std::uint32_t store_callback_number(std::uint32_t number) {
-  // An occurrence record has no number word of its own: its number follows from its master's.
-  if (base_length(current.record) < field_base::Callback::end) return 0;
-  if (number < 32768) {
-    field_base::Callback::put(own_base(current.record), static_cast<std::int16_t>(number));
-    return 0;
-  }
-  const bool own = current.definition == current.record;
-  const std::uint32_t growth = widen_field_record(current.definition, field_base::kBaseWithCallback);
-  // The definition (a master record in front of an occurrence) may have moved this record.
-  if (!own && current.definition < current.record) current.record += growth;
-  if (base_length(current.definition) < field_base::kBaseWithCallback) return growth;
-  field_base::Callback32::put(own_base(current.definition), number);
-  field_base::Callback::put(own_base(current.record), -1);
-  return growth;
-}
+// set_field_data_offset and set_field_callback_index of the field being laid out (it is the
+// current field); the record may grow for the extension, which moves the records behind it.
+std::uint32_t store_data_offset(std::uint32_t offset) { return set_field_data_offset(offset); }
+std::uint32_t store_callback_number(std::uint32_t number) { return set_field_callback_index(number); }
 
 std::uint32_t data_offset_of(std::uint32_t record) {
-  const std::int16_t word = base_length(record) >= field_base::DataOffset::end ? field_base::DataOffset::get(own_base(record)) : 0;
+  const std::int16_t word = base_length(record) >= fb::DataOffset::end ? fb::DataOffset::get(own_base(record)) : 0;
   if (word >= 0) return static_cast<std::uint32_t>(word);
   const std::uint32_t definition = definition_of(record);
-  return base_length(definition) >= field_base::kBaseWithOffset ? field_base::DataOffset32::get(own_base(definition)) : 0;
+  return base_length(definition) >= fb::kWithOffsetLength ? fb::DataOffset32::get(own_base(definition)) : 0;
 }
 
 std::uint32_t callback_of(std::uint32_t record) {
-  const std::int16_t word = base_length(record) >= field_base::Callback::end ? field_base::Callback::get(own_base(record)) : 0;
+  const std::int16_t word = base_length(record) >= fb::Callback::end ? fb::Callback::get(own_base(record)) : 0;
   if (word >= 0) return static_cast<std::uint32_t>(word);
   const std::uint32_t definition = definition_of(record);
-  return base_length(definition) >= field_base::kBaseWithCallback ? field_base::Callback32::get(own_base(definition)) : 0;
+  return base_length(definition) >= fb::kWithCallbackLength ? fb::Callback32::get(own_base(definition)) : 0;
 }
 
 // The name of the field being laid out without trailing blanks.
 std::size_t field_name(std::uint8_t* name) {
   if (!has_attributes(current.definition)) return 0;
-  field_attributes::Name::get(attributes(current.definition), name);
+  fa::Name::get(attributes(current.definition), name);
   std::size_t length = kNameLength;
   while (length > 0 && (name[length - 1] == ' ' || name[length - 1] == 0)) --length;
   return length;
@@ -250,8 +151,8 @@ std::uint32_t current_row_length = 0;
 int share(std::uint32_t value, std::uint32_t& growth, bool numbers) {
   growth = 0;
   if (tables.names == nullptr || !has_attributes(current.definition)) return 0;
-  const std::uint8_t given = numbers ? field_attributes::kNumberGiven : field_attributes::kOffsetGiven;
-  if ((field_attributes::DataFlags::get(attributes(current.definition)) & given) != 0) return 0;
+  const std::uint8_t given = numbers ? kNumberGiven : kOffsetGiven;
+  if ((fa::DataFlags::get(attributes(current.definition)) & given) != 0) return 0;
   std::uint8_t name[kNameLength];
   const std::size_t length = field_name(name);
   std::size_t end = 0;
@@ -282,8 +183,9 @@ int share(std::uint32_t value, std::uint32_t& growth, bool numbers) {
 struct LaidOut {
   std::vector<std::int16_t> ids;
   bool has(std::int16_t id) const { return std::find(ids.begin(), ids.end(), id) != ids.end(); }
+  // As many ids as the panel has groups: an id once laid out is never laid out again.
   void mark(std::int16_t id) {
-    if (ids.size() < kLaidOutIds) ids.push_back(id);
+    if (!has(id)) ids.push_back(id);
   }
 };
 
@@ -318,22 +220,22 @@ bool has_file_marker(std::int16_t id) {
   const std::uint32_t record = find_repeat_group(id);
   if (record == 0) return false;
   const RecordSections parts = parts_of(record);
-  const std::uint16_t list = record_header_word(block() + record, repeat_fixed::kMemberListWord);
+  const std::uint16_t list = record_header_word(block() + record, repeat_group_record::kMemberListWord);
   return std::uint32_t{list} + 2 <= parts.length3 && get_u16le(block() + record + parts.section3 + list) == 0xFFFF;
 }
 
 char group_mode(std::int16_t id) {
   const std::uint32_t record = find_group(id);
-  if (record == 0 || parts_of(record).length2 <= group_parts::kModeLetter) return 0;
-  return static_cast<char>(block()[record + parts_of(record).section2 + group_parts::kModeLetter]);
+  if (record == 0 || parts_of(record).length2 <= group_attributes::SelectType::offset) return 0;
+  return static_cast<char>(block()[record + parts_of(record).section2 + group_attributes::SelectType::offset]);
 }
 
 std::int16_t repeat_group_of(std::uint32_t record) {
-  return definition_word(definition_of(record), field_base::RepeatGroupId::offset);
+  return definition_word(definition_of(record), fb::RepeatGroupId::offset);
 }
 
 std::uint8_t flags_of(std::uint32_t definition) {
-  return has_attributes(definition) ? field_attributes::DataFlags::get(attributes(definition)) : 0;
+  return has_attributes(definition) ? fa::DataFlags::get(attributes(definition)) : 0;
 }
 
 void make_current(std::uint32_t record) {
@@ -366,7 +268,7 @@ std::map<std::int16_t, std::vector<std::uint32_t>> members_by_occurrence(std::in
 
 // The number of members per occurrence, 0 meaning all.
 std::size_t members_per_row(std::int16_t group) {
-  const std::int16_t n = repeat_word(group, repeat_fixed::MembersPerRow::offset);
+  const std::int16_t n = repeat_word(group, rf::MemberCount::offset);
   return n > 0 ? static_cast<std::size_t>(n) : std::numeric_limits<std::size_t>::max();
 }
 
@@ -423,15 +325,15 @@ int assign_data_offsets(std::uint32_t start) {
     if (length <= 0) continue;
     const std::int64_t remembered = offset;
     const std::uint8_t flags = flags_of(current.definition);
-    const std::int16_t repeat = definition_word(current.definition, field_base::RepeatGroupId::offset);
-    const std::int16_t group = definition_word(current.definition, field_base::GroupId::offset);
+    const std::int16_t repeat = definition_word(current.definition, fb::RepeatGroupId::offset);
+    const std::int16_t group = definition_word(current.definition, fb::GroupId::offset);
     std::uint32_t growth = 0;
     if (repeat != 0) {
       if (repeat_groups.has(repeat)) continue;
-      if ((flags & field_attributes::kOffsetGiven) != 0) offset = data_offset_of(record);
+      if ((flags & kOffsetGiven) != 0) offset = data_offset_of(record);
       repeat_groups.mark(repeat);
-      put_repeat_word(repeat, repeat_fixed::RowLength::offset, 0);
-      if (has_file_marker(repeat)) put_repeat_word(repeat, repeat_fixed::Rows::offset, repeat_word(repeat, repeat_fixed::VisibleRows::offset));
+      put_repeat_word(repeat, rf::RowLength::offset, 0);
+      if (has_file_marker(repeat)) put_repeat_word(repeat, rf::Rows::offset, repeat_word(repeat, rf::VisibleRows::offset));
       current_row_length = 0;
       names_counted = 0;
       const std::int64_t before = offset;
@@ -453,17 +355,17 @@ int assign_data_offsets(std::uint32_t start) {
           if (occurrence == 1) current_row_length += static_cast<std::uint32_t>(std::max<std::int16_t>(member_length, 0));
         }
       }
-      put_repeat_word(repeat, repeat_fixed::RowLength::offset, static_cast<std::int16_t>(current_row_length));
+      put_repeat_word(repeat, rf::RowLength::offset, static_cast<std::int16_t>(current_row_length));
       if (offset >= before) {
-        const std::int32_t rows = repeat_word(repeat, repeat_fixed::Rows::offset);
-        const std::int32_t visible = repeat_word(repeat, repeat_fixed::VisibleRows::offset);
-        const std::int32_t columns = std::max<std::int16_t>(repeat_word(repeat, repeat_fixed::Columns::offset), 1);
+        const std::int32_t rows = repeat_word(repeat, rf::Rows::offset);
+        const std::int32_t visible = repeat_word(repeat, rf::VisibleRows::offset);
+        const std::int32_t columns = std::max<std::int16_t>(repeat_word(repeat, rf::Across::offset), 1);
         if (rows > visible) offset += std::int64_t{rows - visible} * current_row_length * columns;
       }
       if (names_counted > 0) repeat_row_length(names_counted);
-    } else if (group != 0 && (flags & field_attributes::kOldStyle) == 0) {
+    } else if (group != 0 && (flags & fa::kOldStyleBar) == 0) {
       if (groups.has(group)) continue;
-      if ((flags & field_attributes::kOffsetGiven) != 0) offset = data_offset_of(record);
+      if ((flags & kOffsetGiven) != 0) offset = data_offset_of(record);
       groups.mark(group);
       const char mode = group_mode(group);
       const bool shared = mode == 'a' || mode == 's';
@@ -473,7 +375,7 @@ int assign_data_offsets(std::uint32_t start) {
       std::uint32_t at = index;
       for (std::uint32_t member = record; member != 0; member = next_field(member), ++at) {
         if (occurrence_of(member) < 2 &&
-            definition_word(definition_of(member), field_base::GroupId::offset) == group) {
+            definition_word(definition_of(member), fb::GroupId::offset) == group) {
           places.push_back(at);
         }
       }
@@ -487,7 +389,7 @@ int assign_data_offsets(std::uint32_t start) {
       if (shared) offset = group_start + std::max<std::int64_t>(first_length, 0);
     } else {
       if (tables.names == nullptr || share(static_cast<std::uint32_t>(offset), growth, false) == 0) {
-        if ((flags & field_attributes::kOffsetGiven) != 0) {
+        if ((flags & kOffsetGiven) != 0) {
           offset = data_offset_of(record);
         } else {
           store_data_offset(static_cast<std::uint32_t>(offset));
@@ -515,7 +417,7 @@ int assign_callback_numbers(std::uint32_t start) {
   std::uint32_t index = 0;
   const auto is_scroll_bar = [](std::uint32_t definition) {
     if (!has_attributes(definition)) return false;
-    const std::uint8_t kind = field_attributes::ControlKind::get(attributes(definition));
+    const std::uint8_t kind = fa::ControlKind::get(attributes(definition));
     return kind == 'v' || kind == 'h';
   };
   for (std::uint32_t record = record_at_index(0); record != 0; record = record_at_index(++index)) {
@@ -523,14 +425,14 @@ int assign_callback_numbers(std::uint32_t start) {
     make_current(record);
     const std::int64_t remembered = number;
     const std::uint8_t flags = flags_of(current.definition);
-    const std::int16_t repeat = definition_word(current.definition, field_base::RepeatGroupId::offset);
-    const std::int16_t group = definition_word(current.definition, field_base::GroupId::offset);
+    const std::int16_t repeat = definition_word(current.definition, fb::RepeatGroupId::offset);
+    const std::int16_t group = definition_word(current.definition, fb::GroupId::offset);
     std::uint32_t growth = 0;
     if (repeat != 0) {
       if (repeat_groups.has(repeat)) continue;
-      if ((flags & field_attributes::kNumberGiven) != 0) number = callback_of(record);
+      if ((flags & kNumberGiven) != 0) number = callback_of(record);
       repeat_groups.mark(repeat);
-      if (has_file_marker(repeat)) put_repeat_word(repeat, repeat_fixed::Rows::offset, repeat_word(repeat, repeat_fixed::VisibleRows::offset));
+      if (has_file_marker(repeat)) put_repeat_word(repeat, rf::Rows::offset, repeat_word(repeat, rf::VisibleRows::offset));
       std::int64_t per_row = 0;
       for (const auto& [occurrence, places] : members_by_occurrence(repeat, index, members_per_row(repeat))) {
         if (occurrence == 1) per_row = static_cast<std::int64_t>(places.size());
@@ -549,33 +451,33 @@ int assign_callback_numbers(std::uint32_t start) {
           }
         }
       }
-      const std::int32_t rows = repeat_word(repeat, repeat_fixed::Rows::offset);
-      const std::int32_t visible = repeat_word(repeat, repeat_fixed::VisibleRows::offset);
-      const std::int32_t columns = std::max<std::int16_t>(repeat_word(repeat, repeat_fixed::Columns::offset), 1);
+      const std::int32_t rows = repeat_word(repeat, rf::Rows::offset);
+      const std::int32_t visible = repeat_word(repeat, rf::VisibleRows::offset);
+      const std::int32_t columns = std::max<std::int16_t>(repeat_word(repeat, rf::Across::offset), 1);
       if (columns > 1) number += std::int64_t{columns - 1} * per_row;
       if (visible > 1) number += std::int64_t{visible - 1} * columns * per_row;
       if (rows > visible) number += std::int64_t{rows - visible} * per_row * columns;
-    } else if (group != 0 && (flags & field_attributes::kOldStyle) == 0) {
+    } else if (group != 0 && (flags & fa::kOldStyleBar) == 0) {
       if (groups.has(group)) continue;
-      if ((flags & field_attributes::kNumberGiven) != 0) number = callback_of(record);
+      if ((flags & kNumberGiven) != 0) number = callback_of(record);
       groups.mark(group);
       std::vector<std::uint32_t> places;
       std::uint32_t at = index;
       for (std::uint32_t member = record; member != 0; member = next_field(member), ++at) {
         if (occurrence_of(member) < 2 &&
-            definition_word(definition_of(member), field_base::GroupId::offset) == group) {
+            definition_word(definition_of(member), fb::GroupId::offset) == group) {
           places.push_back(at);
         }
       }
       for (const std::uint32_t place : places) {
         make_current(record_at_index(place));
-        if ((flags_of(current.definition) & field_attributes::kNumberGiven) != 0) continue;
+        if ((flags_of(current.definition) & kNumberGiven) != 0) continue;
         store_callback_number(static_cast<std::uint32_t>(number));
         ++number;
       }
     } else if (tables.names == nullptr || share(static_cast<std::uint32_t>(number), growth, true) == 0) {
-      if ((flags & field_attributes::kNumberGiven) != 0) number = callback_of(record);
-      if (is_scroll_bar(current.definition) && (flags & field_attributes::kOldStyle) != 0) {
+      if ((flags & kNumberGiven) != 0) number = callback_of(record);
+      if (is_scroll_bar(current.definition) && (flags & fa::kOldStyleBar) != 0) {
         store_callback_number(0);
       } else {
         store_callback_number(static_cast<std::uint32_t>(number));

@@ -3,6 +3,9 @@
 #include <cstring>
 
 #include "runtime/api/function_table.h"
+#include "runtime/window/control_items.h"
+#include "runtime/window/font_fitting.h"
+#include "runtime/window/item_drawing.h"
 #include "runtime/window/panel_window.h"
 #include "runtime/window/themes.h"
 #include "runtime/window/window_panel_names.h"
@@ -66,5 +69,34 @@ void drain_messages() {}
 int tab_index_of_window(void*, void*) { return 0; }
 void tab_panel_name(int, std::uint8_t*) {}
 int units_to_pixels_96(std::uint8_t*, std::uint8_t*) { return 0; }
+
+// Painting of panel items, the controls of changed fields, their contents and the tab-page
+// focus: nothing is drawn, measured or read back without a window.
+int paint_static() { return 0; }
+void erase_static() {}
+std::int16_t text_width_in_columns(const char*, std::size_t, std::int16_t) { return 0; }
+std::int16_t text_height_in_rows(const char*, std::size_t, std::int16_t, std::int16_t) { return 0; }
+int draw_group_frame() { return 0; }
+int erase_group_frame() { return 0; }
+int draw_repeat_group_frame() { return 0; }
+int erase_repeat_group_frame() { return 0; }
+int move_field_control(std::int16_t, std::int16_t) { return 0; }
+int refill_combo_list(const char*, std::size_t) { return 0; }
+int fill_list_control(const char*, std::size_t) { return 0; }
+std::size_t get_list_item_at_cursor(char*, std::size_t) { return 0; }
+std::size_t get_list_selection(char*, std::size_t, int) { return 0; }
+std::size_t get_list_multi_selection(char*, std::size_t, int, std::int16_t) { return 0; }
+std::int16_t last_list_item_index() { return 0; }
+std::size_t get_control_text(char*, std::size_t) { return 0; }
+int tab_focus_state(int) { return 0; }
+
+// Cell metrics and font fitting: fonts keep the size they were created at, the look is flat
+// and the special field fonts leave the current font as it is.
+int get_3d_level() { return 0; }
+int fit_font_to_cell(int, const char*, std::int16_t*) { return 0; }
+int select_field_font(std::int16_t) { return 0; }
+
+// No field has a list or combo control yet.
+std::uint32_t get_control_items(std::uint8_t*) { return 0; }
 
 }  // namespace wdx

@@ -1,7 +1,8 @@
 // Loads arbitrary bytes as a panel image from a panel library and runs the panel operations
 // over what loads: get-panel in both text modes, walks of every area, the field offset
-// table, get-field-count, the position lookups, put-panel, the program length widening and
-// the data layout. Nothing may crash, touch memory outside a buffer or walk without end; a
+// table, the get-next walkers with the item gets, puts and deletes of every kind of item,
+// get-field-count, the position lookups, put-panel, the program length widening and the data
+// layout. Nothing may crash, touch memory outside a buffer or walk without end; a
 // panel loads exactly when its image passes the check, and stays sound whatever is done to it.
 #include <unistd.h>
 
@@ -96,6 +97,92 @@ void walk_everything() {
   }
 }
 
+// A parameter block of list words (from word 1 on) and zeroed areas of the given lengths.
+std::vector<std::uint8_t> item_block(std::uint16_t list, const std::vector<std::uint16_t>& words,
+                                     std::size_t areas) {
+  std::vector<std::uint8_t> block(2 + list + areas, 0);
+  wdx::put_u16le(block.data() + 2, list);
+  for (std::size_t i = 0; i < words.size() && 4 + 2 * i + 2 <= 2u + list; ++i) {
+    wdx::put_u16le(block.data() + 4 + 2 * i, words[i]);
+  }
+  return block;
+}
+
+// A get-next walk: it ends within as many steps as its area has room for records.
+void walk_items(std::int16_t (*next)(std::uint8_t*), std::vector<std::uint8_t> block, std::uint32_t area_size) {
+  wdx::put_u16le(block.data(), 0xFFFF);
+  std::uint32_t steps = 0;
+  while (next(block.data()) == 0) {
+    require(++steps <= area_size / wdx::SectionedRecord::kMinimumLength);
+    wdx::put_u16le(block.data(), 0);
+  }
+}
+
+// The item operations over what loaded: the walkers with their get operations in both text
+// modes, the gets of repeat groups, and a field, static item, group and repeat group put and
+// deleted again. The image stays sound throughout.
+void run_item_operations(std::uint8_t control) {
+  const wdx::CurrentPanel& panel = wdx::runtime_context().panel;
+  walk_items(wdx::handle_get_next_field, item_block(30, {52, 74, 300}, 52 + 74 + 300), panel.fields_size);
+  walk_items(wdx::handle_get_next_field, item_block(26, {20, 30, 40, 3, 0, 9, 1, 7, 2, 4, 0, 5}, 20 + 30 + 40),
+             panel.fields_size);
+  walk_items(wdx::handle_get_next_static, item_block(10, {12, 4, 40}, 12 + 4 + 40), panel.statics_size);
+  walk_items(wdx::handle_get_next_static, item_block(10, {6, 2, 8, 5}, 6 + 2 + 8), panel.statics_size);
+  walk_items(wdx::handle_get_next_group, item_block(12, {14, 48, 64}, 14 + 48 + 64), panel.groups_size);
+  walk_items(wdx::handle_get_next_group, item_block(12, {14, 48, 16, 6, 9}, 14 + 48 + 16), panel.groups_size);
+  for (std::uint32_t offset = 0, length = 0;
+       (length = wdx::record_length_at(panel.block + panel.repeat_groups, panel.repeat_groups_size, offset)) != 0;
+       offset += length) {
+    const std::uint8_t* record = panel.block + panel.repeat_groups + offset;
+    const wdx::RecordSections parts = wdx::record_sections(record);
+    std::vector<std::uint8_t> get = item_block(10, {44, 34, 40, static_cast<std::uint16_t>(control % 8)}, 44 + 34 + 40);
+    if (parts.length1 >= 2) std::memcpy(get.data() + 12, record + parts.section1, 2);
+    wdx::handle_get_repeat_group(get.data());
+    require(current_image_sound());
+  }
+
+  // A new field under the first number behind the offset table.
+  const auto put_number = static_cast<std::int16_t>(panel.offset_table_size / 4 + 1);
+  std::vector<std::uint8_t> field = item_block(30, {52, 74, 8, 4, 4}, 52 + 74 + 8);
+  wdx::put_i16le(field.data() + 32, put_number);
+  wdx::put_i16le(field.data() + 32 + 10, static_cast<std::int16_t>(control % 40));  // row
+  field[32 + 52 + 69] = static_cast<std::uint8_t>("\0elorcvhi"[control % 10]);
+  const bool field_put = wdx::handle_put_field(field.data()) == 0;
+  require(current_image_sound());
+  std::vector<std::uint8_t> read = item_block(30, {52, 74, 300}, 52 + 74 + 300);
+  wdx::put_i16le(read.data() + 32, put_number);
+  require(wdx::handle_get_field(read.data()) == (field_put ? 0 : 1));
+  std::vector<std::uint8_t> item = item_block(10, {12, 4, 4, 3}, 12 + 4 + 4);
+  wdx::put_i16le(item.data() + 12 + 2, static_cast<std::int16_t>(control % 30));
+  require(wdx::handle_put_static(item.data()) == 0 && current_image_sound());
+  std::vector<std::uint8_t> group = item_block(12, {14, 48, 2, 2, 0}, 14 + 48 + 2);
+  wdx::put_i16le(group.data() + 14 + 14 + 48, put_number);
+  const bool group_put = wdx::handle_put_group(group.data()) == 0;
+  require(current_image_sound());
+  std::vector<std::uint8_t> repeat = item_block(10, {44, 34, 2, 2}, 44 + 34 + 2);
+  wdx::put_i16le(repeat.data() + 12 + 2, static_cast<std::int16_t>(control % 40));
+  wdx::put_i16le(repeat.data() + 12 + 8, static_cast<std::int16_t>(10 * (control % 5)));
+  wdx::put_i16le(repeat.data() + 12 + 10, static_cast<std::int16_t>(control % 4));
+  wdx::put_i16le(repeat.data() + 12 + 22, static_cast<std::int16_t>(1 + control % 3));
+  wdx::put_i16le(repeat.data() + 12 + 42, 1);
+  wdx::put_i16le(repeat.data() + 12 + 44 + 34, put_number);
+  const bool repeat_put = wdx::handle_put_repeat_group(repeat.data()) == 0;
+  require(current_image_sound());
+  if (repeat_put) {
+    std::vector<std::uint8_t> remove = item_block(10, {44, 34, 0}, 44 + 34);
+    std::memcpy(remove.data() + 12, repeat.data() + 12, 2);
+    require(wdx::handle_delete_repeat_group(remove.data()) == 0 && current_image_sound());
+  }
+  if (group_put) {
+    std::vector<std::uint8_t> remove = item_block(12, {14, 48, 0}, 14 + 48);
+    std::memcpy(remove.data() + 14, group.data() + 14, 2);
+    require(wdx::handle_delete_group(remove.data()) == 0 && current_image_sound());
+  }
+  require(wdx::handle_delete_static(item.data()) <= 1 && current_image_sound());
+  require(wdx::handle_delete_field(read.data()) == 0 && current_image_sound());
+  walk_everything();
+}
+
 // Every window, panel and block gone; the library stays open for the next input.
 void release_everything() {
   for (std::uint8_t* block = wdx::next_block(nullptr); block != nullptr; block = wdx::next_block(nullptr)) {
@@ -131,6 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   require(current_image_sound());
   walk_everything();
+  run_item_operations(data[size - 1]);
   require(wdx::handle_get_field_count(nullptr) == static_cast<std::int16_t>(wdx::runtime_context().panel.tab_order_size / 2));
 
   std::vector<std::uint8_t> whole = definition_block(30, 300, {0, 0, 0, 0, 0, 0, 0, 0});

@@ -11,7 +11,9 @@ namespace wdx::test {
 namespace {
 
 void put16(std::vector<std::uint8_t>& bytes, std::size_t at, std::int32_t value) {
-  put_u16le(bytes.data() + at, static_cast<std::uint16_t>(value));
+  // Indexed, not through a pointer: g++ cannot see that the vector is never empty here.
+  bytes.at(at) = static_cast<std::uint8_t>(value & 0xFF);
+  bytes.at(at + 1) = static_cast<std::uint8_t>((value >> 8) & 0xFF);
 }
 
 std::size_t even(std::size_t n) { return n + (n & 1u); }
@@ -20,13 +22,14 @@ std::size_t even(std::size_t n) { return n + (n & 1u); }
 std::vector<std::uint8_t> sectioned(const std::vector<std::uint16_t>& header_words, const std::vector<std::uint8_t>& s1,
                                     const std::vector<std::uint8_t>& s2, const std::vector<std::uint8_t>& s3) {
   const std::size_t header = 2 + 2 * header_words.size();
-  std::vector<std::uint8_t> record(2 + header, 0);
+  std::vector<std::uint8_t> record(2 + header + s1.size() + s2.size() + s3.size(), 0);
+  put16(record, 0, static_cast<std::int32_t>(record.size()));
   put16(record, 2, static_cast<std::int32_t>(header));
   for (std::size_t i = 0; i < header_words.size(); ++i) put16(record, 4 + 2 * i, header_words[i]);
-  record.insert(record.end(), s1.begin(), s1.end());
-  record.insert(record.end(), s2.begin(), s2.end());
-  record.insert(record.end(), s3.begin(), s3.end());
-  put16(record, 0, static_cast<std::int32_t>(record.size()));
+  auto at = record.begin() + static_cast<std::ptrdiff_t>(2 + header);
+  at = std::copy(s1.begin(), s1.end(), at);
+  at = std::copy(s2.begin(), s2.end(), at);
+  std::copy(s3.begin(), s3.end(), at);
   return record;
 }
 

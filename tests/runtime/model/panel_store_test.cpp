@@ -16,6 +16,7 @@
 #include "runtime/panelfile/panel_library.h"
 #include "runtime/window/window_panel_names.h"
 #include "runtime/window/window_pool.h"
+#include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/panelfile/library_test_files.h"
 
@@ -75,7 +76,10 @@ TEST_F(PanelStore, APanelWrittenAndLoadedIntoAnotherWindowReadsTheSame) {
   const PanelSpec spec = test::every_kind_of_item("ROUND");
   std::vector<std::uint8_t> put = test::put_panel_block(spec);
   ASSERT_EQ(dispatch(kPutPanel, put), 0);
-  ASSERT_NO_FATAL_FAILURE(test::install_items("ROUND", spec));
+  // Every item through its put operation.
+  ASSERT_NO_FATAL_FAILURE(test::put_items(spec));
+  const std::vector<std::vector<std::uint8_t>> items = test::read_items(spec);
+  EXPECT_EQ(items.size(), spec.fields.size() + spec.statics.size() + spec.groups.size() + spec.repeat_groups.size());
   const std::vector<std::uint8_t> whole = whole_definition("ROUND");
   const std::vector<std::uint8_t> texts = texts_definition("ROUND");
   ASSERT_EQ(select_panel_by_name(name8("ROUND").data()), 0);
@@ -98,6 +102,7 @@ TEST_F(PanelStore, APanelWrittenAndLoadedIntoAnotherWindowReadsTheSame) {
   EXPECT_EQ(test::current_image(), written);
   EXPECT_EQ(whole_definition("ROUND"), whole);
   EXPECT_EQ(texts_definition("ROUND"), texts);
+  EXPECT_EQ(test::read_items(spec), items);
   char panel[8];
   current_window_panel_name(panel);
   EXPECT_EQ(std::string(panel, 8), "ROUND   ");

@@ -1,0 +1,713 @@
+// Field records: selection, the offset table, and put-field with its ordering, replace and
+// move rules. The field order and the tab order are kept in tab_order.cpp.
+#include "runtime/model/field_records.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <vector>
+
+#include "editor/editor_hooks.h"
+#include "runtime/api/parameter_block.h"
+#include "runtime/converse/converse_services.h"
+#include "runtime/model/field_definitions.h"
+#include "runtime/model/field_display.h"
+#include "runtime/model/field_record.h"
+#include "runtime/model/field_values.h"
+#include "runtime/model/panel_image.h"
+#include "runtime/model/runtime_context.h"
+#include "runtime/window/item_drawing.h"
+#include "runtime/window/window_pool.h"
+#include "runtime/window/window_view.h"
+
+namespace wdx {
+
+namespace {
+
+namespace fh = field_header;
+namespace fb = field_base;
+namespace fa = field_attributes;
+
+constexpr std::uint32_t kTableEntry = panel_image_header::kTableEntrySize;
+// The highest field number the offset table (a 16-bit size of 4-byte entries) can reach.
+constexpr std::int16_t kHighestNumber = static_cast<std::int16_t>(0xFFFF / kTableEntry);
+constexpr std::size_t kPictureValueKept = 264;
+constexpr std::uint8_t kShownBit = panel_runtime::kShown;
+constexpr std::uint8_t kControlStateBit = 0x40;
+constexpr std::uint8_t kWindowShown = 2;
+
+CurrentPanel& panel() { return runtime_context().panel; }
+std::uint8_t* bytes_at(std::uint32_t offset) { return panel().block + offset; }
+
+std::uint32_t table_entry(std::int16_t number) {
+  const std::uint32_t at = kTableEntry * static_cast<std::uint32_t>(number - 1);
+  if (number < 1 || at + kTableEntry > panel().offset_table_size) return 0;
+  return get_u32le(bytes_at(panel().offset_table + at));
+}
+
+void set_table_entry(std::int16_t number, std::uint32_t value) {
+  const std::uint32_t at = kTableEntry * static_cast<std::uint32_t>(number - 1);
+  if (number < 1 || at + kTableEntry > panel().offset_table_size) return;
+  put_u32le(bytes_at(panel().offset_table + at), value);
+}
+
+std::int16_t number_of(const RecordPlace& record) { return get<fb::Number>(record.s1); }
+
+// Row-then-column order: whether a record lies strictly after a place.
+bool lies_after(const RecordPlace& record, std::int16_t row, std::int16_t column) {
+  const std::int16_t r = get<fb::Row>(record.s1);
+  return r > row || (r == row && get<fb::Column>(record.s1) > column);
+}
+
+// The record that ended the fields area at the last put: a build in display order appends, and
+// finding the end is then one check instead of a walk of the area.
+std::uint32_t remembered_last_field = 0;
+
+// The offset in the fields area of its last record, 0 with the area empty.
+std::uint32_t last_field_offset() {
+  const std::uint32_t size = panel().fields_size;
+  if (size == 0) return 0;
+  const std::uint32_t at = remembered_last_field;
+  if (at < size && area_record_length(ImageArea::fields, at) == size - at) {
+    const RecordPlace record = record_place(panel().fields + at);
+    if (table_entry(number_of(record)) == at + 1) return at;
+  }
+  std::uint32_t last = 0;
+  for (std::uint32_t offset = 0, length = 0; (length = area_record_length(ImageArea::fields, offset)) != 0;
+       offset += length) {
+    last = offset;
+  }
+  remembered_last_field = last;
+  return last;
+}
+
+// The sections of the caller's put-field block, as far as its lengths are sound.
+struct FieldBlock {
+  ParameterBlock block;
+  std::uint16_t header = 0;  // the list length, as a record header length
+  const std::uint8_t* base = nullptr;
+  std::uint16_t base_length = 0;
+  const std::uint8_t* attributes = nullptr;
+  std::uint16_t attributes_length = 0;
+  const std::uint8_t* texts = nullptr;
+  std::uint16_t texts_length = 0;
+  std::array<std::uint16_t, fh::kTextCount> text_lengths{};
+
+  explicit FieldBlock(std::uint8_t* b) : block(b) {}
+  std::int16_t base_word(std::size_t offset) const {
+    return offset + 2 <= base_length ? get_i16le(base + offset) : 0;
+  }
+  std::uint8_t attribute(std::size_t offset) const { return offset < attributes_length ? attributes[offset] : 0; }
+  std::uint16_t list_word(std::size_t n) const { return block.list_word(n); }
+};
+
+// Refuses a block whose lengths do not fit a field record.
+bool read_field_block(FieldBlock& b) {
+  b.header = b.block.list_length();
+  if (b.header < fh::header_reaching_word(3) || b.header > fh::kLongHeader) return false;
+  b.base_length = b.block.binary_length();
+  b.attributes_length = b.block.character_length();
+  b.texts_length = b.block.variable_length();
+  if (b.base_length > fb::kWithCallbackLength || b.attributes_length > fh::kAttributesLength) return false;
+  b.base = b.block.binary();
+  b.attributes = b.block.character();
+  b.texts = b.block.variable();
+  std::uint32_t sum = 0;
+  for (std::size_t i = 0; i < fh::kTextCount; ++i) {
+    b.text_lengths[i] = b.block.list_word(fh::kTextLengthWord + i);
+    sum += b.text_lengths[i];
+  }
+  if (sum > b.texts_length) return false;
+  const std::int16_t number = b.base_word(fb::Number::offset);
+  return number >= 0 && number <= kHighestNumber;
+}
+
+// What the put remembers of a record it replaces.
+struct Replaced {
+  std::uint8_t protection = 0, usage = 0, colour = 0, justify = 0, special = 0;
+  std::int16_t width = 0, height = 0, font = 0, row = 0, column = 0, tab = 0;
+  bool kept_control = false;
+  std::uint32_t handle_low = 0, handle_high = 0;
+  std::vector<std::uint8_t> picture_value;
+};
+
+Replaced remember_replaced(const FieldPlace& place) {
+  Replaced r;
+  const SectionPlace& attributes = place.definition.s2;
+  const SectionPlace& base = place.definition.s1;
+  r.protection = get<fa::Protection>(attributes);
+  r.usage = get<fa::Usage>(attributes);
+  r.colour = get<fa::ColourId>(attributes);
+  r.justify = get<fa::Justify>(attributes);
+  r.special = get<fa::SpecialFormat>(attributes);
+  r.kept_control = (get<fa::Flags38>(attributes) & fa::kKeepControl) != 0;
+  r.width = get<fb::Width>(base);
+  r.height = get<fb::Height>(base);
+  r.font = get<fb::FontId>(base);
+  r.row = get<fb::Row>(place.own.s1);
+  r.column = get<fb::Column>(place.own.s1);
+  r.handle_low = get<fb::HandleLow>(place.own.s1);
+  r.handle_high = get<fa::HandleHigh>(attributes);
+  r.tab = static_cast<std::int16_t>(tab_order_index(number_of(place.own)));
+  if (get<fa::ControlKind>(attributes) == field_kind::kPicture) {
+    std::size_t length = 0;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < field_text::kValue; ++i) start += header_word(place.definition, fh::kTextLengthWord + i);
+    length = header_word(place.definition, fh::kTextLengthWord + field_text::kValue);
+    if (start + length <= place.definition.s3.length) {
+      length = std::min(length, kPictureValueKept);
+      const std::uint8_t* value = section_bytes(place.definition.s3) + start;
+      r.picture_value.assign(value, value + length);
+    }
+  }
+  return r;
+}
+
+// Grows a part of the record at a block offset by n zero bytes at the part's end: the header
+// (0), base (1), attributes (2) or texts (3).
+void grow_record_part(std::uint32_t record, std::size_t part, std::uint32_t n) {
+  if (n == 0) return;
+  const RecordPlace place = record_place(record);
+  std::uint32_t end = 0;
+  switch (part) {
+    case 0: end = place.s1.at; break;
+    case 1: end = place.s2.at; break;
+    case 2: end = place.s3.at; break;
+    default: end = place.s3.at + place.s3.length; break;
+  }
+  open_panel_room(end, n);
+  std::uint8_t* at = bytes_at(record);
+  std::uint8_t* word = at + 2 + 2 * part;
+  put_u16le(word, static_cast<std::uint16_t>(get_u16le(word) + n));
+  fh::RecordLength::put(at, static_cast<std::uint16_t>(fh::RecordLength::get(at) + n));
+  shift_field_offsets(record - panel().fields + 1, static_cast<std::int32_t>(n));
+  change_area_size(ImageArea::fields, static_cast<std::int32_t>(n));
+}
+
+// Moves the record at an area offset to another area offset (the place it is to stand in front
+// of); answers its new area offset.
+std::uint32_t move_record(std::uint32_t from, std::uint32_t to) {
+  const std::uint32_t length = fh::RecordLength::get(bytes_at(panel().fields + from));
+  std::uint8_t* area = bytes_at(panel().fields);
+  std::uint32_t moved_to = from;
+  if (from < to) {
+    std::rotate(area + from, area + from + length, area + to);
+    moved_to = to - length;
+  } else if (to < from) {
+    std::rotate(area + to, area + from, area + from + length);
+    moved_to = to;
+  }
+  // The table follows: the record itself, and the records it passed.
+  std::uint8_t* table = bytes_at(panel().offset_table);
+  for (std::uint32_t at = 0; at + kTableEntry <= panel().offset_table_size; at += kTableEntry) {
+    const std::uint32_t value = get_u32le(table + at);
+    if (value == 0) continue;
+    const std::uint32_t offset = value - 1;
+    std::uint32_t now = offset;
+    if (offset == from) {
+      now = moved_to;
+    } else if (from < to && offset > from && offset < to) {
+      now = offset - length;
+    } else if (to < from && offset >= to && offset < from) {
+      now = offset + length;
+    }
+    put_u32le(table + at, now + 1);
+  }
+  return moved_to;
+}
+
+bool all_zero(const std::uint8_t* bytes, std::size_t n) {
+  return std::all_of(bytes, bytes + n, [](std::uint8_t b) { return b == 0; });
+}
+
+void copy_texts_in(const FieldBlock& b, const RecordPlace& record) {
+  char* texts = reinterpret_cast<char*>(section_bytes(record.s3));
+  const std::size_t n = std::min<std::size_t>(b.texts_length, record.s3.length);
+  oem_to_ansi(n, reinterpret_cast<const char*>(b.texts), texts);
+  std::size_t class_at = 0;
+  for (std::size_t i = 0; i < field_text::kClass; ++i) class_at += b.text_lengths[i];
+  const std::size_t class_length = b.text_lengths[field_text::kClass];
+  if (class_at + class_length <= n) std::memcpy(texts + class_at, b.texts + class_at, class_length);
+}
+
+// When the text lengths outgrow the texts (a shorter block over a longer header), the texts
+// grow by the difference rounded up to even.
+void grow_field_texts(std::uint32_t record) {
+  const RecordPlace place = record_place(record);
+  std::uint32_t sum = 0;
+  for (std::size_t i = 0; i < fh::kTextCount; ++i) sum += header_word(place, fh::kTextLengthWord + i);
+  if (sum > place.s3.length) grow_record_part(record, 3, even_length(sum - place.s3.length));
+}
+
+std::uint8_t window_display_state() {
+  const CurrentWindow& window = runtime_context().window;
+  if (window.options == nullptr || window.options_length < window_options::DisplayState::end) return 0;
+  return window_options::DisplayState::get(window.options);
+}
+
+// The value a replaced list or combo box is filled from: its program data when that is longer
+// than an item, else its initial value.
+const char* list_fill_value(const FieldPlace& place, std::size_t& length) {
+  const SectionPlace& base = place.definition.s1;
+  if (get<fb::ProgramLength>(base) > get<fb::ItemLength>(base)) {
+    char source = 0;
+    return get_field_value(length, source);
+  }
+  return field_initial_value(length);
+}
+
+// Steps 11 and 12 of a replace: the native control and the painted area follow the change;
+// with the keep-control bit the control moves with the field.
+void update_replaced_display(std::int16_t number, const Replaced& old, bool keep) {
+  std::uint8_t* state = field_state_byte(number);
+  FieldPlace place = current_field_place();
+  const SectionPlace& base = place.definition.s1;
+  const SectionPlace& attributes = place.definition.s2;
+  const std::uint8_t kind = get<fa::ControlKind>(attributes);
+  const bool picture = kind == field_kind::kPicture;
+  const std::int16_t width = get<fb::Width>(base);
+  const std::int16_t height = get<fb::Height>(base);
+  bool handled = false;
+  if (state != nullptr && (*state & kShownBit) != 0) {
+    put<fb::HandleLow>(place.own.s1, old.handle_low);
+    put<fa::HandleHigh>(attributes, old.handle_high);
+    if (old.handle_low != 0 || old.handle_high != 0) {
+      handled = true;
+      const bool same_place = !keep || (old.row == get<fb::Row>(place.own.s1) && old.column == get<fb::Column>(place.own.s1));
+      if (width == old.width && height == old.height && get<fb::FontId>(base) == old.font &&
+          get<fa::Usage>(attributes) == old.usage && get<fa::ColourId>(attributes) == old.colour &&
+          get<fa::Justify>(attributes) == old.justify && !picture && same_place) {
+        std::size_t length = 0;
+        if (kind == field_kind::kPushButton || kind == field_kind::kRadioButton || kind == field_kind::kCheckBox) {
+          std::size_t start = header_word(place.definition, fh::kTextLengthWord + field_text::kFormat);
+          length = header_word(place.definition, fh::kTextLengthWord + field_text::kCaption);
+          if (start + length <= place.definition.s3.length) {
+            set_field_caption(reinterpret_cast<const char*>(section_bytes(place.definition.s3)) + start, length, 0);
+          }
+        } else if (kind == field_kind::kComboBox) {
+          const char* value = list_fill_value(place, length);
+          refill_combo_list(value, length);
+        } else if (kind == field_kind::kListBox) {
+          const char* value = list_fill_value(place, length);
+          const int list_kind = list_box_kind(value, length);
+          if (list_kind == 0 || list_kind == 3) fill_list_control(value, length);
+        } else {
+          const char* value = field_initial_value(length);
+          set_field_caption(value, length, 0);
+        }
+      } else if (keep) {
+        move_field_control(old.row, old.column);
+      } else {
+        destroy_field_control();
+        if ((state = field_state_byte(number)) != nullptr) *state &= static_cast<std::uint8_t>(~(kShownBit | kControlStateBit));
+      }
+    }
+  }
+  if (handled || window_display_state() != kWindowShown) return;
+  place = current_field_place();
+  bool unchanged = width == old.width && height == old.height;
+  if (unchanged && picture) {
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < field_text::kValue; ++i) start += header_word(place.definition, fh::kTextLengthWord + i);
+    const std::size_t length = header_word(place.definition, fh::kTextLengthWord + field_text::kValue);
+    const std::int16_t item = get<fb::ItemLength>(place.definition.s1);
+    const std::size_t compared = item == 0 ? 20 : static_cast<std::size_t>(std::max<std::int16_t>(item, 0)) + 8;
+    const std::size_t now_length = std::min({length, compared, kPictureValueKept});
+    const std::size_t old_length = std::min(old.picture_value.size(), compared);
+    unchanged = now_length == old_length && start + length <= place.definition.s3.length &&
+                std::memcmp(section_bytes(place.definition.s3) + start, old.picture_value.data(), now_length) == 0 &&
+                get<fa::Usage>(place.definition.s2) == old.usage &&
+                get<fa::SpecialFormat>(place.definition.s2) == old.special;
+  }
+  if (unchanged) return;
+  // Taken off at the larger of the two sizes, then the new size is kept.
+  const std::int16_t old_height = old.height == 0 && height < 11 ? std::int16_t{0} : old.height;
+  put<fb::Width>(place.definition.s1, std::max(width, old.width));
+  put<fb::Height>(place.definition.s1, std::max(height, old_height));
+  hide_field();
+  place = current_field_place();
+  put<fb::Width>(place.definition.s1, width);
+  put<fb::Height>(place.definition.s1, height);
+  if (picture && (state = field_state_byte(number)) != nullptr) *state &= static_cast<std::uint8_t>(~kShownBit);
+}
+
+// Raises the panel's program length and count to cover the current field.
+void cover_program_data() {
+  const FieldPlace place = current_field_place();
+  const std::int16_t length = get<fb::ProgramLength>(place.definition.s1);
+  const std::uint64_t end = std::uint64_t{field_data_offset()} + static_cast<std::uint64_t>(std::max<std::int16_t>(length, 0));
+  const std::uint32_t data_end = static_cast<std::uint32_t>(std::min<std::uint64_t>(end, 0x7FFFFFFF));
+  if (data_end > get_program_length()) set_program_length(data_end);
+  const std::uint32_t callback = field_callback_index();
+  if (callback > get_program_count()) set_program_count(callback);
+}
+
+}  // namespace
+
+FieldPlace field_place_of(std::uint32_t record) {
+  FieldPlace place;
+  place.own = record_place(record);
+  place.definition = place.own;
+  if (record == 0) return place;
+  if (get<fb::Occurrence>(place.own.s1) >= fb::kFirstOccurrence && place.own.s1.reaches(fb::Master::end)) {
+    const std::uint32_t master = field_record_of(get<fb::Master>(place.own.s1));
+    if (master != 0 && master != record) place.definition = record_place(master);
+  }
+  return place;
+}
+
+FieldPlace current_field_place() { return field_place_of(runtime_context().field.record); }
+
+std::uint32_t field_record_of(std::int16_t number) {
+  const CurrentPanel& p = panel();
+  if (p.block == nullptr || !p.has_image) return 0;
+  const std::uint32_t entry = table_entry(number);
+  if (entry == 0 || entry - 1 >= p.fields_size) return 0;
+  if (area_record_length(ImageArea::fields, entry - 1) == 0) return 0;
+  const RecordPlace record = record_place(p.fields + entry - 1);
+  if (!record.s1.reaches(fb::Number::end) || number_of(record) != number) return 0;
+  return record.at;
+}
+
+std::uint32_t field_record_at(std::uint32_t area_size, std::uint32_t offset) {
+  const CurrentPanel& p = panel();
+  if (p.block == nullptr || !p.has_image) return 0;
+  const std::uint32_t length = record_length_at(p.block + p.fields, std::min(area_size, p.fields_size), offset);
+  if (length != 0) select_field_record(p.fields + offset);
+  return length;
+}
+
+void select_field_record(std::uint32_t record) {
+  const FieldPlace place = field_place_of(record);
+  CurrentField& field = runtime_context().field;
+  field.record = place.own.at;
+  field.header = place.own.at + 2;
+  field.own_base = place.own.s1.at;
+  field.base = place.definition.s1.at;
+  field.attributes = place.definition.s2.at;
+  field.texts = place.definition.s3.at;
+}
+
+int select_field(std::int16_t number) {
+  const std::uint32_t record = field_record_of(number);
+  if (record == 0) return -1;
+  select_field_record(record);
+  return 0;
+}
+
+void shift_field_offsets(std::uint32_t from, std::int32_t delta) {
+  std::uint8_t* table = bytes_at(panel().offset_table);
+  const std::uint32_t closed_end = delta < 0 ? from + static_cast<std::uint32_t>(-delta) : from;
+  for (std::uint32_t at = 0; at + kTableEntry <= panel().offset_table_size; at += kTableEntry) {
+    const std::uint32_t value = get_u32le(table + at);
+    if (value == 0 || value - 1 < from) continue;
+    if (value - 1 < closed_end) {
+      put_u32le(table + at, 0);
+    } else {
+      put_u32le(table + at, static_cast<std::uint32_t>(static_cast<std::int64_t>(value) + delta));
+    }
+  }
+}
+
+void rebuild_field_offsets() {
+  for (std::uint32_t offset = 0, length = 0; (length = area_record_length(ImageArea::fields, offset)) != 0;
+       offset += length) {
+    const RecordPlace record = record_place(panel().fields + offset);
+    if (record.s1.reaches(fb::Number::end)) set_table_entry(number_of(record), offset + 1);
+  }
+}
+
+std::int16_t assign_field_number(std::uint32_t offset, std::int16_t requested) {
+  const std::uint32_t entries = panel().offset_table_size / kTableEntry;
+  std::uint8_t* fixed = bytes_at(panel().fixed);
+  const std::int16_t count = panel_fixed::FieldCount::get(fixed);
+  std::int16_t number = requested;
+  if (number == 0) {
+    // With as many fields counted as the table has entries every entry is taken (a panel
+    // built in order never searches its table); otherwise the first free entry is looked for.
+    const std::uint8_t* table = bytes_at(panel().offset_table);
+    std::uint32_t free = entries;
+    for (std::uint32_t i = static_cast<std::uint32_t>(count) == entries ? entries : 0; i < entries; ++i) {
+      if (get_u32le(table + kTableEntry * i) == 0) {
+        free = i;
+        break;
+      }
+    }
+    if (free + 1 > static_cast<std::uint32_t>(kHighestNumber)) return 0;
+    number = static_cast<std::int16_t>(free + 1);
+  }
+  if (number < 1 || number > kHighestNumber) return 0;
+  if (static_cast<std::uint32_t>(number) > entries) {
+    const std::uint32_t growth = kTableEntry * (static_cast<std::uint32_t>(number) - entries);
+    if (!area_can_grow(ImageArea::offset_table, growth) ||
+        !open_panel_room(panel().offset_table + panel().offset_table_size, growth)) {
+      return 0;
+    }
+    change_area_size(ImageArea::offset_table, static_cast<std::int32_t>(growth));
+  }
+  set_table_entry(number, offset + 1);
+  fixed = bytes_at(panel().fixed);
+  if (count < 0x7FFF) panel_fixed::FieldCount::put(fixed, static_cast<std::int16_t>(count + 1));
+  return number;
+}
+
+void ensure_field_state_byte() {
+  const FieldPlace place = current_field_place();
+  const std::int16_t number = number_of(place.own);
+  if (std::uint8_t* state = field_state_byte(number)) {
+    *state = 0;
+    return;
+  }
+  grow_field_state_bytes(number);
+}
+
+void field_record_grown(std::int32_t growth) {
+  const std::uint32_t record = runtime_context().field.record;
+  change_area_size(ImageArea::fields, growth);
+  if (record != 0) select_field_record(record);
+}
+
+int set_field_definition(std::uint8_t* block) {
+  CurrentPanel& p = panel();
+  if (block == nullptr || p.block == nullptr || !p.has_image) return 1;
+  FieldBlock b(block);
+  if (!read_field_block(b)) return 1;
+  const std::int16_t wanted = b.base_word(fb::Number::offset);
+  const std::int16_t occurrence = b.base_word(fb::Occurrence::offset);
+  const bool plain = occurrence < fb::kFirstOccurrence;
+  const bool keep = plain && (b.attribute(fa::Flags38::offset) & fa::kKeepControl) != 0;
+  const std::int16_t row = b.base_word(fb::Row::offset);
+  const std::int16_t column = b.base_word(fb::Column::offset);
+
+  // 1. The place: the record replaced and the insertion point (offsets in the fields area).
+  constexpr std::uint32_t kNone = 0xFFFFFFFF;
+  std::uint32_t replaced = kNone;
+  std::uint32_t insertion = kNone;
+  std::int16_t before = 0;
+  const std::uint32_t existing = wanted != 0 ? field_record_of(wanted) : 0;
+  const std::uint32_t last = last_field_offset();
+  if (p.fields_size == 0) {
+    insertion = 0;
+  } else if (!lies_after(record_place(p.fields + last), row, column)) {
+    // Nothing lies after the new place: the walk would end at the area's end.
+    if (existing != 0 && !keep) {
+      replaced = existing - p.fields;
+    } else {
+      insertion = p.fields_size;
+      before = number_of(record_place(p.fields + last));
+      if (existing != 0) replaced = existing - p.fields;
+    }
+  } else {
+    std::int16_t before_insertion = 0;
+    for (std::uint32_t offset = 0, length = 0; (length = area_record_length(ImageArea::fields, offset)) != 0;
+         offset += length) {
+      const RecordPlace record = record_place(p.fields + offset);
+      const std::int16_t number = number_of(record);
+      if (wanted != 0 && number == wanted) {
+        if (!keep) {
+          replaced = offset;
+          break;
+        }
+        if (replaced == kNone) replaced = offset;
+      }
+      if (lies_after(record, row, column)) {
+        if (!keep) {
+          insertion = offset;
+          before_insertion = before;
+          break;
+        }
+        if (insertion == kNone) {
+          insertion = offset;
+          before_insertion = before;
+        }
+      }
+      before = number;
+    }
+    if (insertion != kNone) {
+      before = before_insertion;
+    } else if (keep || replaced == kNone) {
+      insertion = p.fields_size;
+    }
+    // A number that stands further on is moved to the insertion point: one record per number.
+    if (replaced == kNone && existing != 0) replaced = existing - p.fields;
+  }
+  const bool is_new = replaced == kNone;
+  const bool moving = !is_new && insertion != kNone && insertion != replaced &&
+                      insertion != replaced + fh::RecordLength::get(bytes_at(p.fields + replaced));
+
+  // The room the put needs, checked before anything changes.
+  std::uint32_t record_growth = 0;
+  std::array<std::uint32_t, 4> part_growth{};
+  std::uint16_t base_copied = 0;
+  if (is_new) {
+    record_growth = plain ? field_record::kPlainFixedLength + even_length(b.texts_length) : field_record::kOccurrenceLength;
+  } else if (plain) {
+    const RecordPlace r = record_place(p.fields + replaced);
+    std::uint16_t header = b.header;
+    std::uint16_t base = b.base_length;
+    if (b.header == fh::kLongHeader && b.header > r.header_length &&
+        static_cast<std::uint16_t>(b.block.list_word(fh::kExtensionOffsetWord)) == r.s1.length) {
+      const std::uint16_t beyond = r.s1.length;
+      if (b.base_length <= beyond || all_zero(b.base + beyond, b.base_length - beyond)) {
+        header = r.header_length;
+        base = r.s1.length;
+      }
+    }
+    const std::uint32_t wanted_parts[4] = {header, base, even_length(b.attributes_length), even_length(b.texts_length)};
+    const std::uint32_t have[4] = {r.header_length, r.s1.length, r.s2.length, r.s3.length};
+    for (std::size_t i = 0; i < 4; ++i) part_growth[i] = wanted_parts[i] > have[i] ? wanted_parts[i] - have[i] : 0;
+    record_growth = part_growth[0] + part_growth[1] + part_growth[2] + part_growth[3];
+    if (std::uint32_t{r.length} + record_growth > 0xFFFF) return 1;
+    base_copied = base;
+  }
+  const std::uint32_t entries = p.offset_table_size / kTableEntry;
+  const std::uint32_t table_growth =
+      is_new && static_cast<std::uint32_t>(wanted) > entries ? kTableEntry * (static_cast<std::uint32_t>(wanted) - entries)
+                                                              : (is_new ? kTableEntry : 0);
+  const std::int16_t requested_tab = std::max<std::int16_t>(b.base_word(fb::TabPosition::offset), 0);
+  const std::uint32_t tab_growth = 2 + 2 * static_cast<std::uint32_t>(requested_tab);
+  if (!area_can_grow(ImageArea::fields, record_growth) || !area_can_grow(ImageArea::offset_table, table_growth) ||
+      !area_can_grow(ImageArea::field_order, 2) || !area_can_grow(ImageArea::tab_order, tab_growth)) {
+    return 1;
+  }
+  const std::uint32_t state_growth = 2 + static_cast<std::uint32_t>(std::max<std::int16_t>(wanted, 0));
+  if (!reserve_panel_room(record_growth + table_growth + 2 + tab_growth + state_growth)) return 1;
+
+  // 2. A replaced record: remembered, moved, grown.
+  Replaced old;
+  std::uint32_t at = 0;  // the record's offset in the fields area
+  std::int16_t number = wanted;
+  bool others_moved = false;
+  if (!is_new) {
+    at = replaced;
+    old = remember_replaced(field_place_of(p.fields + at));
+    if (moving) {
+      at = move_record(at, insertion);
+      others_moved = true;
+    }
+    for (std::size_t part = 0; part < 4; ++part) {
+      if (part_growth[part] == 0) continue;
+      grow_record_part(p.fields + at, part, part_growth[part]);
+      others_moved = true;
+    }
+    number = number_of(record_place(p.fields + at));
+  } else {
+    // 3. A new record at the insertion point.
+    at = insertion;
+    const std::uint32_t length = record_growth;
+    open_panel_room(p.fields + at, length);
+    std::uint8_t* record = bytes_at(p.fields + at);
+    fh::RecordLength::put(record, static_cast<std::uint16_t>(length));
+    if (plain) {
+      fh::HeaderLength::put(record, fh::kLongHeader);
+      fh::BaseLength::put(record, fb::kWithCallbackLength);
+      fh::AttributesLength::put(record, fh::kAttributesLength);
+      fh::TextsLength::put(record, static_cast<std::uint16_t>(length - field_record::kPlainFixedLength));
+    } else {
+      fh::HeaderLength::put(record, fh::kOccurrenceHeader);
+      fh::BaseLength::put(record, fb::kOccurrenceLength);
+    }
+    change_area_size(ImageArea::fields, static_cast<std::int32_t>(length));
+    others_moved = at != p.fields_size - length;
+    if (others_moved) shift_field_offsets(at, static_cast<std::int32_t>(length));
+    number = assign_field_number(at, wanted);
+    if (number == 0) {
+      // Every number the table can reach is taken.
+      close_panel_room(p.fields + at, length);
+      if (others_moved) shift_field_offsets(at, -static_cast<std::int32_t>(length));
+      change_area_size(ImageArea::fields, -static_cast<std::int32_t>(length));
+      return 1;
+    }
+    base_copied = b.base_length;
+  }
+  if (at + fh::RecordLength::get(bytes_at(p.fields + at)) == p.fields_size) remembered_last_field = at;
+
+  // 4, 5. The block's sections into the record.
+  std::uint32_t record = p.fields + at;
+  RecordPlace place = record_place(record);
+  const std::size_t base_bytes = plain ? std::min<std::size_t>({b.base_length, base_copied, place.s1.length})
+                                       : std::min<std::size_t>({b.base_length, fb::kOccurrenceLength, place.s1.length});
+  std::memcpy(section_bytes(place.s1), b.base, base_bytes);
+  put<fb::Number>(place.s1, number);
+  if (plain) {
+    // Header words from word 4 on: the text lengths and the extension mark.
+    const std::size_t header = std::min<std::size_t>(b.header, place.header_length) & ~std::size_t{1};
+    const std::size_t first = 2 * fh::kTextLengthWord;
+    if (header > first) std::memcpy(bytes_at(record) + 2 + first, b.block.base() + 2 + first, header - first);
+    std::memcpy(section_bytes(place.s2), b.attributes, std::min<std::size_t>(b.attributes_length, place.s2.length));
+    copy_texts_in(b, place);
+    grow_field_texts(record);
+  }
+  // 6. The offset table.
+  if (others_moved) rebuild_field_offsets();
+  select_field_record(record);
+
+  // 7, 8. Lengths the field takes from its kind and mask; a windowed static is display-only.
+  FieldPlace field = current_field_place();
+  if (plain) {
+    const std::uint8_t kind = get<fa::ControlKind>(field.definition.s2);
+    if ((kind == field_kind::kListBox || kind == field_kind::kComboBox) && get<fb::ItemLength>(field.definition.s1) == 0) {
+      put<fb::ItemLength>(field.definition.s1, 1);
+    }
+    const std::size_t mask_length = header_word(field.definition, fh::kTextLengthWord + field_text::kFormat);
+    if (get<fb::MaximumLength>(field.definition.s1) == -1 && mask_length != 0 && mask_length <= field.definition.s3.length) {
+      char expanded[500];
+      const std::size_t length = expand_edit_mask(reinterpret_cast<const char*>(section_bytes(field.definition.s3)),
+                                                  mask_length, expanded, sizeof expanded);
+      put<fb::MaximumLength>(field.definition.s1, static_cast<std::int16_t>(length));
+    }
+    if ((get<fa::Flags52>(field.definition.s2) & fa::kWindowedStatic) != 0) {
+      put<fa::Protection>(field.definition.s2, fa::kDisplayOnly);
+    }
+  }
+  const std::uint8_t protection = get<fa::Protection>(field.definition.s2);
+  const bool display_only = protection == fa::kDisplayOnly;
+  const bool no_tab_stop = (get<fa::Flags51>(field.definition.s2) & fa::kNoTabStop) != 0;
+
+  // 9, 10. Field order and tab order.
+  if (!is_new) {
+    update_field_order_index();
+    const int has = tab_order_index(number);
+    const std::int16_t asked = get<fb::TabPosition>(current_field_place().own.s1);
+    const bool was_display_only = old.protection == fa::kDisplayOnly;
+    if (asked > 0 && asked != has && !display_only) {
+      remove_from_tab_order();
+      put<fb::TabPosition>(current_field_place().own.s1, asked);
+      insert_into_tab_order(number);
+    } else if (!display_only && !no_tab_stop) {
+      put<fb::TabPosition>(current_field_place().own.s1, static_cast<std::int16_t>(has));
+      if (was_display_only && protection != fa::kGreyed && protection != fa::kHidden && has == 0) {
+        insert_into_tab_order(number);
+      }
+    } else {
+      put<fb::TabPosition>(current_field_place().own.s1, static_cast<std::int16_t>(has));
+      if (!was_display_only) remove_from_tab_order();
+    }
+  } else {
+    insert_into_field_order(before, number);
+    const bool enterable = protection != fa::kDisplayOnly && protection != fa::kGreyed && protection != fa::kHidden;
+    if ((enterable && !no_tab_stop) || requested_tab > 0) {
+      insert_into_tab_order(number);
+    } else {
+      put<fb::TabPosition>(current_field_place().own.s1, 0);
+    }
+    ensure_field_state_byte();
+    panel_fixed::MessageField::put(bytes_at(p.fixed), 0);
+    field = current_field_place();
+    if (get<fa::ControlKind>(field.definition.s2) == field_kind::kNone) {
+      put<fb::HandleLow>(field.own.s1, 0);
+      if (plain) put<fa::HandleHigh>(field.definition.s2, 0);
+    }
+  }
+
+  // 11, 12. What is on the screen follows a replaced field.
+  if (!is_new) update_replaced_display(number, old, keep);
+
+  // 13. The program data covers the field; the editor follows.
+  cover_program_data();
+  select_field(number);
+  tree_update_field(is_new ? 1 : 0);
+  return 0;
+}
+
+}  // namespace wdx

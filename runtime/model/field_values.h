@@ -1,0 +1,21 @@
+// Field values: where the value of the current field comes from (the caller's program data,
+// the converse engine's edited value, the initial value), how it is shown, and the caption of
+// a button field.
+#pragma once
+
+#include <cstddef>
+
+namespace wdx {
+
+// The initial value of the current field (text 2 trimmed, or its repeat group's for the row),
+// null with length 0 when it has none.
+const char* field_initial_value(std::size_t& length);
+// The value of the current field occurrence, its length and its source letter ('p' program
+// data, 0 the initial value or nothing); null with length 0 when there is none.
+const char* get_field_value(std::size_t& length, char& source);
+// Rebuilds and shows the current field's value. 0.
+int refresh_field();
+// A new caption for the current field's control; source 'p' converts it first. 0.
+int set_field_caption(const char* text, std::size_t length, char source);
+
+}  // namespace wdx

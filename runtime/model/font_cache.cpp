@@ -1,0 +1,336 @@
+// Fonts for drawing: font ids and descriptors made into fonts, the control-font records, the
+// 20-entry descriptor cache and the current font.
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "editor/editor_hooks.h"
+#include "runtime/api/option_cache.h"
+#include "runtime/model/font_item.h"
+#include "runtime/model/fonts_colours.h"
+#include "runtime/model/panel_image.h"
+#include "runtime/model/runtime_context.h"
+#include "runtime/panelfile/conversions.h"
+#include "runtime/window/font_fitting.h"
+#include "runtime/window/gdi_objects.h"
+
+namespace wdx {
+
+namespace {
+
+namespace fi = font_item;
+namespace ff = font_fixed;
+namespace fs = font_style;
+namespace fd = font_descriptor;
+
+// A font record with room for a control font: header 8, sections 20, 6 and 2.
+constexpr std::size_t kControlRecordSize = 50;
+constexpr int kControlRecords = 5;
+enum ControlRecord { kThreeDProportional, kPlainProportional, kThreeDFixed, kPlainFixed, kPassword };
+
+// The descriptor item: header 8, sections 20, 6 and 30.
+constexpr std::uint16_t kDescriptorFaceLength = 30;
+constexpr std::size_t kDescriptorItemSize = 2 + fi::kHeaderLength + fi::kFixedLength + fi::kStyleLength + kDescriptorFaceLength;
+
+constexpr int kDescriptorCacheEntries = 20;
+
+struct DescriptorEntry {
+  bool used = false;  // a descriptor of height 0 is a descriptor too
+  std::array<std::uint8_t, fd::kSize> descriptor{};
+  GdiHandle handle = 0;
+};
+
+struct FontCacheState {
+  CurrentFont current;
+  std::array<std::array<std::uint8_t, kControlRecordSize>, kControlRecords> control{};
+  std::array<std::uint8_t, kDescriptorItemSize> descriptor_item{};
+  std::array<DescriptorEntry, kDescriptorCacheEntries> cache{};
+  int oldest = 0;  // the entry a new descriptor replaces once every entry is used
+};
+
+FontCacheState& state() {
+  static FontCacheState cache;
+  return cache;
+}
+
+bool font_switch_on(int n) {
+  const char* switches = nullptr;
+  const int count = font_switches(&switches);
+  return switches != nullptr && n < count && switches[n] == '1';
+}
+
+// Lays out an empty font record with an 8-byte header and the given section lengths.
+void lay_out_record(std::uint8_t* record, std::size_t size, std::uint16_t fixed, std::uint16_t style, std::uint16_t face) {
+  std::memset(record, 0, size);
+  const std::uint16_t length = static_cast<std::uint16_t>(2 + fi::kHeaderLength + fixed + style + face);
+  fi::RecordLength::put(record, length);
+  fi::HeaderLength::put(record, fi::kHeaderLength);
+  fi::FixedLength::put(record, fixed);
+  fi::StyleLength::put(record, style);
+  fi::FaceLength::put(record, face);
+}
+
+// Where a record's sections lie (offsets from the record), the lengths cut so that nothing
+// is read past the record.
+struct FontRecordParts {
+  std::uint32_t fixed = 0, style = 0, face = 0;
+  std::uint32_t fixed_length = 0, style_length = 0, face_length = 0;
+};
+
+FontRecordParts font_record_parts(const std::uint8_t* record) {
+  FontRecordParts parts;
+  const RecordSections at = record_sections(record);
+  const std::uint32_t length = SectionedRecord::RecordLength::get(record);
+  const auto fit = [&](std::uint32_t offset, std::uint32_t wanted) {
+    return offset >= length ? 0 : std::min(wanted, length - offset);
+  };
+  parts.fixed = at.section1;
+  parts.fixed_length = fit(at.section1, at.length1);
+  parts.style = at.section2;
+  parts.style_length = fit(at.section2, at.length2);
+  parts.face = at.section3;
+  parts.face_length = fit(at.section3, at.length3);
+  return parts;
+}
+
+std::int16_t fixed_word(const std::uint8_t* record, std::size_t offset) {
+  const FontRecordParts parts = font_record_parts(record);
+  return offset + 2 <= parts.fixed_length ? get_i16le(record + parts.fixed + offset) : 0;
+}
+std::uint8_t style_byte(const std::uint8_t* record, std::size_t offset) {
+  const FontRecordParts parts = font_record_parts(record);
+  return offset < parts.style_length ? record[parts.style + offset] : 0;
+}
+
+void store_record_font_handle(std::uint8_t* record, GdiHandle handle) {
+  const FontRecordParts parts = font_record_parts(record);
+  std::uint8_t* fixed = record + parts.fixed;
+  if (parts.fixed_length >= ff::HandleLow::end) ff::HandleLow::put(fixed, static_cast<std::uint32_t>(handle));
+  if (parts.fixed_length >= ff::HandleHigh::end) ff::HandleHigh::put(fixed, static_cast<std::uint32_t>(handle >> 32));
+}
+
+void make_current(std::uint8_t* record) {
+  state().current.record = record;
+  state().current.handle = record_font_handle(record);
+}
+
+// The font item of an id in the fonts list, null when none.
+std::uint8_t* font_item_of(std::int16_t id) {
+  std::uint32_t remaining = 0;
+  for (std::uint8_t* item = next_font_item(nullptr, remaining); item != nullptr; item = next_font_item(item, remaining)) {
+    if (fixed_word(item, ff::Id::offset) == id) return item;
+  }
+  return nullptr;
+}
+
+// Makes a font record current, creating its font when it has none yet.
+void use_font_record(std::uint8_t* record) {
+  if (record_font_handle(record) == 0) {
+    create_font_from_record(record);
+  } else {
+    make_current(record);
+  }
+}
+
+bool record_is_empty(const std::uint8_t* record) { return fi::RecordLength::get(record) == 0; }
+
+}  // namespace
+
+CurrentFont& current_font() { return state().current; }
+
+void forget_current_font_record() { state().current.record = nullptr; }
+
+GdiHandle record_font_handle(const std::uint8_t* record) {
+  if (record == nullptr) return 0;
+  const FontRecordParts parts = font_record_parts(record);
+  if (parts.fixed_length < ff::HandleLow::end) return 0;
+  const GdiHandle low = ff::HandleLow::get(record + parts.fixed);
+  if (low == 0) return 0;
+  const GdiHandle high = parts.fixed_length >= ff::HandleHigh::end ? ff::HandleHigh::get(record + parts.fixed) : 0;
+  return low | (high << 32);
+}
+
+int create_font_from_record(std::uint8_t* record) {
+  const FontRecordParts parts = font_record_parts(record);
+  const std::int16_t width = fixed_word(record, ff::Width::offset);
+  FontRequest request;
+  request.height = fixed_word(record, ff::Height::offset);
+  request.weight = style_byte(record, fs::Bold::offset) == fs::kBold ? 700 : 400;
+  request.pitch = style_byte(record, fs::Pitch::offset) == fs::kFixedPitch ? 1 : 2;
+  const int face = trimmed_length(reinterpret_cast<const char*>(record + parts.face),
+                                  static_cast<int>(std::min<std::uint32_t>(parts.face_length, kFontFaceMax)));
+  if (face > 0) {
+    std::memcpy(request.face, record + parts.face, static_cast<std::size_t>(face));
+    const std::uint8_t set = style_byte(record, fs::CharacterSet::offset);
+    request.character_set = set != 0 ? set : 1;
+  }
+  const int bump = width != 0 && (font_switch_on(1) || font_switch_on(6)) ? 1 : 0;
+  request.width = width + bump;
+  request.escapement = parts.fixed_length >= ff::Escapement::end ? fixed_word(record, ff::Escapement::offset) * 10 : 0;
+  // Style letters are 'y' for on: blocks from programs come blank padded.
+  request.italic = style_byte(record, fs::Italic::offset) == fs::kYes;
+  request.underline = style_byte(record, fs::Underline::offset) == fs::kYes;
+  request.strike_out = style_byte(record, fs::StrikeOut::offset) == fs::kYes;
+  state().current.record = record;
+  state().current.handle = create_gdi_font(request);
+  if (width != 0) fit_font_to_cell(0, face > 0 ? request.face : nullptr, nullptr);
+  store_record_font_handle(record, state().current.handle);
+  return 0;
+}
+
+int release_font(const std::uint8_t* record) {
+  delete_gdi_font(record_font_handle(record));
+  return 0;
+}
+
+int choose_control_font(char kind) {
+  const bool fixed = kind == 'f';
+  const bool three_d = window_system_major_version() >= 4 && get_3d_level() != 0;
+  const bool tall = font_switch_on(0);
+  int which = 0;
+  std::int16_t width = 8, height = 16;
+  StockFont stock = StockFont::system;
+  if (three_d && !fixed) {
+    which = kThreeDProportional;
+    stock = window_system_major_version() >= 5 ? StockFont::default_gui : StockFont::ansi_variable;
+    if (!tall) {
+      width = 5;
+      height = 13;
+    }
+  } else if (!fixed) {
+    which = kPlainProportional;
+  } else if (three_d) {
+    which = kThreeDFixed;
+    stock = StockFont::ansi_fixed;
+    if (!tall) height = 13;
+  } else {
+    which = kPlainFixed;
+    stock = StockFont::system_fixed;
+  }
+  std::uint8_t* record = state().control[static_cast<std::size_t>(which)].data();
+  if (!record_is_empty(record)) {
+    make_current(record);
+    return 0;
+  }
+  state().current.handle = stock_gdi_font(stock);
+  lay_out_record(record, kControlRecordSize, fi::kFixedLength, fi::kStyleLength, 1);
+  const FontRecordParts parts = font_record_parts(record);
+  std::uint8_t* words = record + parts.fixed;
+  fs::Pitch::put(record + parts.style, static_cast<std::uint8_t>(kind));
+  if (fixed) ff::Id::put(words, -1);
+  ff::Width::put(words, width);
+  ff::Height::put(words, height);
+  state().current.record = record;
+  fit_font_to_cell(1, nullptr, nullptr);
+  store_record_font_handle(record, state().current.handle);
+  ff::Width::put(words, 8);
+  ff::Height::put(words, 16);
+  return 0;
+}
+
+int apply_font(std::int16_t id) {
+  if (id == 0) {
+    const CurrentPanel& panel = runtime_context().panel;
+    if (panel.block != nullptr && panel.has_image) {
+      const PanelRecordView view = view_panel_record(panel.block + panel.record);
+      if (view.fixed_length >= panel_fixed::FontId::end) id = panel_fixed::FontId::get(view.fixed);
+    }
+    if (id == 0) return choose_control_font('v');
+  }
+  if (id == -1) return choose_control_font('f');
+  if (id == -2) {
+    std::uint8_t* edited = font_block_reset();
+    if (edited == nullptr) return choose_control_font('v');
+    const std::int16_t edited_id = fixed_word(edited, ff::Id::offset);
+    if (edited_id == 0) return choose_control_font('v');
+    if (edited_id == -1) return choose_control_font('f');
+    if (edited_id < 0 && edited_id != -2) return select_field_font(edited_id);
+    use_font_record(edited);
+    return 0;
+  }
+  if (id < 0) return select_field_font(id);
+  std::uint8_t* item = font_item_of(id);
+  if (item == nullptr) return choose_control_font('v');
+  use_font_record(item);
+  return 0;
+}
+
+int get_font_handle(const std::uint8_t* descriptor) {
+  FontCacheState& cache = state();
+  DescriptorEntry* entry = nullptr;
+  bool found = false;
+  for (DescriptorEntry& candidate : cache.cache) {
+    if (!candidate.used) {
+      entry = &candidate;
+      break;
+    }
+    if (std::memcmp(candidate.descriptor.data(), descriptor, fd::kSize) == 0) {
+      entry = &candidate;
+      found = true;
+      break;
+    }
+  }
+  if (entry == nullptr) {
+    // Every entry holds another descriptor: the oldest gives its place (and its font) up.
+    entry = &cache.cache[static_cast<std::size_t>(cache.oldest)];
+    cache.oldest = (cache.oldest + 1) % kDescriptorCacheEntries;
+    if (cache.current.handle == entry->handle) cache.current = CurrentFont{};
+    delete_gdi_font(entry->handle);
+    *entry = DescriptorEntry{};
+  }
+  std::uint8_t* item = cache.descriptor_item.data();
+  lay_out_record(item, kDescriptorItemSize, fi::kFixedLength, fi::kStyleLength, kDescriptorFaceLength);
+  const FontRecordParts parts = font_record_parts(item);
+  std::uint8_t* words = item + parts.fixed;
+  std::uint8_t* style = item + parts.style;
+  if (found) {
+    store_record_font_handle(item, entry->handle);
+    make_current(item);
+    return 0;
+  }
+  entry->used = true;
+  std::memcpy(entry->descriptor.data(), descriptor, fd::kSize);
+  ff::Height::put(words, static_cast<std::int16_t>(-fd::Height::get(descriptor)));
+  const std::int16_t flags = fd::Flags::get(descriptor);
+  if ((flags & fd::kBold) != 0) fs::Bold::put(style, fs::kBold);
+  if ((flags & fd::kItalic) != 0) fs::Italic::put(style, fs::kYes);
+  if ((flags & fd::kStrikeOut) != 0) fs::StrikeOut::put(style, fs::kYes);
+  if ((flags & fd::kUnderline) != 0) fs::Underline::put(style, fs::kYes);
+  const std::uint8_t* face = fd::Face::at(descriptor);
+  const std::size_t face_length = static_cast<std::size_t>(
+      std::find(face, face + fd::Face::size, std::uint8_t{0}) - face);
+  std::memcpy(item + parts.face, face, face_length);
+  create_font_from_record(item);
+  entry->handle = cache.current.handle;
+  return 0;
+}
+
+int release_all_fonts() {
+  FontCacheState& cache = state();
+  std::uint32_t remaining = 0;
+  for (std::uint8_t* item = next_font_item(nullptr, remaining); item != nullptr; item = next_font_item(item, remaining)) {
+    const FontRecordParts parts = font_record_parts(item);
+    if (parts.fixed_length < ff::HandleLow::end || ff::HandleLow::get(item + parts.fixed) == 0) continue;
+    release_font(item);
+    ff::HandleLow::put(item + parts.fixed, 0);
+  }
+  for (auto& record : cache.control) {
+    if (record_is_empty(record.data())) continue;
+    if (fi::FaceLength::get(record.data()) != 1) release_font(record.data());
+    record.fill(0);
+  }
+  cache.current = CurrentFont{};
+  return 0;
+}
+
+void release_descriptor_fonts() {
+  FontCacheState& cache = state();
+  for (DescriptorEntry& entry : cache.cache) {
+    if (entry.used) delete_gdi_font(entry.handle);
+    entry = DescriptorEntry{};
+  }
+  cache.oldest = 0;
+  cache.current = CurrentFont{};
+}
+
+}  // namespace wdx

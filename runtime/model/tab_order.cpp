@@ -1,0 +1,276 @@
+// The field-order and tab-order lists of the current panel, and the moves to the next and
+// previous tab stop. A field's place in a list is kept in its base words (16 and 18); a place
+// that still names the field is taken as it is, so a build in display order never searches a
+// list (a number stands in each list once).
+#include <cstdint>
+
+#include "runtime/converse/converse_services.h"
+#include "runtime/model/field_definitions.h"
+#include "runtime/model/field_record.h"
+#include "runtime/model/field_records.h"
+#include "runtime/model/runtime_context.h"
+#include "runtime/window/item_drawing.h"
+
+namespace wdx {
+
+namespace {
+
+namespace fb = field_base;
+namespace fa = field_attributes;
+
+using CursorWrap = LeField<std::uint8_t, 25>;  // panel options: 'n' no wrap, 'r' wrap and report
+constexpr std::uint8_t kNoWrap = 'n';
+constexpr std::uint8_t kReportWrap = 'r';
+
+int last_move_result = 0;
+
+std::uint32_t list_count(ImageArea list) { return area_size(list) / 2; }
+
+std::int16_t list_entry(ImageArea list, std::uint32_t index) {
+  if (index >= list_count(list)) return 0;
+  return get_i16le(runtime_context().panel.block + area_start(list) + 2 * index);
+}
+
+void set_list_entry(ImageArea list, std::uint32_t index, std::int16_t value) {
+  if (index < list_count(list)) put_i16le(runtime_context().panel.block + area_start(list) + 2 * index, value);
+}
+
+// n empty slots at an index of a list (at most its end).
+bool open_list_slots(ImageArea list, std::uint32_t index, std::uint32_t n) {
+  if (index > list_count(list) || !area_can_grow(list, 2 * n)) return false;
+  if (!open_panel_room(area_start(list) + 2 * index, 2 * n)) return false;
+  change_area_size(list, static_cast<std::int32_t>(2 * n));
+  return true;
+}
+
+void remove_list_entry(ImageArea list, std::uint32_t index) {
+  if (index >= list_count(list)) return;
+  close_panel_room(area_start(list) + 2 * index, 2);
+  change_area_size(list, -2);
+}
+
+// The place of a number in a list: the position its base word gives when that still names it,
+// else the first entry that equals it.
+int list_index(ImageArea list, std::int16_t number, std::size_t position_offset) {
+  if (number == 0) return 0;
+  const std::uint32_t count = list_count(list);
+  if (const std::uint32_t record = field_record_of(number)) {
+    const std::int16_t position = section_word(record_place(record).s1, position_offset);
+    if (position >= 1 && static_cast<std::uint32_t>(position) <= count &&
+        list_entry(list, static_cast<std::uint32_t>(position - 1)) == number) {
+      return position;
+    }
+  }
+  const std::uint8_t* entries = runtime_context().panel.block + area_start(list);
+  for (std::uint32_t i = 0; i < count; ++i) {
+    if (get_i16le(entries + 2 * i) == number) return static_cast<int>(i + 1);
+  }
+  return 0;
+}
+
+bool lies_before(const FieldPlace& place, std::int16_t row, std::int16_t column) {
+  const std::int16_t r = get<fb::Row>(place.own.s1);
+  return r < row || (r == row && get<fb::Column>(place.own.s1) < column);
+}
+
+bool is_occurrence_record(const FieldPlace& place) {
+  return get<fb::Occurrence>(place.own.s1) >= fb::kFirstOccurrence;
+}
+
+bool is_old_style_bar(const FieldPlace& place) {
+  const std::uint8_t kind = get<fa::ControlKind>(place.definition.s2);
+  return (kind == field_kind::kVerticalBar || kind == field_kind::kHorizontalBar) &&
+         (get<fa::DataFlags>(place.definition.s2) & fa::kOldStyleBar) != 0;
+}
+
+FieldPlace place_of_number(std::int16_t number) { return field_place_of(field_record_of(number)); }
+
+std::int16_t repeat_group_of(const FieldPlace& place) { return get<fb::RepeatGroupId>(place.definition.s1); }
+std::int16_t group_of(const FieldPlace& place) { return get<fb::GroupId>(place.definition.s1); }
+
+std::uint8_t cursor_wrap() {
+  const CurrentPanel& panel = runtime_context().panel;
+  return CursorWrap::get(panel.block + panel.options);
+}
+
+// Whether the entry at a tab index can take the cursor (the field made current).
+bool takes_cursor(std::uint32_t index) {
+  const std::int16_t number = list_entry(ImageArea::tab_order, index);
+  if (number == 0 || select_field(number) != 0) return false;
+  const FieldPlace place = current_field_place();
+  if ((get<fa::Flags51>(place.definition.s2) & fa::kNoTabStop) != 0) return false;
+  return get_entry_protection() != fa::kDisplayOnly;
+}
+
+std::int16_t tab_move(std::int16_t n, bool backwards) {
+  last_move_result = 0;
+  const std::uint32_t count = list_count(ImageArea::tab_order);
+  if (count == 0) return 0;
+  const CurrentField before = runtime_context().field;
+  const int position = tab_order_index(n);
+  // Positions 1..count; 0 and count + 1 stand before the start and past the end.
+  std::int64_t at = position != 0 ? position : (backwards ? std::int64_t{count} + 1 : 0);
+  std::int16_t answer = n;
+  bool restarted = false;
+  for (std::uint32_t steps = 0; steps < count; ++steps) {
+    at += backwards ? -1 : 1;
+    if (at >= 1 && at <= count) {
+      if (!restarted && tab_focus_state(0) >= 2) at = backwards ? count : 1;
+      restarted = true;
+    } else {
+      if (tab_focus_state(1) == 1 || cursor_wrap() == kNoWrap) break;
+      if (move_focus_across_child(backwards ? 1 : 0) != 0) {
+        last_move_result = 2;
+        break;
+      }
+      if (cursor_wrap() == kReportWrap) last_move_result = 1;
+      at = backwards ? count : 1;
+    }
+    if (takes_cursor(static_cast<std::uint32_t>(at - 1))) {
+      answer = list_entry(ImageArea::tab_order, static_cast<std::uint32_t>(at - 1));
+      break;
+    }
+    if (steps + 1 == count) last_move_result = 0;
+  }
+  runtime_context().field = before;
+  return answer;
+}
+
+}  // namespace
+
+int field_order_index(std::int16_t number) { return list_index(ImageArea::field_order, number, fb::OrderPosition::offset); }
+
+int tab_order_index(std::int16_t number) { return list_index(ImageArea::tab_order, number, fb::TabPosition::offset); }
+
+void insert_into_field_order(std::int16_t before, std::int16_t n) {
+  FieldPlace place = current_field_place();
+  if (place.own.at == 0 || is_old_style_bar(place)) return;
+  const std::int16_t row = get<fb::Row>(place.own.s1);
+  const std::int16_t column = get<fb::Column>(place.own.s1);
+  const std::uint32_t count = list_count(ImageArea::field_order);
+  std::uint32_t index = 0;
+  if (is_occurrence_record(place)) {
+    const std::int16_t group = repeat_group_of(place);
+    const int master = field_order_index(get<fb::Master>(place.own.s1));
+    if (master == 0) {
+      index = count;
+    } else {
+      std::uint32_t p = static_cast<std::uint32_t>(master - 1);
+      std::uint32_t last_of_group = p;
+      bool found = false;
+      for (std::uint32_t j = p + 1; j < count; ++j) {
+        const FieldPlace entry = place_of_number(list_entry(ImageArea::field_order, j));
+        if (entry.own.at == 0 || repeat_group_of(entry) != group) continue;
+        if (is_occurrence_record(entry)) {
+          p = j;
+          found = true;
+          break;
+        }
+        last_of_group = j;
+      }
+      if (!found) p = last_of_group;
+      while (p < count) {
+        const FieldPlace entry = place_of_number(list_entry(ImageArea::field_order, p));
+        if (entry.own.at == 0 || repeat_group_of(entry) != group || !lies_before(entry, row, column)) break;
+        ++p;
+      }
+      index = p;
+    }
+  } else if (before != 0) {
+    const FieldPlace previous = place_of_number(before);
+    const int at = previous.own.at == 0 || is_old_style_bar(previous) ? 0 : field_order_index(before);
+    std::uint32_t p = at > 0 ? static_cast<std::uint32_t>(at - 1) : 0;
+    while (p < count) {
+      const FieldPlace entry = place_of_number(list_entry(ImageArea::field_order, p));
+      if (entry.own.at != 0 && !is_occurrence_record(entry) && !lies_before(entry, row, column)) break;
+      ++p;
+    }
+    index = p;
+  }
+  if (!open_list_slots(ImageArea::field_order, index, 1)) return;
+  set_list_entry(ImageArea::field_order, index, n);
+  place = current_field_place();
+  put<fb::OrderPosition>(place.own.s1, static_cast<std::int16_t>(index + 1));
+}
+
+void insert_into_tab_order(std::int16_t n) {
+  FieldPlace place = current_field_place();
+  if (place.own.at == 0) return;
+  const std::uint32_t count = list_count(ImageArea::tab_order);
+  const std::int16_t requested = get<fb::TabPosition>(place.own.s1);
+  std::uint32_t index = 0;
+  if (requested > 0) {
+    index = static_cast<std::uint32_t>(requested - 1);
+  } else {
+    const int own = field_order_index(n);
+    const std::uint32_t order_count = list_count(ImageArea::field_order);
+    if (own != 1 && order_count != 0) {
+      // The nearest field before it in display order that is in the tab order.
+      std::int64_t j = own > 1 ? own - 2 : static_cast<std::int64_t>(order_count) - 1;
+      for (; j >= 0; --j) {
+        const std::int16_t entry = list_entry(ImageArea::field_order, static_cast<std::uint32_t>(j));
+        if (entry == n) continue;
+        const int tab = tab_order_index(entry);
+        if (tab == 0) continue;
+        index = static_cast<std::uint32_t>(tab);
+        const std::int16_t other = group_of(place_of_number(entry));
+        if (other != 0 && other != group_of(place)) {
+          // Members of one group stay together: the new field goes behind the whole group.
+          while (index < count) {
+            const std::int16_t next = list_entry(ImageArea::tab_order, index);
+            if (next == 0 || group_of(place_of_number(next)) != other) break;
+            ++index;
+          }
+          const std::uint32_t own_record = field_record_of(n);
+          while (index < count) {
+            const std::int16_t next = list_entry(ImageArea::tab_order, index);
+            const std::uint32_t record = field_record_of(next);
+            if (next == 0 || record == 0 || record >= own_record) break;
+            ++index;
+          }
+        }
+        break;
+      }
+    }
+  }
+  if (index < count && list_entry(ImageArea::tab_order, index) == 0) {
+    set_list_entry(ImageArea::tab_order, index, n);
+  } else if (index <= count) {
+    if (!open_list_slots(ImageArea::tab_order, index, 1)) return;
+    set_list_entry(ImageArea::tab_order, index, n);
+  } else {
+    if (!open_list_slots(ImageArea::tab_order, count, index - count + 1)) return;
+    set_list_entry(ImageArea::tab_order, index, n);
+  }
+  place = current_field_place();
+  put<fb::TabPosition>(place.own.s1, static_cast<std::int16_t>(index + 1));
+}
+
+std::int16_t next_tab_field(std::int16_t n) { return tab_move(n, false); }
+
+std::int16_t previous_tab_field(std::int16_t n) { return tab_move(n, true); }
+
+int tab_move_result() { return last_move_result; }
+
+void update_field_order_index() {
+  const FieldPlace place = current_field_place();
+  if (place.own.at == 0 || is_old_style_bar(place)) return;
+  put<fb::OrderPosition>(place.own.s1, static_cast<std::int16_t>(field_order_index(get<fb::Number>(place.own.s1))));
+}
+
+void remove_from_tab_order() {
+  FieldPlace place = current_field_place();
+  if (place.own.at == 0) return;
+  const std::int16_t number = get<fb::Number>(place.own.s1);
+  for (std::uint32_t i = 0; i < list_count(ImageArea::tab_order);) {
+    if (list_entry(ImageArea::tab_order, i) == number) {
+      remove_list_entry(ImageArea::tab_order, i);
+    } else {
+      ++i;
+    }
+  }
+  place = current_field_place();
+  put<fb::TabPosition>(place.own.s1, 0);
+}
+
+}  // namespace wdx

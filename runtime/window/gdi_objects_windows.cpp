@@ -1,0 +1,109 @@
+// The graphics seam on Windows: GDI fonts and system colours.
+#include <windows.h>
+
+#include <cstring>
+#include <mutex>
+#include <unordered_set>
+
+#include "runtime/window/gdi_objects.h"
+
+namespace wdx {
+
+namespace {
+
+// The fonts this seam made, so that only they are ever deleted.
+struct CreatedFonts {
+  std::mutex lock;
+  std::unordered_set<GdiHandle> live;
+};
+
+CreatedFonts& created_fonts() {
+  static CreatedFonts fonts;
+  return fonts;
+}
+
+GdiHandle to_value(HGDIOBJ object) { return static_cast<GdiHandle>(reinterpret_cast<std::uintptr_t>(object)); }
+HGDIOBJ to_object(GdiHandle value) { return reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(value)); }
+
+}  // namespace
+
+GdiHandle create_gdi_font(const FontRequest& request) {
+  LOGFONTA font{};
+  font.lfHeight = request.height;
+  font.lfWidth = request.width;
+  font.lfEscapement = request.escapement;
+  font.lfOrientation = request.orientation;
+  font.lfWeight = request.weight;
+  font.lfItalic = request.italic ? 1 : 0;
+  font.lfUnderline = request.underline ? 1 : 0;
+  font.lfStrikeOut = request.strike_out ? 1 : 0;
+  font.lfCharSet = request.character_set;
+  font.lfOutPrecision = request.output_precision;
+  font.lfClipPrecision = request.clip_precision;
+  font.lfQuality = request.quality;
+  font.lfPitchAndFamily = request.pitch;
+  std::memcpy(font.lfFaceName, request.face, strnlen(request.face, LF_FACESIZE - 1));
+  HFONT made = CreateFontIndirectA(&font);
+  if (made == nullptr) return 0;
+  CreatedFonts& fonts = created_fonts();
+  const std::lock_guard<std::mutex> guard(fonts.lock);
+  fonts.live.insert(to_value(made));
+  return to_value(made);
+}
+
+void delete_gdi_font(GdiHandle font) {
+  CreatedFonts& fonts = created_fonts();
+  const std::lock_guard<std::mutex> guard(fonts.lock);
+  if (fonts.live.erase(font) == 0) return;
+  DeleteObject(to_object(font));
+}
+
+std::size_t live_gdi_font_count() {
+  CreatedFonts& fonts = created_fonts();
+  const std::lock_guard<std::mutex> guard(fonts.lock);
+  return fonts.live.size();
+}
+
+bool describe_gdi_font(GdiHandle font, FontRequest& out) {
+  {
+    CreatedFonts& fonts = created_fonts();
+    const std::lock_guard<std::mutex> guard(fonts.lock);
+    if (fonts.live.count(font) == 0) return false;
+  }
+  LOGFONTA logical{};
+  if (GetObjectA(to_object(font), sizeof logical, &logical) != sizeof logical) return false;
+  out = FontRequest{};
+  out.height = logical.lfHeight;
+  out.width = logical.lfWidth;
+  out.escapement = logical.lfEscapement;
+  out.orientation = logical.lfOrientation;
+  out.weight = logical.lfWeight;
+  out.italic = logical.lfItalic != 0;
+  out.underline = logical.lfUnderline != 0;
+  out.strike_out = logical.lfStrikeOut != 0;
+  out.character_set = logical.lfCharSet;
+  out.output_precision = logical.lfOutPrecision;
+  out.clip_precision = logical.lfClipPrecision;
+  out.quality = logical.lfQuality;
+  out.pitch = logical.lfPitchAndFamily;
+  std::memcpy(out.face, logical.lfFaceName, strnlen(logical.lfFaceName, kFontFaceMax));
+  return true;
+}
+
+GdiHandle stock_gdi_font(StockFont font) {
+  int which = SYSTEM_FONT;
+  switch (font) {
+    case StockFont::default_gui: which = DEFAULT_GUI_FONT; break;
+    case StockFont::ansi_variable: which = ANSI_VAR_FONT; break;
+    case StockFont::system: which = SYSTEM_FONT; break;
+    case StockFont::ansi_fixed: which = ANSI_FIXED_FONT; break;
+    case StockFont::system_fixed: which = SYSTEM_FIXED_FONT; break;
+  }
+  return to_value(GetStockObject(which));
+}
+
+int window_system_major_version() { return static_cast<int>(GetVersion() & 0xFF); }
+
+std::uint32_t system_colour_rgb(int index) { return static_cast<std::uint32_t>(GetSysColor(index)); }
+
+}  // namespace wdx

@@ -1,0 +1,92 @@
+// The code-page translation of item texts with ?IBM set to 1 before the first window opens:
+// the static build translates between code page 437 and 1252, the library build never does.
+// Texts 3, 7 and 8 of a field and the box characters of a line item are never translated.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/common/build_config.h"
+#include "runtime/converse/converse_services.h"
+#include "runtime/model/panel_image.h"
+#include "runtime/model/runtime_context.h"
+#include "tests/runtime/model/item_blocks.h"
+
+namespace wdx {
+namespace {
+
+using test::dispatch;
+
+class TranslatingOption : public ::testing::Environment {
+ public:
+  void SetUp() override { test::set_option("IBM", "1"); }
+};
+const ::testing::Environment* const kOption = ::testing::AddGlobalTestEnvironment(new TranslatingOption);
+
+constexpr char kUmlaut437 = '\x81';   // u with diaeresis in code page 437
+constexpr char kUmlaut1252 = '\xFC';  // the same in 1252
+
+class ItemCodePage : public test::ItemPanel {
+ protected:
+  // The stored bytes of text k of field 1.
+  std::string stored_text(std::size_t k) {
+    const CurrentPanel& panel = runtime_context().panel;
+    const std::uint8_t* record = panel.block + panel.fields;
+    const std::uint16_t header = get_u16le(record + 2);
+    const std::uint8_t* texts = record + 2 + header + get_u16le(record + 4) + get_u16le(record + 6);
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < k; ++i) start += get_u16le(record + 2 + 2 * (4 + i));
+    return std::string(reinterpret_cast<const char*>(texts) + start, get_u16le(record + 2 + 2 * (4 + k)));
+  }
+};
+
+TEST_F(ItemCodePage, FieldTextsAreTranslatedButClassUserDataAndHelpKeyword) {
+  test::FieldDef field;
+  for (std::size_t k = 0; k < 9; ++k) field.texts[k] = std::string("t") + kUmlaut437;
+  ASSERT_EQ(put(field), 0);
+  const char shown = kLibraryBuild ? kUmlaut437 : kUmlaut1252;
+  for (std::size_t k = 0; k < 9; ++k) {
+    EXPECT_EQ(stored_text(k), std::string("t") + (k == 3 ? kUmlaut437 : shown)) << "text " << k;
+  }
+  const std::vector<std::string> texts = test::texts_of(get(1));
+  for (std::size_t k = 0; k < 9; ++k) {
+    // Texts 7 and 8 come back as they are stored, the others back in the program's code page.
+    const char back = k == 7 || k == 8 ? shown : kUmlaut437;
+    EXPECT_EQ(texts[k], std::string("t") + back) << "text " << k;
+  }
+}
+
+TEST_F(ItemCodePage, ALineItemKeepsItsBoxCharacterAndATextItemIsTranslated) {
+  std::vector<std::uint8_t> line = test::static_put_block(test::StaticDef{1, 1, 1, 10, 0, 0, 0, 'l', 0, 0, "\xC4"});
+  ASSERT_EQ(dispatch(test::kPutStatic, line), 0);
+  std::vector<std::uint8_t> text = test::static_put_block(test::StaticDef{2, 2, 1, 10, 0, 0, 0, 0, 0, 0, std::string(1, kUmlaut437)});
+  ASSERT_EQ(dispatch(test::kPutStatic, text), 0);
+  const CurrentPanel& panel = runtime_context().panel;
+  const std::uint8_t* first = panel.block + panel.statics;
+  EXPECT_EQ(first[28], 0xC4);
+  const std::uint8_t* second = first + get_u16le(first);
+  EXPECT_EQ(second[28], static_cast<std::uint8_t>(kLibraryBuild ? kUmlaut437 : kUmlaut1252));
+  for (const std::int16_t id : {std::int16_t{1}, std::int16_t{2}}) {
+    std::vector<std::uint8_t> block = test::static_get_block(id, 0, 0, 4);
+    ASSERT_EQ(dispatch(test::kGetStatic, block), 0);
+    EXPECT_EQ(test::areas_of(block).variable[0], id == 1 ? 0xC4 : static_cast<std::uint8_t>(kUmlaut437));
+  }
+}
+
+TEST_F(ItemCodePage, TheTablesMapTheConsoleCharactersBothWays) {
+  const std::string console = "\x81\x98\xED\xB3 ";
+  std::string shown(console.size(), 0);
+  oem_to_ansi(console.size(), console.data(), shown.data());
+  std::string back(console.size(), 0);
+  ansi_to_oem(shown.size(), shown.data(), back.data());
+  if (kLibraryBuild) {
+    EXPECT_EQ(shown, console);
+  } else {
+    EXPECT_EQ(shown, "\xFC\xFD\xD8  ");  // a box character has no 1252 form
+    EXPECT_EQ(back, "\x81\x98\xED  ");
+  }
+  EXPECT_EQ(ansi_to_oem_char(0xE9), 0x82);
+}
+
+}  // namespace
+}  // namespace wdx
