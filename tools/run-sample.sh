@@ -9,7 +9,7 @@ build=$root/build/windows
 tools/testbench.sh install
 cmake --preset windows >/dev/null
 cmake --build --preset windows --target wdx_cobol_toolchain
-cmake --build --preset windows --target wdx library_sample
+cmake --build --preset windows --target wdx panel_sample
 
 # A bench that runs already (a test run in this build folder) is used and left running.
 running() { [ -f "$build/testbench/$1.pid" ] && kill -0 "$(cat "$build/testbench/$1.pid")" 2>/dev/null; }
@@ -20,8 +20,8 @@ fi
 
 # The sample makes its panel library file in its own folder and finds wdx.dll along
 # COB_LIBRARY_PATH: the build's bin folder as Wine's drive Z: shows it.
-run=$build/samples/library_sample.run
+run=$build/samples/panel_sample.run
 mkdir -p "$run"
 runtime_folder="Z:$(printf '%s' "$build/bin" | tr / '\\')"
 cd "$run"
-COB_LIBRARY_PATH="$runtime_folder" "$root/tools/wine-run.sh" "$build" "$build/bin/library_sample.exe"
+COB_LIBRARY_PATH="$runtime_folder" "$root/tools/wine-run.sh" "$build" "$build/bin/panel_sample.exe"
