@@ -46,6 +46,7 @@ std::vector<std::uint8_t> field_block(int n) {
   std::size_t texts = 0;
   for (const char* text : kTexts) texts += std::strlen(text);
   std::vector<std::uint8_t> block(2 + kHeader + kBase + kAttributes + texts, 0);
+  if (block.data() == nullptr) fail("no memory for a block");
   std::uint8_t* list = block.data() + 2;
   wdx::put_u16le(list, kHeader);
   wdx::put_u16le(list + 2, kBase);

@@ -117,9 +117,10 @@ void ansi_to_oem(std::size_t length, const char* source, char* target);
 std::uint8_t ansi_to_oem_char(std::uint8_t character);
 // Copies length bytes (source and target may be the same), 437 to 1252 under the ?IBM translation.
 void oem_to_ansi(std::size_t length, const char* source, char* target);
-// Lower-cases a text in place through the window system's character conversion.
+// Lower-cases a text in place as the window system does in the display code page (1252).
 void lower_text(char* text, std::size_t length);
-// The length of a text after its leading blanks; their number goes to count when given.
+// The length of a text without its leading and trailing blanks; the number of leading blanks
+// goes to count when given.
 std::size_t skip_leading_blanks(const char* text, std::size_t length, std::size_t* count);
 // Copies one list or combo item, converting it when it comes from program data.
 int copy_item_text(std::size_t length, const char* source, char* target);

@@ -1,7 +1,6 @@
 // What the converse engine does not offer yet; each answers what a not-yet-offered operation answers.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "runtime/api/function_table.h"
 #include "runtime/converse/converse_services.h"
@@ -61,14 +60,6 @@ std::uint16_t input_icon() { return 0; }
 int check_end_mode(int) { return 0; }
 int end_mode_check(int) { return 0; }
 void serve_handed_over_call() {}
-
-// Texts.
-void lower_text(char*, std::size_t) {}
-std::size_t skip_leading_blanks(const char*, std::size_t, std::size_t*) { return 0; }
-int copy_item_text(std::size_t length, const char* source, char* target) {
-  if (length != 0 && source != nullptr && target != nullptr) std::memmove(target, source, length);
-  return 0;
-}
 
 // Field display.
 void draw_line_text(std::int16_t, std::int16_t, std::int16_t, std::int16_t, const char*, std::int16_t,

@@ -9,6 +9,7 @@
 
 #include "runtime/common/byte_layout.h"
 #include "runtime/model/field_definitions.h"
+#include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/runtime_context.h"
@@ -463,6 +464,48 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileField{"texts beyond the variable area", 30, 44, 74, {10, 10}, 12, 1},
                       HostileField{"every length zero", 8, 0, 0, {}, 0, 0},
                       HostileField{"short sections", 24, 4, 3, {1, 0, 2}, 3, 0}));
+
+// get-field-contents by control kind: a check box or radio button that is not marked gives
+// the part of its value list behind the field's length (its off value) as far as the list
+// holds it, blank-filled to the field's length; a field longer than the caller's room gives
+// an empty result. The room is blank-filled behind the contents either way.
+struct ContentsCase {
+  const char* what;
+  char kind;
+  std::int16_t maximum_length;
+  std::string values;
+  std::uint16_t room;
+  std::string expected;
+  std::uint16_t length;
+};
+
+class FieldContents : public FieldItems, public ::testing::WithParamInterface<ContentsCase> {};
+
+TEST_P(FieldContents, AreCopiedAsFarAsTheyReachAndBlankFilled) {
+  const ContentsCase c = GetParam();
+  FieldDef field;
+  field.kind(c.kind).protection('p');
+  field.maximum_length = c.maximum_length;
+  field.texts[field_text::kValues] = c.values;
+  ASSERT_EQ(put(field), 0);
+  std::vector<std::uint8_t> block = test::field_get_block(1, {0, 0, c.room}, 16);
+  std::memset(block.data() + block.size() - 16, '*', 16);
+  ASSERT_EQ(dispatch(test::kGetFieldContents, block), 0) << c.what;
+  EXPECT_EQ(test::list_word(block, 6), c.length) << c.what;
+  const std::string text(reinterpret_cast<const char*>(block.data() + block.size() - 16), 16);
+  EXPECT_EQ(text, c.expected + std::string(16 - c.room, '*')) << c.what;
+  EXPECT_EQ(test::areas_of(block).character[31], 'p') << c.what;
+  EXPECT_TRUE(image_sound());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByKind, FieldContents,
+    ::testing::Values(ContentsCase{"check box off value", 'c', 1, "YN", 4, "N   ", 1},
+                      ContentsCase{"radio button with a short off value", 'r', 3, "YESN", 5, "N    ", 3},
+                      ContentsCase{"check box without an off value", 'c', 1, "Y", 4, "    ", 0},
+                      ContentsCase{"check box without a value list", 'c', 1, "", 4, "    ", 0},
+                      ContentsCase{"field longer than the room", 'c', 6, "YESNO ", 4, "    ", 0},
+                      ContentsCase{"entry field longer than the room", '\0', 20, "", 10, "          ", 0}));
 
 TEST_F(FieldItems, ANumberBeyondTheTablesReachIsRefused) {
   FieldDef far;

@@ -8,6 +8,7 @@
 
 #include "runtime/common/build_config.h"
 #include "runtime/converse/converse_services.h"
+#include "runtime/model/field_records.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/runtime_context.h"
 #include "tests/runtime/model/item_blocks.h"
@@ -86,6 +87,34 @@ TEST_F(ItemCodePage, TheTablesMapTheConsoleCharactersBothWays) {
     EXPECT_EQ(back, "\x81\x98\xED  ");
   }
   EXPECT_EQ(ansi_to_oem_char(0xE9), 0x82);
+}
+
+// A list item is translated from the program's code page only when it comes from the
+// program's data: the program length exceeds the item length and the panel has its data.
+TEST_F(ItemCodePage, AListItemIsTranslatedOnlyWhenItComesFromProgramData) {
+  // Fields 1 to 3: program lengths 8, 4 and 2 over items of 4.
+  for (const std::int16_t program_length : {std::int16_t{8}, std::int16_t{4}, std::int16_t{2}}) {
+    test::FieldDef field;
+    field.kind('l');
+    field.row = program_length;
+    field.item_length = 4;
+    field.program_length = program_length;
+    ASSERT_EQ(put(field), 0);
+  }
+  const std::string item = std::string("a") + kUmlaut437;
+  const auto copy_of = [&](std::int16_t number) {
+    EXPECT_EQ(select_field(number), 0);
+    std::string copied(item.size(), 0);
+    EXPECT_EQ(copy_item_text(item.size(), item.data(), copied.data()), 0);
+    return copied;
+  };
+  const std::string translated = std::string("a") + (kLibraryBuild ? kUmlaut437 : kUmlaut1252);
+  EXPECT_EQ(copy_of(1), item);  // no program data yet
+  std::vector<std::uint8_t> data(16, 0);
+  dispatch(13, data.data());
+  EXPECT_EQ(copy_of(1), translated);
+  EXPECT_EQ(copy_of(2), item);
+  EXPECT_EQ(copy_of(3), item);
 }
 
 }  // namespace

@@ -134,6 +134,27 @@ TEST_F(RepeatGroups, IdsRowsAndOccurrencesAcrossAreKeptInRange) {
   EXPECT_TRUE(image_sound());
 }
 
+// A panel from a file may carry ids the free-id table has no flag for: they take none.
+class RepeatGroupIds : public test::FreshRuntime {};
+
+TEST_F(RepeatGroupIds, IdsOfALoadedPanelBeyondTheTableTakeNoFlag) {
+  test::PanelSpec spec;
+  spec.name = "IDS";
+  for (const std::int16_t id : {std::int16_t{150}, std::int16_t{1}, std::int16_t{-3}, std::int16_t{3}}) {
+    test::RepeatGroupSpec group;
+    group.id = id;
+    spec.repeat_groups.push_back(group);
+  }
+  std::vector<std::uint8_t> list = test::memory_list({{"IDS", test::panel_image(spec)}});
+  ASSERT_EQ(dispatch(128, list), 0);
+  std::vector<std::uint8_t> load = test::name_block("IDS");
+  ASSERT_EQ(dispatch(2, load), 0);
+  EXPECT_EQ(lowest_free_repeat_group_id(), 2);
+  std::vector<std::uint8_t> block = test::repeat_put_block(RepeatDef{0, 9, 1, 100, 10, 1, 0, 1, 0, 0, 0, {}, {}});
+  ASSERT_EQ(dispatch(test::kPutRepeatGroup, block), 0);
+  EXPECT_EQ(lowest_free_repeat_group_id(), 4);
+}
+
 TEST_F(RepeatGroups, AReplaceKeepsLongerSectionsAndTheOccurrencesOfAGroupWithMembers) {
   member(3, 1, 100, 4, 0, "AMOUNT");
   ASSERT_EQ(put_group(RepeatDef{0, 3, 1, 300, 40, 4, 0, 1, 0, 0, 0, {1}, {0, 0, 0, 0}}), 0);
