@@ -13,6 +13,7 @@
 #include "runtime/api/parameter_block.h"
 #include "runtime/api/product.h"
 #include "runtime/api/trace.h"
+#include "runtime/model/property_access.h"
 #include "runtime/model/runtime_shutdown.h"
 #include "runtime/panelfile/conversions.h"
 #include "runtime/panelfile/os_files.h"
@@ -104,6 +105,8 @@ std::int16_t handle_terminate(std::uint8_t*) {
   release_fonts_and_colours();
   close_configuration_file();
   shutdown_window_layer();
+  // Side blocks are runtime memory too: no token of this run decodes in the next.
+  release_side_blocks();
   return 0;
 }
 

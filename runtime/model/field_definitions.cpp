@@ -95,8 +95,8 @@ std::uint32_t widen_field_record(std::uint32_t record, std::uint16_t base) {
   }
   const bool last = record + place.length == panel().fields + panel().fields_size;
   shift_field_offsets(record - panel().fields + 1, static_cast<std::int32_t>(growth));
-  open_panel_room(place.s1.at + place.s1.length, base_growth);
-  open_panel_room(place.s1.at, header_growth);
+  const PanelRoom rooms[2] = {{place.s1.at, header_growth}, {place.s1.at + place.s1.length, base_growth}};
+  open_panel_rooms(rooms, 2);
   std::uint8_t* at = bytes_at(record);
   fh::RecordLength::put(at, static_cast<std::uint16_t>(place.length + growth));
   if (header_growth != 0) {
@@ -568,22 +568,25 @@ std::uint32_t field_callback_index() {
 
 std::uint32_t set_field_callback_index(std::uint32_t number) {
   FieldPlace place = current_field_place();
-  // An occurrence has no number word of its own: its number follows from its master's.
-  if (place.own.at == 0 || !place.own.s1.reaches(fb::Callback::end)) return 0;
+  // The number is the defining record's: an occurrence has no word for it and answers its
+  // master's, so it is stored (and widened for) in the master.
+  if (place.own.at == 0 || !place.definition.s1.reaches(fb::Callback::end)) return 0;
   if (number < fb::kWordLimit) {
-    put<fb::Callback>(place.own.s1, static_cast<std::int16_t>(number));
+    put<fb::Callback>(place.definition.s1, static_cast<std::int16_t>(number));
     return 0;
   }
   const std::int16_t group = get<fb::GroupId>(place.definition.s1);
   const std::int16_t repeat_group = get<fb::RepeatGroupId>(place.definition.s1);
-  const std::uint32_t in_area = place.own.at - panel().fields;
-  const std::uint32_t growth = widen_field_record(place.own.at, fb::kWithCallbackLength);
-  select_field_record(panel().fields + in_area);
+  const std::uint32_t own_in_area = place.own.at - panel().fields;
+  const std::uint32_t definition_in_area = place.definition.at - panel().fields;
+  const std::uint32_t growth = widen_field_record(place.definition.at, fb::kWithCallbackLength);
+  // An occurrence behind its master moved with the growth.
+  select_field_record(panel().fields + own_in_area + (own_in_area > definition_in_area ? growth : 0));
   if (growth != 0) reselect_groups(group, repeat_group);
   place = current_field_place();
-  if (!place.own.s1.reaches(fb::Callback32::end)) return growth;
-  put<fb::Callback32>(place.own.s1, number);
-  put<fb::Callback>(place.own.s1, fb::kWideValue);
+  if (!place.definition.s1.reaches(fb::Callback32::end)) return growth;
+  put<fb::Callback32>(place.definition.s1, number);
+  put<fb::Callback>(place.definition.s1, fb::kWideValue);
   return growth;
 }
 

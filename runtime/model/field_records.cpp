@@ -59,6 +59,20 @@ bool lies_after(const RecordPlace& record, std::int16_t row, std::int16_t column
   return r > row || (r == row && get<fb::Column>(record.s1) > column);
 }
 
+// The first free entry of the offset table, the entry count when every entry is taken. With as
+// many fields counted as the table has entries every entry is taken (a panel built in order
+// never searches its table).
+std::uint32_t lowest_free_entry() {
+  const std::uint32_t entries = panel().offset_table_size / kTableEntry;
+  const std::int16_t count = panel_fixed::FieldCount::get(bytes_at(panel().fixed));
+  if (count >= 0 && static_cast<std::uint32_t>(count) == entries) return entries;
+  const std::uint8_t* table = bytes_at(panel().offset_table);
+  for (std::uint32_t i = 0; i < entries; ++i) {
+    if (get_u32le(table + kTableEntry * i) == 0) return i;
+  }
+  return entries;
+}
+
 // The record that ended the fields area at the last put: a build in display order appends, and
 // finding the end is then one check instead of a walk of the area.
 std::uint32_t remembered_last_field = 0;
@@ -120,6 +134,41 @@ bool read_field_block(FieldBlock& b) {
   if (sum > b.texts_length) return false;
   const std::int16_t number = b.base_word(fb::Number::offset);
   return number >= 0 && number <= kHighestNumber;
+}
+
+// What the lists take from a new field, read from its block (and its master's record for an
+// occurrence) before its record is made at a block offset; tab says whether it enters the tab
+// order, as its stored protection and flags will.
+OrderFacts new_field_facts(const FieldBlock& b, std::uint32_t record, bool& tab) {
+  OrderFacts facts;
+  facts.record = record;
+  facts.row = b.base_word(fb::Row::offset);
+  facts.column = b.base_word(fb::Column::offset);
+  facts.occurrence = b.base_word(fb::Occurrence::offset);
+  facts.master = b.base_word(fb::Master::offset);
+  facts.tab_position = b.base_word(fb::TabPosition::offset);
+  std::uint8_t protection = 0;
+  std::uint8_t flags51 = 0;
+  if (facts.occurrence < fb::kFirstOccurrence) {
+    facts.group = b.base_word(fb::GroupId::offset);
+    facts.repeat_group = b.base_word(fb::RepeatGroupId::offset);
+    facts.kind = b.attribute(fa::ControlKind::offset);
+    facts.data_flags = b.attribute(fa::DataFlags::offset);
+    protection = b.attribute(fa::Protection::offset);
+    if ((b.attribute(fa::Flags52::offset) & fa::kWindowedStatic) != 0) protection = fa::kDisplayOnly;
+    flags51 = b.attribute(fa::Flags51::offset);
+  } else if (const std::uint32_t master = field_record_of(facts.master)) {
+    const RecordPlace definition = record_place(master);
+    facts.group = get<fb::GroupId>(definition.s1);
+    facts.repeat_group = get<fb::RepeatGroupId>(definition.s1);
+    facts.kind = get<fa::ControlKind>(definition.s2);
+    facts.data_flags = get<fa::DataFlags>(definition.s2);
+    protection = get<fa::Protection>(definition.s2);
+    flags51 = get<fa::Flags51>(definition.s2);
+  }
+  const bool enterable = protection != fa::kDisplayOnly && protection != fa::kGreyed && protection != fa::kHidden;
+  tab = (enterable && (flags51 & fa::kNoTabStop) == 0) || facts.tab_position > 0;
+  return facts;
 }
 
 // What the put remembers of a record it replaces.
@@ -423,16 +472,7 @@ std::int16_t assign_field_number(std::uint32_t offset, std::int16_t requested) {
   const std::int16_t count = panel_fixed::FieldCount::get(fixed);
   std::int16_t number = requested;
   if (number == 0) {
-    // With as many fields counted as the table has entries every entry is taken (a panel
-    // built in order never searches its table); otherwise the first free entry is looked for.
-    const std::uint8_t* table = bytes_at(panel().offset_table);
-    std::uint32_t free = entries;
-    for (std::uint32_t i = static_cast<std::uint32_t>(count) == entries ? entries : 0; i < entries; ++i) {
-      if (get_u32le(table + kTableEntry * i) == 0) {
-        free = i;
-        break;
-      }
-    }
+    const std::uint32_t free = lowest_free_entry();
     if (free + 1 > static_cast<std::uint32_t>(kHighestNumber)) return 0;
     number = static_cast<std::int16_t>(free + 1);
   }
@@ -575,6 +615,7 @@ int set_field_definition(std::uint8_t* block) {
 
   // 2. A replaced record: remembered, moved, grown.
   Replaced old;
+  OrderPlaces new_places;
   std::uint32_t at = 0;  // the record's offset in the fields area
   std::int16_t number = wanted;
   bool others_moved = false;
@@ -592,10 +633,26 @@ int set_field_definition(std::uint8_t* block) {
     }
     number = number_of(record_place(p.fields + at));
   } else {
-    // 3. A new record at the insertion point.
+    // 3. A new record at the insertion point. Its number comes first, so that the record and
+    // the table entries it needs open in one pass.
     at = insertion;
     const std::uint32_t length = record_growth;
-    open_panel_room(p.fields + at, length);
+    number = wanted != 0 ? wanted : static_cast<std::int16_t>(std::min<std::uint32_t>(lowest_free_entry() + 1, 0x7FFF));
+    if (number > kHighestNumber) return 1;  // every number the table can reach is taken
+    const std::uint32_t entries_now = p.offset_table_size / kTableEntry;
+    const std::uint32_t new_entries =
+        static_cast<std::uint32_t>(number) > entries_now ? kTableEntry * (static_cast<std::uint32_t>(number) - entries_now) : 0;
+    // Where it enters the lists follows from its block, so the list slots open in the same pass.
+    bool tab = false;
+    const OrderFacts facts = new_field_facts(b, p.fields + at, tab);
+    new_places = new_field_order_places(facts, before, number, tab);
+    const std::uint32_t order_room = new_places.ordered ? 2 : 0;
+    const std::uint32_t tab_room = 2 * new_places.tab_slots;
+    const PanelRoom rooms[4] = {{p.fields + at, length},
+                                {p.offset_table + p.offset_table_size, new_entries},
+                                {p.field_order + 2 * new_places.order_at, order_room},
+                                {p.tab_order + 2 * new_places.tab_at, tab_room}};
+    if (!open_panel_rooms(rooms, 4)) return 1;
     std::uint8_t* record = bytes_at(p.fields + at);
     fh::RecordLength::put(record, static_cast<std::uint16_t>(length));
     if (plain) {
@@ -608,16 +665,12 @@ int set_field_definition(std::uint8_t* block) {
       fh::BaseLength::put(record, fb::kOccurrenceLength);
     }
     change_area_size(ImageArea::fields, static_cast<std::int32_t>(length));
+    if (new_entries != 0) change_area_size(ImageArea::offset_table, static_cast<std::int32_t>(new_entries));
+    if (order_room != 0) change_area_size(ImageArea::field_order, static_cast<std::int32_t>(order_room));
+    if (tab_room != 0) change_area_size(ImageArea::tab_order, static_cast<std::int32_t>(tab_room));
     others_moved = at != p.fields_size - length;
     if (others_moved) shift_field_offsets(at, static_cast<std::int32_t>(length));
-    number = assign_field_number(at, wanted);
-    if (number == 0) {
-      // Every number the table can reach is taken.
-      close_panel_room(p.fields + at, length);
-      if (others_moved) shift_field_offsets(at, -static_cast<std::int32_t>(length));
-      change_area_size(ImageArea::fields, -static_cast<std::int32_t>(length));
-      return 1;
-    }
+    assign_field_number(at, number);
     base_copied = b.base_length;
   }
   if (at + fh::RecordLength::get(bytes_at(p.fields + at)) == p.fields_size) remembered_last_field = at;
@@ -684,13 +737,8 @@ int set_field_definition(std::uint8_t* block) {
       if (!was_display_only) remove_from_tab_order();
     }
   } else {
-    insert_into_field_order(before, number);
-    const bool enterable = protection != fa::kDisplayOnly && protection != fa::kGreyed && protection != fa::kHidden;
-    if ((enterable && !no_tab_stop) || requested_tab > 0) {
-      insert_into_tab_order(number);
-    } else {
-      put<fb::TabPosition>(current_field_place().own.s1, 0);
-    }
+    if (!new_places.tab) put<fb::TabPosition>(current_field_place().own.s1, 0);
+    enter_new_field_orders(new_places, number);
     ensure_field_state_byte();
     panel_fixed::MessageField::put(bytes_at(p.fixed), 0);
     field = current_field_place();

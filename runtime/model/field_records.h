@@ -64,6 +64,29 @@ void field_record_grown(std::int32_t growth);
 // the front), and into the tab order.
 void insert_into_field_order(std::int16_t before, std::int16_t n);
 void insert_into_tab_order(std::int16_t n);
+// What the field order and the tab order take from a field being entered: its own base words,
+// the kind, data flags and groups of the record that defines it, and its record. A new field's
+// are known from its put-field block before its record is made.
+struct OrderFacts {
+  std::uint32_t record = 0;  // block offset
+  std::int16_t row = 0, column = 0, occurrence = 0, master = 0, tab_position = 0, group = 0, repeat_group = 0;
+  std::uint8_t kind = 0, data_flags = 0;
+};
+OrderFacts order_facts_of(const FieldPlace& place);
+// Where a new field (number n, the record before it in the fields area before) enters the
+// lists, found before any room is opened for it, so that the lists open in the same pass as
+// the record: 2 bytes at order_at of the field order when ordered, and tab_slots slots at
+// tab_at of the tab order when tab.
+struct OrderPlaces {
+  bool ordered = false;
+  std::uint32_t order_at = 0;
+  bool tab = false;
+  std::uint32_t tab_index = 0, tab_at = 0, tab_slots = 0;
+};
+OrderPlaces new_field_order_places(const OrderFacts& facts, std::int16_t before, std::int16_t n, bool tab);
+// Once those rooms are open and counted in the list sizes: the entries of the current field n
+// and its positions (base offsets 16 and 18).
+void enter_new_field_orders(const OrderPlaces& places, std::int16_t n);
 
 // The field to move to from field n with Tab (next) or Shift+Tab (previous); n itself when the
 // move stays. The field current before is current again afterwards.

@@ -15,6 +15,7 @@
 #include "runtime/panelfile/object_area.h"
 #include "runtime/panelfile/panel_library.h"
 #include "runtime/window/builtin_colours.h"
+#include "runtime/window/file_request_callback.h"
 
 namespace wdx {
 
@@ -204,6 +205,10 @@ class FontsLibraryUse {
       const bool was_open = library_is_open(request);
       int result = open_panel_library(request);
       if (result != kLibraryDone && write) result = create_panel_library(request);
+      // The application may supply the library it names; the fallback name is not offered.
+      if (result != kLibraryDone && !write && !fallback && call_file_request_callback(name.c_str(), 0) == 0) {
+        result = open_panel_library(request);
+      }
       if (result == kLibraryDone) {
         open_ = true;
         opened_here_ = !was_open;
@@ -553,7 +558,7 @@ std::uint8_t* next_colour_item(std::uint8_t* item, std::uint32_t& remaining) {
   return next_item(item, remaining, kColoursList);
 }
 
-std::uint8_t* find_colour_setting(int id, char side) {
+std::uint8_t* find_colour_spec(int id, char side) {
   const ItemPlace place = find_item(kColoursList, id);
   if (place.item == 0) return nullptr;
   std::uint8_t* record = container() + place.item;

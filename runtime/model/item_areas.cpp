@@ -112,14 +112,35 @@ bool reserve_panel_room(std::uint32_t n) {
 }
 
 bool open_panel_room(std::uint32_t position, std::uint32_t n) {
+  const PanelRoom room{position, n};
+  return open_panel_rooms(&room, 1);
+}
+
+bool open_panel_rooms(const PanelRoom* rooms, std::size_t count) {
   CurrentPanel& panel = runtime_context().panel;
   if (panel.block == nullptr) return false;
-  if (n == 0) return true;
-  if (position > used_end(panel.block) || !reserve_panel_room(n)) return false;
+  std::uint64_t total = 0;
+  for (std::size_t i = 0; i < count; ++i) total += rooms[i].n;
+  if (total == 0) return true;
   const std::uint32_t used = used_end(panel.block);
+  for (std::size_t i = 0; i < count; ++i) {
+    if (rooms[i].position > used || (i > 0 && rooms[i].position < rooms[i - 1].position)) return false;
+  }
+  if (total > std::numeric_limits<std::uint32_t>::max() || !reserve_panel_room(static_cast<std::uint32_t>(total))) {
+    return false;
+  }
+  // From the last room back: the bytes behind each room move up by the rooms up to it, so each
+  // byte moves once.
   std::uint8_t* block = panel.block;
-  std::memmove(block + position + n, block + position, used - position);
-  std::memset(block + position, 0, n);
+  auto shift = static_cast<std::uint32_t>(total);
+  std::uint32_t end = used;
+  for (std::size_t i = count; i-- > 0;) {
+    const PanelRoom& room = rooms[i];
+    std::memmove(block + room.position + shift, block + room.position, end - room.position);
+    shift -= room.n;
+    std::memset(block + room.position + shift, 0, room.n);
+    end = room.position;
+  }
   return true;
 }
 

@@ -29,6 +29,15 @@ bool area_can_grow(ImageArea area, std::uint32_t n);
 // end of the run-time area, move up. The block may move (the context follows); no size word
 // changes. false when the block could not grow.
 bool open_panel_room(std::uint32_t position, std::uint32_t n);
+// n zero bytes to open at a block offset of the current panel.
+struct PanelRoom {
+  std::uint32_t position = 0;
+  std::uint32_t n = 0;
+};
+// Opens several rooms in one pass over the bytes behind the first, as open_panel_room would one
+// after the other: the positions are block offsets before any opening, in ascending order. false
+// (nothing moved) when they are out of order or past the end, or the block could not grow.
+bool open_panel_rooms(const PanelRoom* rooms, std::size_t count);
 // Makes sure the block has n bytes of spare room, so that the next openings of n bytes in all
 // cannot fail. false when it could not grow.
 bool reserve_panel_room(std::uint32_t n);

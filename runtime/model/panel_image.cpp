@@ -13,8 +13,6 @@ namespace wdx {
 
 namespace {
 
-constexpr std::uint32_t kGrowthStepLimit = 32767;  // the largest growth of one grow_block
-
 std::uint32_t round_up_even(std::uint32_t n) { return n + (n & 1u); }
 
 // The area sizes of an image header in either form.
@@ -328,15 +326,12 @@ std::uint16_t current_tab_order_count() {
 }
 
 bool grow_panel_block(std::uint8_t*& block, std::uint32_t n) {
+  if (n == 0) return true;
+  std::uint8_t* grown = grow_block_by(block, n);
+  if (grown == nullptr) return false;
   RuntimeContext& context = runtime_context();
-  while (n > 0) {
-    const std::uint32_t step = std::min(n, kGrowthStepLimit);
-    std::uint8_t* grown = grow_block(block, static_cast<std::int16_t>(step));
-    if (grown == nullptr) return false;
-    if (context.panel.block == block) context.panel.block = grown;
-    block = grown;
-    n -= step;
-  }
+  if (context.panel.block == block) context.panel.block = grown;
+  block = grown;
   return true;
 }
 

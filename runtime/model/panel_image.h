@@ -289,8 +289,8 @@ bool widen_panel_record_part(std::size_t part, std::uint32_t n);
 // Raises the image total (u32 at header offset 20) and the block's image length.
 void add_to_image_length(std::uint32_t n);
 
-// Grows a block by n zero bytes at its end, in the steps the block table allows; the block
-// (and the current panel, when it is that block) follows each step. false when a step failed.
+// Grows a block by n zero bytes at its end in one copy; the block (and the current panel, when
+// it is that block) follows. false when it could not grow.
 bool grow_panel_block(std::uint8_t*& block, std::uint32_t n);
 
 // The current panel's block bytes at an offset (null when no panel is current).

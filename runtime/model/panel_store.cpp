@@ -13,6 +13,7 @@
 #include "runtime/model/group_record.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/repeat_group_record.h"
+#include "runtime/model/run_time_menus.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/panelfile/memory_blocks.h"
 #include "runtime/panelfile/panel_library.h"
@@ -598,7 +599,8 @@ int add_memory_panel(std::uint8_t* block, int variant) {
   }
   const std::uint32_t length = image_length(entry);
   const std::uint8_t* image = entry + memory_list::kImageOffset;
-  if (check_panel_image(image, length) != nullptr) return kPanelNotFound;
+  // A menu record may be supplied too: load-menu copies it from here.
+  if (check_panel_image(image, length) != nullptr && check_menu_record(image, length) != nullptr) return kPanelNotFound;
   std::uint8_t* registered_block = alloc_block(memory_panel_block::kImageOffset + length);
   if (registered_block == nullptr) return kPanelNoMemory;
   memory_panel_block::Owner::put(registered_block, pb::kInMemoryOwner);

@@ -436,18 +436,17 @@ int assign_callback_numbers(std::uint32_t start) {
       std::int64_t per_row = 0;
       for (const auto& [occurrence, places] : members_by_occurrence(repeat, index, members_per_row(repeat))) {
         if (occurrence == 1) per_row = static_cast<std::int64_t>(places.size());
+        // A later occurrence has no number word: it answers its master's number, and the numbers
+        // it stands for (the master's plus the members per row for each occurrence before it)
+        // are reserved below. Storing one would overwrite the master's.
+        if (occurrence > 1) continue;
         for (const std::uint32_t place : places) {
           make_current(record_at_index(place));
           if (is_scroll_bar(current.definition)) {
             store_callback_number(0);
-          } else if (occurrence == 1) {
-            if (tables.names == nullptr || share(static_cast<std::uint32_t>(number), growth, true) == 0) {
-              store_callback_number(static_cast<std::uint32_t>(number));
-              ++number;
-            }
-          } else {
-            const std::uint32_t first = callback_of(current.definition);
-            store_callback_number(first + static_cast<std::uint32_t>(per_row * (occurrence - 1)));
+          } else if (tables.names == nullptr || share(static_cast<std::uint32_t>(number), growth, true) == 0) {
+            store_callback_number(static_cast<std::uint32_t>(number));
+            ++number;
           }
         }
       }

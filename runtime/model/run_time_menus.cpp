@@ -503,7 +503,7 @@ int change_menu_item(std::uint8_t* request_block, int mode) {
     // Only the items move up: the record keeps its lengths, the freed item bytes are zero.
     std::vector<std::uint8_t> behind(menu.record + menu.items_at + end * menu.item_size, menu.record + used);
     std::uint8_t* block = runtime_context().menu;
-    std::memcpy(block + at, behind.data(), behind.size());
+    if (!behind.empty()) std::memcpy(block + at, behind.data(), behind.size());
     std::memset(block + at + behind.size(), 0, (end - index) * menu.item_size);
     put_u16le(menu.record + menu.count_at, static_cast<std::uint16_t>(menu.count - (end - index)));
   } else {

@@ -2,6 +2,7 @@
 // previous tab stop. A field's place in a list is kept in its base words (16 and 18); a place
 // that still names the field is taken as it is, so a build in display order never searches a
 // list (a number stands in each list once).
+#include <algorithm>
 #include <cstdint>
 
 #include "runtime/converse/converse_services.h"
@@ -77,6 +78,10 @@ bool is_occurrence_record(const FieldPlace& place) {
   return get<fb::Occurrence>(place.own.s1) >= fb::kFirstOccurrence;
 }
 
+bool is_old_style_bar(std::uint8_t kind, std::uint8_t data_flags) {
+  return (kind == field_kind::kVerticalBar || kind == field_kind::kHorizontalBar) && (data_flags & fa::kOldStyleBar) != 0;
+}
+
 bool is_old_style_bar(const FieldPlace& place) {
   const std::uint8_t kind = get<fa::ControlKind>(place.definition.s2);
   return (kind == field_kind::kVerticalBar || kind == field_kind::kHorizontalBar) &&
@@ -136,22 +141,19 @@ std::int16_t tab_move(std::int16_t n, bool backwards) {
   return answer;
 }
 
-}  // namespace
+// Where a field enters the field order (its number not yet in the list): an index of the list,
+// or kNotEntered.
+constexpr std::int64_t kNotEntered = -1;
 
-int field_order_index(std::int16_t number) { return list_index(ImageArea::field_order, number, fb::OrderPosition::offset); }
-
-int tab_order_index(std::int16_t number) { return list_index(ImageArea::tab_order, number, fb::TabPosition::offset); }
-
-void insert_into_field_order(std::int16_t before, std::int16_t n) {
-  FieldPlace place = current_field_place();
-  if (place.own.at == 0 || is_old_style_bar(place)) return;
-  const std::int16_t row = get<fb::Row>(place.own.s1);
-  const std::int16_t column = get<fb::Column>(place.own.s1);
+std::int64_t field_order_place(const OrderFacts& facts, std::int16_t before) {
+  if (facts.record == 0 || is_old_style_bar(facts.kind, facts.data_flags)) return kNotEntered;
+  const std::int16_t row = facts.row;
+  const std::int16_t column = facts.column;
   const std::uint32_t count = list_count(ImageArea::field_order);
   std::uint32_t index = 0;
-  if (is_occurrence_record(place)) {
-    const std::int16_t group = repeat_group_of(place);
-    const int master = field_order_index(get<fb::Master>(place.own.s1));
+  if (facts.occurrence >= fb::kFirstOccurrence) {
+    const std::int16_t group = facts.repeat_group;
+    const int master = field_order_index(facts.master);
     if (master == 0) {
       index = count;
     } else {
@@ -187,63 +189,124 @@ void insert_into_field_order(std::int16_t before, std::int16_t n) {
     }
     index = p;
   }
-  if (!open_list_slots(ImageArea::field_order, index, 1)) return;
-  set_list_entry(ImageArea::field_order, index, n);
-  place = current_field_place();
-  put<fb::OrderPosition>(place.own.s1, static_cast<std::int16_t>(index + 1));
+  return index;
+}
+
+// Where field n enters the tab order, given its 1-based place in the field order (0 when it is
+// not there) and the field order's count with it.
+std::uint32_t tab_order_place(const OrderFacts& facts, std::int16_t n, int own, std::uint32_t order_count) {
+  const std::uint32_t count = list_count(ImageArea::tab_order);
+  const std::int16_t requested = facts.tab_position;
+  if (requested > 0) return static_cast<std::uint32_t>(requested - 1);
+  std::uint32_t index = 0;
+  if (own != 1 && order_count != 0) {
+    // The nearest field before it in display order that is in the tab order.
+    std::int64_t j = own > 1 ? own - 2 : static_cast<std::int64_t>(order_count) - 1;
+    for (; j >= 0; --j) {
+      const std::int16_t entry = list_entry(ImageArea::field_order, static_cast<std::uint32_t>(j));
+      if (entry == n) continue;
+      const int tab = tab_order_index(entry);
+      if (tab == 0) continue;
+      index = static_cast<std::uint32_t>(tab);
+      const std::int16_t other = group_of(place_of_number(entry));
+      if (other != 0 && other != facts.group) {
+        // Members of one group stay together: the new field goes behind the whole group.
+        while (index < count) {
+          const std::int16_t next = list_entry(ImageArea::tab_order, index);
+          if (next == 0 || group_of(place_of_number(next)) != other) break;
+          ++index;
+        }
+        const std::uint32_t own_record = facts.record;
+        while (index < count) {
+          const std::int16_t next = list_entry(ImageArea::tab_order, index);
+          const std::uint32_t record = field_record_of(next);
+          if (next == 0 || record == 0 || record >= own_record) break;
+          ++index;
+        }
+      }
+      break;
+    }
+  }
+  return index;
+}
+
+// The slots the tab order opens for an entry at an index: none for an empty slot inside the
+// list, one inside it or at its end, and up to the index beyond it. The first slot is at
+// the list index answered.
+std::uint32_t tab_slots_to_open(std::uint32_t index, std::uint32_t& at) {
+  const std::uint32_t count = list_count(ImageArea::tab_order);
+  at = std::min(index, count);
+  if (index < count && list_entry(ImageArea::tab_order, index) == 0) return 0;
+  return index < count ? 1 : index - count + 1;
+}
+
+}  // namespace
+
+int field_order_index(std::int16_t number) { return list_index(ImageArea::field_order, number, fb::OrderPosition::offset); }
+
+int tab_order_index(std::int16_t number) { return list_index(ImageArea::tab_order, number, fb::TabPosition::offset); }
+
+OrderFacts order_facts_of(const FieldPlace& place) {
+  OrderFacts facts;
+  facts.record = place.own.at;
+  facts.row = get<fb::Row>(place.own.s1);
+  facts.column = get<fb::Column>(place.own.s1);
+  facts.occurrence = get<fb::Occurrence>(place.own.s1);
+  facts.master = get<fb::Master>(place.own.s1);
+  facts.tab_position = get<fb::TabPosition>(place.own.s1);
+  facts.group = group_of(place);
+  facts.repeat_group = repeat_group_of(place);
+  facts.kind = get<fa::ControlKind>(place.definition.s2);
+  facts.data_flags = get<fa::DataFlags>(place.definition.s2);
+  return facts;
+}
+
+void insert_into_field_order(std::int16_t before, std::int16_t n) {
+  const std::int64_t index = field_order_place(order_facts_of(current_field_place()), before);
+  if (index == kNotEntered) return;
+  const auto at = static_cast<std::uint32_t>(index);
+  if (!open_list_slots(ImageArea::field_order, at, 1)) return;
+  set_list_entry(ImageArea::field_order, at, n);
+  put<fb::OrderPosition>(current_field_place().own.s1, static_cast<std::int16_t>(at + 1));
 }
 
 void insert_into_tab_order(std::int16_t n) {
-  FieldPlace place = current_field_place();
+  const FieldPlace place = current_field_place();
   if (place.own.at == 0) return;
-  const std::uint32_t count = list_count(ImageArea::tab_order);
-  const std::int16_t requested = get<fb::TabPosition>(place.own.s1);
-  std::uint32_t index = 0;
-  if (requested > 0) {
-    index = static_cast<std::uint32_t>(requested - 1);
-  } else {
-    const int own = field_order_index(n);
-    const std::uint32_t order_count = list_count(ImageArea::field_order);
-    if (own != 1 && order_count != 0) {
-      // The nearest field before it in display order that is in the tab order.
-      std::int64_t j = own > 1 ? own - 2 : static_cast<std::int64_t>(order_count) - 1;
-      for (; j >= 0; --j) {
-        const std::int16_t entry = list_entry(ImageArea::field_order, static_cast<std::uint32_t>(j));
-        if (entry == n) continue;
-        const int tab = tab_order_index(entry);
-        if (tab == 0) continue;
-        index = static_cast<std::uint32_t>(tab);
-        const std::int16_t other = group_of(place_of_number(entry));
-        if (other != 0 && other != group_of(place)) {
-          // Members of one group stay together: the new field goes behind the whole group.
-          while (index < count) {
-            const std::int16_t next = list_entry(ImageArea::tab_order, index);
-            if (next == 0 || group_of(place_of_number(next)) != other) break;
-            ++index;
-          }
-          const std::uint32_t own_record = field_record_of(n);
-          while (index < count) {
-            const std::int16_t next = list_entry(ImageArea::tab_order, index);
-            const std::uint32_t record = field_record_of(next);
-            if (next == 0 || record == 0 || record >= own_record) break;
-            ++index;
-          }
-        }
-        break;
-      }
-    }
+  OrderFacts facts = order_facts_of(place);
+  facts.record = field_record_of(n);
+  const std::uint32_t index = tab_order_place(facts, n, field_order_index(n), list_count(ImageArea::field_order));
+  std::uint32_t at = 0;
+  const std::uint32_t slots = tab_slots_to_open(index, at);
+  if (slots != 0 && !open_list_slots(ImageArea::tab_order, at, slots)) return;
+  set_list_entry(ImageArea::tab_order, index, n);
+  put<fb::TabPosition>(current_field_place().own.s1, static_cast<std::int16_t>(index + 1));
+}
+
+OrderPlaces new_field_order_places(const OrderFacts& facts, std::int16_t before, std::int16_t n, bool tab) {
+  OrderPlaces places;
+  const std::int64_t order = field_order_place(facts, before);
+  places.ordered = order != kNotEntered;
+  places.order_at = static_cast<std::uint32_t>(places.ordered ? order : 0);
+  places.tab = tab && facts.record != 0;
+  if (places.tab) {
+    const int own = places.ordered ? static_cast<int>(places.order_at + 1) : 0;
+    const std::uint32_t order_count = list_count(ImageArea::field_order) + (places.ordered ? 1 : 0);
+    places.tab_index = tab_order_place(facts, n, own, order_count);
+    places.tab_slots = tab_slots_to_open(places.tab_index, places.tab_at);
   }
-  if (index < count && list_entry(ImageArea::tab_order, index) == 0) {
-    set_list_entry(ImageArea::tab_order, index, n);
-  } else if (index <= count) {
-    if (!open_list_slots(ImageArea::tab_order, index, 1)) return;
-    set_list_entry(ImageArea::tab_order, index, n);
-  } else {
-    if (!open_list_slots(ImageArea::tab_order, count, index - count + 1)) return;
-    set_list_entry(ImageArea::tab_order, index, n);
+  return places;
+}
+
+void enter_new_field_orders(const OrderPlaces& places, std::int16_t n) {
+  if (places.ordered) {
+    set_list_entry(ImageArea::field_order, places.order_at, n);
+    put<fb::OrderPosition>(current_field_place().own.s1, static_cast<std::int16_t>(places.order_at + 1));
   }
-  place = current_field_place();
-  put<fb::TabPosition>(place.own.s1, static_cast<std::int16_t>(index + 1));
+  if (places.tab) {
+    set_list_entry(ImageArea::tab_order, places.tab_index, n);
+    put<fb::TabPosition>(current_field_place().own.s1, static_cast<std::int16_t>(places.tab_index + 1));
+  }
 }
 
 std::int16_t next_tab_field(std::int16_t n) { return tab_move(n, false); }

@@ -124,11 +124,16 @@ int free_block(std::uint8_t* block) {
 }
 
 std::uint8_t* grow_block(std::uint8_t* block, std::int16_t n) {
+  if (n < 0) return nullptr;
+  return grow_block_by(block, static_cast<std::uint32_t>(n));
+}
+
+std::uint8_t* grow_block_by(std::uint8_t* block, std::uint32_t n) {
   const int slot = find_slot(block);
-  if (slot == kNoSlot || n < 0) return nullptr;
+  if (slot == kNoSlot) return nullptr;
   const BlockSlot old = block_table().slots[slot];
   const std::uint32_t size = old.size;
-  const std::uint64_t new_size = static_cast<std::uint64_t>(size) + static_cast<std::uint64_t>(n);
+  const std::uint64_t new_size = static_cast<std::uint64_t>(size) + n;
   if (new_size > std::numeric_limits<std::uint32_t>::max()) report_refused_allocation();
   return replace_block(block, old.id, static_cast<std::uint32_t>(new_size), size);
 }

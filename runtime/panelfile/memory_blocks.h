@@ -59,6 +59,9 @@ int free_block(std::uint8_t* block);
 // table is full, the block is unknown or n is negative. grow_block by 0 moves a block to
 // the end of the search order.
 std::uint8_t* grow_block(std::uint8_t* block, std::int16_t n);
+// grow_block by any 32-bit count in one copy: a block that keeps spare room grows by a share
+// of its size, which a 16-bit step would turn into many copies of the whole block.
+std::uint8_t* grow_block_by(std::uint8_t* block, std::uint32_t n);
 
 // A copy of the first (length - n) bytes (never less than the prefix), same id, placed
 // after every other block; the old block is freed. Null as for grow_block.

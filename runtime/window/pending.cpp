@@ -4,6 +4,7 @@
 
 #include "runtime/api/function_table.h"
 #include "runtime/window/control_items.h"
+#include "runtime/window/file_request_callback.h"
 #include "runtime/window/font_fitting.h"
 #include "runtime/window/item_drawing.h"
 #include "runtime/window/panel_window.h"
@@ -98,5 +99,8 @@ int select_field_font(std::int16_t) { return 0; }
 
 // No field has a list or combo control yet.
 std::uint32_t get_control_items(std::uint8_t*) { return 0; }
+
+// The application's file-request callback is not called yet: no file is supplied.
+int call_file_request_callback(const char*, int) { return -1; }
 
 }  // namespace wdx

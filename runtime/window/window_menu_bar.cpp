@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "runtime/api/options.h"
+#include "runtime/model/field_definitions.h"
 #include "runtime/model/menu_record.h"
 #include "runtime/model/run_time_menus.h"
 #include "runtime/model/runtime_context.h"
@@ -125,7 +126,8 @@ std::string make_menu_label(const std::uint8_t* text, std::size_t length, bool h
   const auto blank_at = [&](std::size_t i) { return i < length && text[i] == ' '; };
   for (std::size_t i = 0; i < length; ++i) {
     const char c = static_cast<char>(text[i]);
-    if (c == '~') {
+    // A '~' that is the second byte of a double-byte character is that character's.
+    if (c == '~' && is_lead_byte(reinterpret_cast<const char*>(text), i) == 0) {
       label += '&';
     } else if (c == '&') {
       const bool alone_before = i == 0 || text[i - 1] == ' ';

@@ -3,7 +3,10 @@
 // and blocks whose lengths do not fit a field record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "runtime/model/field_definitions.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
+#include "runtime/model/item_areas.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/runtime_context.h"
 #include "tests/runtime/model/item_blocks.h"
@@ -126,6 +130,41 @@ TEST_F(FieldItems, FieldsLieInRowThenColumnOrder) {
   EXPECT_EQ(field_order(), (std::vector<std::int16_t>{2, 3, 1}));
   EXPECT_EQ(tab_order(), (std::vector<std::int16_t>{2, 3, 1}));
   EXPECT_TRUE(image_sound());
+}
+
+// Enough fields for the block to grow many times, by more than 32 KB at a time, with records
+// and list entries opened in the middle as well as at the ends.
+TEST_F(FieldItems, APanelBuiltPastManyGrowthsKeepsItsOrders) {
+  constexpr std::int16_t kAppended = 600;
+  constexpr std::int16_t kInserted = 100;
+  std::map<std::int16_t, std::int16_t> by_row;  // row -> field number
+  std::set<std::int16_t> display_only;
+  std::int16_t number = 0;
+  for (std::int16_t i = 0; i < kAppended + kInserted; ++i) {
+    FieldDef field;
+    field.row = i < kAppended ? static_cast<std::int16_t>(2 * i) : static_cast<std::int16_t>(12 * (i - kAppended) + 1);
+    if (i >= kAppended && i % 3 == 0) {
+      field.protection('y');
+      display_only.insert(static_cast<std::int16_t>(number + 1));
+    }
+    ASSERT_EQ(put(field), 0);
+    by_row[field.row] = ++number;
+  }
+  std::vector<std::int16_t> in_rows;
+  std::vector<std::int16_t> tab_stops;
+  for (const auto& [row, n] : by_row) {
+    in_rows.push_back(n);
+    if (display_only.count(n) == 0) tab_stops.push_back(n);
+  }
+  EXPECT_EQ(record_order(), in_rows);
+  EXPECT_EQ(field_order(), in_rows);
+  EXPECT_EQ(tab_order(), tab_stops);
+  EXPECT_TRUE(image_sound());
+  for (const std::int16_t n : {std::int16_t{1}, std::int16_t{kAppended + 1}, number}) {
+    EXPECT_NE(field_state_byte(n), nullptr);
+    const auto row = std::find_if(by_row.begin(), by_row.end(), [n](const auto& entry) { return entry.second == n; });
+    EXPECT_EQ(test::base_word(get(n), 10), row->first);
+  }
 }
 
 TEST_F(FieldItems, NumberZeroTakesTheLowestFreeNumber) {
@@ -386,6 +425,57 @@ TEST_F(WideValues, ACallbackNumberOf32768WidensTheBaseTo52) {
   EXPECT_EQ(field_callback_index(), 32768u);
   EXPECT_EQ(set_field_callback_index(50000), 0u);
   EXPECT_EQ(field_callback_index(), 50000u);
+}
+
+// An occurrence answers its master's callback number, so a number set on it is the master's.
+class OccurrenceNumbers : public WideValues {
+ protected:
+  void SetUp() override {
+    FreshRuntime::SetUp();
+    test::PanelSpec spec;
+    spec.name = "OCCUR";
+    test::FieldSpec master;
+    master.number = 1;
+    master.row = 1;
+    master.repeat_group = 1;
+    test::FieldSpec plain;
+    plain.number = 2;
+    plain.row = 1;
+    plain.column = 20;
+    test::FieldSpec occurrence;
+    occurrence.number = 3;
+    occurrence.row = 2;
+    occurrence.occurrence = 2;
+    occurrence.master = 1;
+    spec.fields = {master, plain, occurrence};
+    spec.repeat_groups.push_back(test::RepeatGroupSpec{1, 1, 0, 200, 40, 2, 2, 1, 1, 0, {1}, false});
+    std::vector<std::uint8_t> list = test::memory_list({{"OCCUR", test::panel_image(spec)}});
+    ASSERT_EQ(dispatch(128, list), 0);
+    std::vector<std::uint8_t> load = test::name_block("OCCUR");
+    ASSERT_EQ(dispatch(2, load), 0);
+  }
+  std::uint16_t record_length() { return get_u16le(runtime_context().panel.block + runtime_context().field.record); }
+};
+
+TEST_F(OccurrenceNumbers, ANumberSetOnAnOccurrenceIsItsMasters) {
+  for (const std::uint32_t number : {9u, 40000u, 70000u}) {
+    SCOPED_TRACE(number);
+    ASSERT_EQ(select_field(3), 0);
+    const std::uint32_t growth = set_field_callback_index(number);
+    EXPECT_EQ(growth, number == 40000u ? 12u : 0u);  // header 26 to 30, base 44 to 52, once
+    EXPECT_EQ(word(0), 3);  // the occurrence is still current
+    EXPECT_EQ(record_length(), 26);
+    EXPECT_EQ(field_callback_index(), number);
+    ASSERT_EQ(select_field(1), 0);
+    EXPECT_EQ(field_callback_index(), number);
+    ASSERT_EQ(select_field(2), 0);
+    EXPECT_EQ(field_callback_index(), 0u);
+  }
+  ASSERT_EQ(select_field(1), 0);
+  EXPECT_EQ(base_length(), 52);
+  EXPECT_EQ(word(20), -1);
+  const CurrentPanel& panel = runtime_context().panel;
+  EXPECT_EQ(check_panel_image(panel.block + panel_block::kImageOffset, panel_block::ImageLength::get(panel.block)), nullptr);
 }
 
 TEST_F(FieldItems, WideOffsetsAndNumbersComeBackAndADeleteKeepsTheCountsMarker) {

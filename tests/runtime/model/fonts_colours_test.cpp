@@ -170,6 +170,22 @@ TEST_F(FontsColours, ColourIdsAreFoundLentOrGivenAsThePartSays) {
   EXPECT_EQ(put_colour(0, rgb_spec(99, 99, 99)), 12);
 }
 
+TEST_F(FontsColours, ColourHalvesAreHandedOutWithTheirCacheSlotCleared) {
+  Spec spec = rgb_spec(10, 20, 30);
+  spec[0] = 5;
+  spec[8] = 6;
+  put_colour(20, spec);
+  const std::uint8_t* foreground = find_colour_spec(20, 'f');
+  ASSERT_NE(foreground, nullptr);
+  EXPECT_EQ(foreground[0], 0);
+  EXPECT_EQ(foreground[4], 10);
+  const std::uint8_t* background = find_colour_spec(20, 'b');
+  ASSERT_NE(background, nullptr);
+  EXPECT_EQ(background[0], 0);
+  EXPECT_EQ(background[4], 255);
+  EXPECT_EQ(find_colour_spec(21, 'f'), nullptr);
+}
+
 TEST_F(FontsColours, SystemPairsGiveTheFirstThreeBuiltInColours) {
   for (std::uint8_t id = 1; id <= 3; ++id) {
     Spec spec{};
@@ -351,6 +367,25 @@ TEST_F(FontsColours, SavedListsComeBackAfterTerminateFromTheLibraryAndFromMemory
     EXPECT_EQ(dispatch(kAddMemoryPanel, list), 0) << name;
   }
   same_lists("from memory");
+}
+
+TEST_F(FontsColours, TheFallbackLibraryIsReadWhenTheFontsLibraryIsMissingButNeverWritten) {
+  put_font(FontSpec{5, 8, 16, "vb   ", "Arial"});
+  std::vector<std::uint8_t> none(2, 0);
+  ASSERT_EQ(dispatch(kSaveFonts, none), 0);
+  terminate();
+  const std::string fallback = dir_.file(std::string("fonts000.") + runtime_prefix());
+  std::filesystem::rename(fonts_file(), fallback);
+  const std::vector<std::uint8_t> five = get_font(5);
+  EXPECT_EQ(std::string(five.begin() + 36, five.begin() + 41), "Arial");
+  // A save goes to the fonts library itself, created for it; the fallback stays as it was.
+  const auto fallback_size = std::filesystem::file_size(fallback);
+  put_font(FontSpec{6, 8, 16, "vb   ", "Tahoma"});
+  ASSERT_EQ(dispatch(kSaveFonts, none), 0);
+  EXPECT_TRUE(std::filesystem::exists(fonts_file()));
+  EXPECT_EQ(std::filesystem::file_size(fallback), fallback_size);
+  terminate();
+  get_font(6);
 }
 
 TEST_F(FontsColours, ShortFontItemsAreWidenedAndTheirHandlesCleared) {

@@ -3,6 +3,8 @@
 // accelerator lookup; the native menu built from the record and its labels.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -252,6 +254,34 @@ TEST_F(Menus, LoadMenuRefusesPanelsMissingRecordsAndRecordsThatAreNoMenus) {
   EXPECT_EQ(menu_items(), (std::vector<Item>{{5, 0, 0, 'x', ' ', "Five"}}));
 }
 
+TEST_F(Menus, AMenuSuppliedInMemoryIsCopiedForEachWindowThatLoadsIt) {
+  // A menu record handed over in memory, as an application supplies its panels.
+  std::vector<std::uint8_t> record = menu_block("SUPPLIED", sample_menu());
+  record.insert(record.begin(), 4, 0);
+  put_u16le(record.data(), static_cast<std::uint16_t>(record.size()));
+  put_u16le(record.data() + 2, 0xFFFF);
+  put_u16le(record.data() + 4, static_cast<std::uint16_t>(record.size() - 4));
+  std::vector<std::uint8_t> list = test::memory_list({{"SUPPLIED", record}});
+  ASSERT_EQ(dispatch(128, list), 0);
+  const std::uint8_t* supplied = nullptr;
+  for (std::uint8_t* block = next_block(nullptr); block != nullptr; block = next_block(block)) {
+    if (panel_block::State::get(block) == panel_block::kInMemoryState) supplied = block;
+  }
+  ASSERT_NE(supplied, nullptr);
+
+  std::vector<std::uint8_t> load = test::name_block("SUPPLIED");
+  for (const char* window : {"FIRST", "SECOND"}) {
+    open_window(window);
+    ASSERT_EQ(dispatch(kLoadMenu, load), 0) << window;
+    EXPECT_EQ(menu_items(), sample_menu()) << window;
+  }
+  EXPECT_EQ(menu_blocks(), 2u);
+  // A change in one window's copy leaves the other's and the supplied record alone.
+  ASSERT_EQ(change(kDeleteMenuItem, only(1)), 0);
+  EXPECT_EQ(menu_items().size(), 3u);
+  EXPECT_EQ(std::memcmp(supplied + 16, record.data(), record.size()), 0);
+}
+
 TEST_F(Menus, ItemsAreAddedAfterTheirParentsSubtreeInsertedAndDeletedWithTheirSubtrees) {
   open_window("MAIN");
   put_menu("MAINMENU", sample_menu());
@@ -367,6 +397,25 @@ TEST_F(Menus, GetMenuStopsAtTheEndOfTheBlocksItemsArea) {
     }
     EXPECT_EQ(block[40 + room], kUntouched);
   }
+}
+
+TEST_F(Menus, AMenuWhoseItemsHaveNoSizeHasNoItems) {
+  open_window("MAIN");
+  // Part lengths 0 and a count of 30000: no walk may take the count for items.
+  std::vector<std::uint8_t> block = menu_block("EMPTY", {}, 64, false);
+  put_u16le(block.data() + 20, 30000);
+  ASSERT_EQ(dispatch(kPutMenu, block), 0);
+  EXPECT_EQ(native_tree(window_native_menu()), "");
+  EXPECT_EQ(find_menu_item(0x141), 0);
+  EXPECT_EQ(find_window_menu_item(0), -1);
+  std::vector<std::uint8_t> get = item_block(only(0));
+  EXPECT_EQ(dispatch(kGetMenuItem, get), 1);
+  EXPECT_EQ(change(kPutMenuItem, only(5)), 1);
+  EXPECT_EQ(change(kDeleteMenuItem, only(0)), 1);
+  std::vector<std::uint8_t> parts = menu_block("", {}, 64);
+  std::fill(parts.begin() + 40, parts.end(), 0xEE);
+  ASSERT_EQ(dispatch(kGetMenu, parts), 0);
+  EXPECT_EQ(std::count(parts.begin() + 40, parts.end(), 0xEE), 64);
 }
 
 TEST_F(Menus, GetMenuItemCopiesEachPartForTheSmallerLength) {

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "runtime/common/byte_layout.h"
+#include "runtime/model/field_definitions.h"
+#include "runtime/model/field_records.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/program_data_layout.h"
@@ -153,6 +155,9 @@ TEST_F(ProgramDataLayout, ARepeatGroupReservesItsRowsBeyondTheVisibleOnes) {
   EXPECT_EQ(laid_out(2).number, 2);
   EXPECT_EQ(laid_out(number).number, 21);  // 2 members x 10 rows reserved
   EXPECT_EQ(get_program_count(), 21u);
+  // An occurrence has no number of its own: it answers its master's, which the walk kept.
+  ASSERT_EQ(select_field(8), 0);
+  EXPECT_EQ(field_callback_index(), 2u);
 }
 
 TEST_F(ProgramDataLayout, AGivenOffsetBelowTheRunningOneDoesNotMoveItBack) {

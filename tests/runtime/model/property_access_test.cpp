@@ -3,6 +3,7 @@
 // the conversions, the refusals, and the long-value tokens.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -219,6 +220,42 @@ TEST_F(Properties, TextOperationsRebuildTheFieldThroughPutField) {
   EXPECT_EQ(test::areas_of(panel).character[17], 'Q');
 }
 
+TEST_F(Properties, RebuiltRecordsAreStoredThroughEachObjectsPutOperation) {
+  // Redisplay asked, or a text that grows: the record goes back through the object's put.
+  struct Case {
+    GetOperation operation;
+    Ask ask;
+    std::string value;
+    bool character;          // where the get operation shows it: character area, else texts
+    std::size_t shown_at;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {{'W', {}, kGetWindow, window_get}, {'W', 'V', 'A', 0, 2, ' ', ' ', 'I'}, "Hi", false, 0, "Hi"},
+      {{'F', {4}, test::kGetField, field_get}, {'F', 'C', ' ', 20, 1, ' ', 'C', ' ', {4}}, "Z", true, 20, "Z"},
+      {{'S', {3, 14, 1}, test::kGetStatic, static_get}, {'S', 'V', 'A', 0, 2, ' ', ' ', 'I', {3, 14, 1}}, "ab", false, 0,
+       "abStatic 3"},
+      {{'G', {1}, test::kGetGroup, group_get}, {'G', 'C', ' ', 5, 3, ' ', 'R', ' ', {1}}, "-AB", true, 0, "GROUP-AB"},
+      {{'R', {1}, test::kGetRepeatGroup, repeat_get}, {'R', 'N', ' ', 6, 0, 'N', 'C', ' ', {1}}, "5", false, 0, ""},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(set(c.ask, c.value), 0) << c.operation.object;
+    std::vector<std::uint8_t> block = c.operation.block();
+    ASSERT_EQ(dispatch(c.operation.code, block), 0) << c.operation.object;
+    const test::BlockAreas areas = test::areas_of(block);
+    const std::vector<std::uint8_t>& area = c.character ? areas.character : areas.variable;
+    ASSERT_GE(area.size(), c.shown_at + c.shown.size()) << c.operation.object;
+    EXPECT_EQ(bytes_text(area, c.shown_at, c.shown.size()), c.shown) << c.operation.object;
+    if (c.operation.object == 'R') {
+      EXPECT_EQ(get_i16le(areas.binary.data() + 6), 5);
+    }
+  }
+  // Rebuilt with 'C', the field and the repeat group were put again, not added twice.
+  const std::vector<std::int16_t> order = record_order();
+  EXPECT_EQ(std::count(order.begin(), order.end(), 4), 1);
+  EXPECT_TRUE(image_sound());
+}
+
 TEST_F(Properties, RefusalsChangeNothing) {
   struct Case {
     const char* what;
@@ -256,6 +293,22 @@ TEST_F(Properties, OutputIsCutToTheCallersArea) {
   // A length past the section's end reads to the end, the rest stays blank.
   ASSERT_EQ(property(Ask{'F', 'C', ' ', 70, 20, ' ', ' ', ' ', {3}}, out, 10), 0);
   EXPECT_EQ(out.substr(4), "      ");
+}
+
+TEST_F(Properties, AFieldsValueAskedWithLengthZeroHandsOutItsControlsItems) {
+  // No field has a list control without a window: no items, their total length 0.
+  const std::vector<std::uint8_t> none;
+  std::vector<std::uint8_t> block = property_block(Ask{'F', 'V', 'C', 0, 0, ' ', ' ', ' ', {7}}, "", 16, &none);
+  put_u32le(block.data() + 2 + 14, 77);
+  ASSERT_EQ(dispatch(kGetProperty, block), 0);
+  EXPECT_EQ(get_u32le(block.data() + 2 + 14), 0u);
+  EXPECT_EQ(variable_of(block), std::string(16, ' '));
+  // With a length given, the value text is read as it stands.
+  block = property_block(Ask{'F', 'V', 'C', 0, 5, ' ', ' ', ' ', {7}}, "", 16, &none);
+  put_u32le(block.data() + 2 + 14, 77);
+  ASSERT_EQ(dispatch(kGetProperty, block), 0);
+  EXPECT_EQ(get_u32le(block.data() + 2 + 14), 77u);
+  EXPECT_EQ(variable_of(block).substr(0, 5), "value");
 }
 
 TEST_F(Properties, LongValuesStandAsLiveTokensAndForgedTokensAsPlainText) {
@@ -304,6 +357,19 @@ TEST_F(Properties, LongValuesStandAsLiveTokensAndForgedTokensAsPlainText) {
   n = static_cast<std::uint32_t>(token.size());
   EXPECT_FALSE(is_live_token(released, n));
   EXPECT_EQ(store_variable_value(released, kTokenDecode, n), 1);
+}
+
+TEST_F(Properties, TerminateEndsEveryToken) {
+  std::vector<std::uint8_t> value(200, 'x');
+  std::vector<std::uint8_t> block = property_block(Ask{'F', 'V', 'D', 0, 0, ' ', ' ', ' ', {1}}, "", 0, &value);
+  ASSERT_EQ(dispatch(kSetProperty, block), 0);
+  const std::string token = field_texts(1)[3];
+  const auto* text = reinterpret_cast<const std::uint8_t*>(token.data());
+  const auto length = static_cast<std::uint32_t>(token.size());
+  ASSERT_TRUE(is_live_token(text, length));
+  std::vector<std::uint8_t> none(2, 0);
+  ASSERT_EQ(dispatch(16, none), 0);
+  EXPECT_FALSE(is_live_token(text, length));
 }
 
 }  // namespace

@@ -174,6 +174,20 @@ TEST_F(MemoryBlocksTest, GrowBlockCopiesZeroesTheAddedBytesAndKeepsTheId) {
   EXPECT_EQ(slot_of(grown), 3);
 }
 
+TEST_F(MemoryBlocksTest, GrowBlockByTakesMoreThanOneWordInOneCopy) {
+  auto blocks = alloc_blocks(2, 12);
+  std::memcpy(blocks[0] + 4, "ABCDEFGH", 8);
+  std::uint8_t* grown = grow_block_by(blocks[0], 100000);
+  ASSERT_NE(grown, nullptr);
+  EXPECT_EQ(get_u32le(grown), 100012u);
+  EXPECT_EQ(block_table().slots[slot_of(grown)].size, 100012u);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(grown + 4), 8), "ABCDEFGH");
+  EXPECT_TRUE(std::all_of(grown + 12, grown + 100012, [](std::uint8_t v) { return v == 0; }));
+  EXPECT_EQ(block_handle_id(grown), 1);
+  EXPECT_EQ(search_order(), (std::vector<std::uint8_t*>{blocks[1], grown}));
+  EXPECT_EQ(grow_block_by(nullptr, 4), nullptr);
+}
+
 TEST_F(MemoryBlocksTest, GrowByZeroMovesTheBlockToTheEndWithItsId) {
   auto blocks = alloc_blocks(3);
   std::uint8_t* moved = grow_block(blocks[0], 0);
