@@ -16,6 +16,7 @@
 #include "runtime/model/group_definitions.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/panel_store.h"
+#include "runtime/model/repeat_group_record.h"
 #include "runtime/model/repeat_groups.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/sectioned_record.h"
@@ -234,8 +235,15 @@ std::vector<std::uint8_t> rebuilt_record(const Request& request, const ObjectRec
     put_u16le(header.data() + 2 * n, static_cast<std::uint16_t>(value));
   };
   if (!is_text) {
+    // A short header (an occurrence's, a static's) has no word for the section's length, so
+    // the section cannot take another size.
+    const std::size_t word = static_cast<std::size_t>(place.section) + 1;
+    if (2 * word + 2 > header.size()) {
+      if (changed.size() != place.length) return {};
+    } else {
+      set_word(word, static_cast<std::uint32_t>(changed.size()));
+    }
     sections[static_cast<std::size_t>(place.section)] = changed;
-    set_word(static_cast<std::size_t>(place.section) + 1, static_cast<std::uint32_t>(changed.size()));
   } else {
     // The texts behind the changed one move with it; the texts area grows by the growth and
     // otherwise keeps its size, zero bytes at its end.
@@ -258,8 +266,42 @@ std::vector<std::uint8_t> rebuilt_record(const Request& request, const ObjectRec
   return copy;
 }
 
+// Whether put-field or put-repeat-group takes the lengths of a rebuilt record, known before a
+// rebuild with 'C' deletes the object: a refused put must leave the object as it was.
+bool put_takes_lengths(const Request& request, std::uint8_t* block) {
+  const ParameterBlock b(block);
+  const std::uint16_t list = b.list_length();
+  if (request.object == 'F') {
+    if (list < field_header::header_reaching_word(3) || list > field_header::kLongHeader ||
+        b.binary_length() > field_base::kWithCallbackLength || b.character_length() > field_header::kAttributesLength) {
+      return false;
+    }
+    std::uint32_t texts = 0;
+    for (std::size_t i = 0; i < field_header::kTextCount; ++i) texts += b.list_word(field_header::kTextLengthWord + i);
+    return texts <= b.variable_length();
+  }
+  namespace rr = repeat_group_record;
+  const std::int16_t id = b.binary_word(0);
+  return list >= 2 * rr::kMemberListWord && list <= rr::kHeaderLength && b.binary_length() <= rr::kFixedLength &&
+         b.character_length() <= rr::kTypeLength && b.list_word(rr::kMemberListWord) <= b.variable_length() && id >= 0 &&
+         id <= repeat_fixed::kHighestId;
+}
+
+// Rebuilt with 'C': the object deleted and put again. When the put still refuses (the panel
+// had no room for it), the saved record is put back.
+int put_again(const Request& request, std::vector<std::uint8_t>& copy, const ObjectRecord& object,
+              int (*remove)(std::uint8_t*), int (*put)(std::uint8_t*)) {
+  if (!put_takes_lengths(request, copy.data())) return kPropertyRefused;
+  std::vector<std::uint8_t> saved(object.record, object.record + SectionedRecord::RecordLength::get(object.record));
+  put_u16le(saved.data(), 0);
+  remove(copy.data());
+  const int result = put(copy.data());
+  if (result != 0) put(saved.data());
+  return result;
+}
+
 // Stores a rebuilt record through its object's put operation. 0, or the put's refusal.
-int store_rebuilt(const Request& request, std::vector<std::uint8_t>& copy) {
+int store_rebuilt(const Request& request, std::vector<std::uint8_t>& copy, const ObjectRecord& object) {
   std::uint8_t* block = copy.data();
   switch (request.object) {
     case 'W':
@@ -267,14 +309,14 @@ int store_rebuilt(const Request& request, std::vector<std::uint8_t>& copy) {
     case 'P':
       return merge_panel_definition(block, runtime_context().panel.block);
     case 'F':
-      if (request.redisplay == 'C') delete_field(block);
+      if (request.redisplay == 'C') return put_again(request, copy, object, delete_field, set_field_definition);
       return set_field_definition(block);
     case 'S':
       return set_static_definition(block);
     case 'G':
       return set_group_definition(block);
     case 'R':
-      if (request.redisplay == 'C') delete_repeat_group(block);
+      if (request.redisplay == 'C') return put_again(request, copy, object, delete_repeat_group, set_repeat_group_definition);
       return set_repeat_group_definition(block);
     default:
       return kPropertyNoObject;
@@ -333,7 +375,7 @@ int set_bytes(const Request& request, const ObjectRecord& object, const Place& p
   if (excess > 0 && static_cast<std::uint64_t>(request.offset) + length > kMostLength) return kPropertyRefused;
   std::vector<std::uint8_t> copy = rebuilt_record(request, object, place, length, text, text_length, conversion);
   if (copy.empty()) return kPropertyRefused;
-  if (store_rebuilt(request, copy) != 0) return kPropertyRefused;
+  if (store_rebuilt(request, copy, object) != 0) return kPropertyRefused;
   redisplay(request, object);
   return kPropertyDone;
 }

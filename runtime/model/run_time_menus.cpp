@@ -403,11 +403,14 @@ int define_menu(std::uint8_t* request_block) {
   }
   std::uint8_t* record = record_of(block);
   for (std::size_t word = menu_request::kFirstPartWord; word <= 8; ++word) put_header_word(record, word, request.list_word(word));
+  const MenuView places = view_of_block(block);
+  if (places.record == nullptr) return kMenuNotFound;
+  std::memcpy(record + places.count_at, request.area(1), count_length);
+  std::memcpy(record + places.names_at, request.area(2), names_length);
+  std::memcpy(record + places.items_at, request.area(3), items_length);
+  // The item count is the one just copied in.
   const MenuView view = view_of_block(block);
   if (view.record == nullptr) return kMenuNotFound;
-  std::memcpy(record + view.count_at, request.area(1), count_length);
-  std::memcpy(record + view.names_at, request.area(2), names_length);
-  std::memcpy(record + view.items_at, request.area(3), items_length);
   const std::uint32_t given = view.item_size != 0 ? items_length / view.item_size : 0;
   for (std::uint32_t i = 0; i < std::min(view.count, given); ++i) {
     const std::uint8_t* source = request.area(3) + i * view.item_size + view.item_size - view.text;

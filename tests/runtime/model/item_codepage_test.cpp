@@ -1,8 +1,11 @@
 // The code-page translation of item texts with ?IBM set to 1 before the first window opens:
 // the static build translates between code page 437 and 1252, the library build never does.
 // Texts 3, 7 and 8 of a field and the box characters of a line item are never translated.
+// Menu item texts are translated as put-menu stores them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,6 +13,7 @@
 #include "runtime/converse/converse_services.h"
 #include "runtime/model/field_records.h"
 #include "runtime/model/panel_image.h"
+#include "runtime/model/run_time_menus.h"
 #include "runtime/model/runtime_context.h"
 #include "tests/runtime/model/item_blocks.h"
 
@@ -115,6 +119,39 @@ TEST_F(ItemCodePage, AListItemIsTranslatedOnlyWhenItComesFromProgramData) {
   EXPECT_EQ(copy_of(1), translated);
   EXPECT_EQ(copy_of(2), item);
   EXPECT_EQ(copy_of(3), item);
+}
+
+// A put-menu block "MENU" of n items, each of part 1 six bytes, part 2 two, part 3 a 2-byte
+// lead and a 4-byte text.
+std::vector<std::uint8_t> menu_of(std::uint16_t n, const std::string& text) {
+  constexpr std::uint16_t kItem = 6 + 2 + 6;
+  const auto items = static_cast<std::uint16_t>(n * kItem);
+  std::vector<std::uint8_t> block(2 + 18 + 2 + 18 + items, ' ');
+  const std::uint16_t header[9] = {18, 2, 18, items, 6, 2, 6, 2, 4};
+  for (std::size_t i = 0; i < 9; ++i) put_u16le(block.data() + 2 + 2 * i, header[i]);
+  put_u16le(block.data() + 20, n);
+  std::memcpy(block.data() + 22, "MENU    ", 8);
+  for (std::uint16_t i = 0; i < n; ++i) {
+    std::uint8_t* item = block.data() + 40 + i * kItem;
+    put_i16le(item, static_cast<std::int16_t>(i + 1));
+    put_i16le(item + 2, 0);
+    put_i16le(item + 4, 0);
+    std::memcpy(item + 10, text.data(), std::min<std::size_t>(text.size(), 4));
+  }
+  return block;
+}
+
+// The first put-menu translates every item, and a later one the items of its own count.
+TEST_F(ItemCodePage, PutMenuTranslatesTheTextsOfAllItsItems) {
+  const std::string text = std::string("t") + kUmlaut437 + "  ";
+  const auto shown = static_cast<std::uint8_t>(kLibraryBuild ? kUmlaut437 : kUmlaut1252);
+  for (const std::uint16_t n : {std::uint16_t{1}, std::uint16_t{3}}) {
+    std::vector<std::uint8_t> block = menu_of(n, text);
+    ASSERT_EQ(dispatch(17, block), 0);
+    const MenuView menu = current_menu_view();
+    ASSERT_EQ(menu.count, n);
+    for (std::uint32_t i = 0; i < n; ++i) EXPECT_EQ(menu.text_of(i)[1], shown) << n << " items, item " << i;
+  }
 }
 
 }  // namespace

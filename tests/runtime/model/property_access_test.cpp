@@ -11,6 +11,7 @@
 
 #include "runtime/common/byte_layout.h"
 #include "runtime/model/property_access.h"
+#include "runtime/model/runtime_context.h"
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
 
@@ -273,8 +274,14 @@ TEST_F(Properties, RefusalsChangeNothing) {
       {"an offset past the section", {'F', 'C', ' ', 75, 1, ' ', ' ', ' ', {1}}, false, 2},
       {"a window's fixed part cannot grow", {'W', 'N', ' ', 49, 2}, true, 2},
       {"a record past 65535 bytes", {'F', 'V', 'B', 0, 65500, ' ', ' ', 'I', {1}}, true, 2},
+      // Rebuilt with 'C' into a base of 62 bytes, a fixed part of 46: the puts refuse them.
+      {"a field rebuilt past put-field's lengths", {'F', 'N', ' ', 60, 2, ' ', 'C', ' ', {1}}, true, 2},
+      {"a repeat group rebuilt past its put's lengths", {'R', 'N', ' ', 44, 2, ' ', 'C', ' ', {1}}, true, 2},
   };
   const std::vector<std::uint8_t> before = get(1);
+  std::vector<std::uint8_t> group_before = repeat_get();
+  ASSERT_EQ(dispatch(test::kGetRepeatGroup, group_before), 0);
+  const std::vector<std::int16_t> order_before = record_order();
   for (const Case& c : cases) {
     std::vector<std::uint8_t> block = property_block(c.ask, "xy", 2);
     const std::vector<std::uint8_t> asked = block;
@@ -283,6 +290,36 @@ TEST_F(Properties, RefusalsChangeNothing) {
         << c.what;
   }
   EXPECT_EQ(get(1), before);
+  std::vector<std::uint8_t> group_after = repeat_get();
+  EXPECT_EQ(dispatch(test::kGetRepeatGroup, group_after), 0);
+  EXPECT_EQ(group_after, group_before);
+  EXPECT_EQ(record_order(), order_before);
+}
+
+// An occurrence's record has a 4-byte header: no word for its character section's length, so
+// that section cannot grow, and the refusal changes no byte of the fields area.
+class Occurrences : public test::ItemPanel {};
+
+TEST_F(Occurrences, AShortHeaderCannotTakeALongerSection) {
+  test::FieldDef member;
+  member.row = 1;
+  member.width = 10;
+  ASSERT_EQ(put(member), 0);
+  test::RepeatDef group;
+  group.row = 1;
+  group.width = 100;
+  group.height = 40;
+  group.rows = 3;
+  group.members = {1};
+  std::vector<std::uint8_t> put_group = test::repeat_put_block(group);
+  ASSERT_EQ(dispatch(test::kPutRepeatGroup, put_group), 0);
+  const CurrentPanel& panel = runtime_context().panel;
+  const auto fields = [&] { return std::vector<std::uint8_t>(panel.block + panel.fields, panel.block + panel.fields + panel.fields_size); };
+  const std::vector<std::uint8_t> before = fields();
+  std::vector<std::uint8_t> block = property_block(Ask{'F', 'C', ' ', 0, 4, ' ', ' ', ' ', {2}}, "ABCD", 4);
+  EXPECT_EQ(dispatch(kSetProperty, block), 2);
+  EXPECT_EQ(fields(), before);
+  EXPECT_TRUE(image_sound());
 }
 
 TEST_F(Properties, OutputIsCutToTheCallersArea) {
