@@ -95,6 +95,31 @@ std::uint32_t last_field_offset() {
   return last;
 }
 
+// An occurrence run (field_records.h): where the last put's walk of the fields area ended (the
+// record behind the one it added) and the place it added, and whether every record's table
+// entry pointed at it when the run began, so that a rebuild of the table would change nothing.
+struct RunState {
+  bool active = false;
+  bool table_exact = false;
+  bool resumable = false;
+  std::uint32_t fields_size = 0;  // the area's size after the last put
+  std::uint32_t resume_at = 0;    // an area offset
+  std::int16_t before = 0, row = 0, column = 0;
+};
+RunState run;
+
+bool table_is_exact() {
+  const std::uint32_t entries = panel().offset_table_size / kTableEntry;
+  for (std::uint32_t offset = 0, length = 0; (length = area_record_length(ImageArea::fields, offset)) != 0;
+       offset += length) {
+    const RecordPlace record = record_place(panel().fields + offset);
+    if (!record.s1.reaches(fb::Number::end)) continue;
+    const std::int16_t number = number_of(record);
+    if (number < 1 || static_cast<std::uint32_t>(number) > entries || table_entry(number) != offset + 1) return false;
+  }
+  return true;
+}
+
 // The sections of the caller's put-field block, as far as its lengths are sound.
 struct FieldBlock {
   ParameterBlock block;
@@ -224,12 +249,13 @@ void grow_record_part(std::uint32_t record, std::size_t part, std::uint32_t n) {
     case 2: end = place.s3.at; break;
     default: end = place.s3.at + place.s3.length; break;
   }
+  // The table lies behind the fields: it is shifted while the panel's offsets still find it.
+  shift_field_offsets(record - panel().fields + 1, static_cast<std::int32_t>(n));
   open_panel_room(end, n);
   std::uint8_t* at = bytes_at(record);
   std::uint8_t* word = at + 2 + 2 * part;
   put_u16le(word, static_cast<std::uint16_t>(get_u16le(word) + n));
   fh::RecordLength::put(at, static_cast<std::uint16_t>(fh::RecordLength::get(at) + n));
-  shift_field_offsets(record - panel().fields + 1, static_cast<std::int32_t>(n));
   change_area_size(ImageArea::fields, static_cast<std::int32_t>(n));
 }
 
@@ -507,6 +533,18 @@ void field_record_grown(std::int32_t growth) {
   if (record != 0) select_field_record(record);
 }
 
+OccurrenceRun::OccurrenceRun() {
+  run = RunState{};
+  run.active = panel().block != nullptr && panel().has_image;
+  run.table_exact = run.active && table_is_exact();
+  reset_order_resume(run.active);
+}
+
+OccurrenceRun::~OccurrenceRun() {
+  run = RunState{};
+  reset_order_resume(false);
+}
+
 int set_field_definition(std::uint8_t* block) {
   CurrentPanel& p = panel();
   if (block == nullptr || p.block == nullptr || !p.has_image) return 1;
@@ -539,7 +577,15 @@ int set_field_definition(std::uint8_t* block) {
     }
   } else {
     std::int16_t before_insertion = 0;
-    for (std::uint32_t offset = 0, length = 0; (length = area_record_length(ImageArea::fields, offset)) != 0;
+    // Within a run the records before the last put's end lie at or before its place, so none
+    // lies after a place that does not come before it.
+    std::uint32_t start = 0;
+    if (run.resumable && wanted == 0 && !keep && run.fields_size == p.fields_size && run.resume_at <= p.fields_size &&
+        !(row < run.row || (row == run.row && column < run.column))) {
+      start = run.resume_at;
+      before = run.before;
+    }
+    for (std::uint32_t offset = start, length = 0; (length = area_record_length(ImageArea::fields, offset)) != 0;
          offset += length) {
       const RecordPlace record = record_place(p.fields + offset);
       const std::int16_t number = number_of(record);
@@ -581,6 +627,7 @@ int set_field_definition(std::uint8_t* block) {
   std::uint16_t base_copied = 0;
   if (is_new) {
     record_growth = plain ? field_record::kPlainFixedLength + even_length(b.texts_length) : field_record::kOccurrenceLength;
+    if (record_growth > 0xFFFF) return 1;  // a record's length is one 16-bit word
   } else if (plain) {
     const RecordPlace r = record_place(p.fields + replaced);
     std::uint16_t header = b.header;
@@ -620,6 +667,9 @@ int set_field_definition(std::uint8_t* block) {
   std::int16_t number = wanted;
   bool others_moved = false;
   if (!is_new) {
+    run.resumable = false;
+    run.table_exact = false;
+    reset_order_resume(run.active);
     at = replaced;
     old = remember_replaced(field_place_of(p.fields + at));
     if (moving) {
@@ -670,6 +720,8 @@ int set_field_definition(std::uint8_t* block) {
     if (tab_room != 0) change_area_size(ImageArea::tab_order, static_cast<std::int32_t>(tab_room));
     others_moved = at != p.fields_size - length;
     if (others_moved) shift_field_offsets(at, static_cast<std::int32_t>(length));
+    // The last record moved with the others (the remembered offset is checked before use).
+    if (others_moved && at <= remembered_last_field) remembered_last_field += length;
     assign_field_number(at, number);
     base_copied = b.base_length;
   }
@@ -691,8 +743,16 @@ int set_field_definition(std::uint8_t* block) {
     copy_texts_in(b, place);
     grow_field_texts(record);
   }
-  // 6. The offset table.
-  if (others_moved) rebuild_field_offsets();
+  // 6. The offset table (kept exact by the shifts within a run).
+  if (others_moved && !(is_new && run.table_exact)) rebuild_field_offsets();
+  if (is_new && run.active) {
+    run.resumable = true;
+    run.fields_size = p.fields_size;
+    run.resume_at = at + fh::RecordLength::get(bytes_at(record));
+    run.before = number;
+    run.row = row;
+    run.column = column;
+  }
   select_field_record(record);
 
   // 7, 8. Lengths the field takes from its kind and mask; a windowed static is display-only.

@@ -42,6 +42,21 @@ std::uint32_t field_record_of(std::int16_t number);
 // reach) or when the panel cannot take it; nothing is changed then.
 int set_field_definition(std::uint8_t* block);
 
+// While one lives, the puts made are those of the occurrence layout: new records, with nothing
+// else changing the fields area, its table or the field order between them. A put whose place
+// follows the last one's takes up the walks of the fields area and of the field order where
+// that one left them, and a table that was exact when the run began is kept by the shifts
+// alone; the results are those of the whole walks.
+class OccurrenceRun {
+ public:
+  OccurrenceRun();
+  ~OccurrenceRun();
+  OccurrenceRun(const OccurrenceRun&) = delete;
+  OccurrenceRun& operator=(const OccurrenceRun&) = delete;
+};
+// The field order's part of a run: begun (or ended) with no place to take up.
+void reset_order_resume(bool active);
+
 // Sets the offset table entry of every record in the fields area.
 void rebuild_field_offsets();
 // After bytes of the fields area moved: the table entries of the records at or behind an

@@ -118,8 +118,8 @@ std::int32_t place_member_tab(std::int16_t number, std::int32_t p) {
 }
 
 // One occurrence field of a member, through put-field.
-void define_occurrence(std::int16_t occurrence, std::int16_t master, std::int32_t row, std::int32_t column,
-                       std::int64_t offset, std::int32_t tab) {
+int define_occurrence(std::int16_t occurrence, std::int16_t master, std::int32_t row, std::int32_t column,
+                      std::int64_t offset, std::int32_t tab) {
   std::array<std::uint8_t, 2 + kOccurrenceBlockList + fb::kOccurrenceLength> block{};
   std::uint8_t* at = block.data();
   put_u16le(at + 2, kOccurrenceBlockList);
@@ -131,7 +131,7 @@ void define_occurrence(std::int16_t occurrence, std::int16_t master, std::int32_
   fb::Column::put(base, static_cast<std::int16_t>(column));
   fb::DataOffset::put(base, static_cast<std::int16_t>(offset >= fb::kWordLimit ? kWideOffset : offset));
   fb::TabPosition::put(base, static_cast<std::int16_t>(std::clamp(tab, 0, 0x7FFF)));
-  define_occurrence_field(at);
+  return define_occurrence_field(at);
 }
 
 void layout_repeat_occurrences() {
@@ -226,10 +226,11 @@ void layout_repeat_occurrences() {
   record = group();
   put<rf::RowLength>(record.s1, static_cast<std::int16_t>(std::min<std::int64_t>(row_length, 0x7FFF)));
 
-  // The further occurrences, row by row and across.
+  // The further occurrences, row by row and across: each put takes up where the last ended.
   std::int32_t k = 1;
   std::int32_t visible = rows;
   bool stopped = false;
+  const OccurrenceRun occurrence_run;
   for (std::int32_t r = 0; r < rows && !stopped && !members.empty(); ++r) {
     for (std::int32_t c = 0; c < across; ++c, ++k) {
       if (k == 1) continue;
@@ -243,8 +244,15 @@ void layout_repeat_occurrences() {
         const std::int32_t column = member.column + c * (width / 10 + gap);
         const std::int64_t offset = member.program_length != 0 ? member.data_offset + row_length * (k - 1) : 0;
         const std::int32_t position = member.enters && tab > 0 ? ++tab : 0;
-        define_occurrence(static_cast<std::int16_t>(k), member.number, row, column, offset, position);
+        if (define_occurrence(static_cast<std::int16_t>(k), member.number, row, column, offset, position) != 0) {
+          // The panel holds no more fields: the rows laid out whole are the visible ones,
+          // and the members' own row at least.
+          visible = std::max<std::int32_t>(r, 1);
+          stopped = true;
+          break;
+        }
       }
+      if (stopped) break;
     }
   }
   record = group();

@@ -145,7 +145,22 @@ std::int16_t tab_move(std::int16_t n, bool backwards) {
 // or kNotEntered.
 constexpr std::int64_t kNotEntered = -1;
 
-std::int64_t field_order_place(const OrderFacts& facts, std::int16_t before) {
+// Within an occurrence run: the entries [from, to) of the field order are all of one repeat
+// group and lie at or before a place, the last occurrence entered being the last of them.
+struct OrderResume {
+  bool active = false;
+  bool valid = false;
+  std::int16_t group = 0, row = 0, column = 0;
+  std::uint32_t from = 0, to = 0, count = 0;  // count: the list's count then
+};
+OrderResume resume;
+OrderResume pending;  // what the field being entered leaves, kept once it is in the list
+
+bool lies_strictly_before(std::int16_t row, std::int16_t column, std::int16_t than_row, std::int16_t than_column) {
+  return row < than_row || (row == than_row && column < than_column);
+}
+
+std::int64_t field_order_place(const OrderFacts& facts, std::int16_t before, bool entering = false) {
   if (facts.record == 0 || is_old_style_bar(facts.kind, facts.data_flags)) return kNotEntered;
   const std::int16_t row = facts.row;
   const std::int16_t column = facts.column;
@@ -171,12 +186,19 @@ std::int64_t field_order_place(const OrderFacts& facts, std::int16_t before) {
         last_of_group = j;
       }
       if (!found) p = last_of_group;
+      const std::uint32_t start = p;
+      // The entries the last occurrence passed, and it, lie before a place after its own.
+      if (resume.active && resume.valid && resume.group == group && resume.count == count && start >= resume.from &&
+          start < resume.to && lies_strictly_before(resume.row, resume.column, row, column)) {
+        p = resume.to;
+      }
       while (p < count) {
         const FieldPlace entry = place_of_number(list_entry(ImageArea::field_order, p));
         if (entry.own.at == 0 || repeat_group_of(entry) != group || !lies_before(entry, row, column)) break;
         ++p;
       }
       index = p;
+      if (entering && resume.active) pending = OrderResume{true, true, group, row, column, start, p + 1, count + 1};
     }
   } else if (before != 0) {
     const FieldPlace previous = place_of_number(before);
@@ -285,7 +307,8 @@ void insert_into_tab_order(std::int16_t n) {
 
 OrderPlaces new_field_order_places(const OrderFacts& facts, std::int16_t before, std::int16_t n, bool tab) {
   OrderPlaces places;
-  const std::int64_t order = field_order_place(facts, before);
+  pending = OrderResume{};
+  const std::int64_t order = field_order_place(facts, before, true);
   places.ordered = order != kNotEntered;
   places.order_at = static_cast<std::uint32_t>(places.ordered ? order : 0);
   places.tab = tab && facts.record != 0;
@@ -298,7 +321,18 @@ OrderPlaces new_field_order_places(const OrderFacts& facts, std::int16_t before,
   return places;
 }
 
+void reset_order_resume(bool active) {
+  resume = OrderResume{};
+  resume.active = active;
+  pending = OrderResume{};
+}
+
 void enter_new_field_orders(const OrderPlaces& places, std::int16_t n) {
+  if (resume.active) {
+    const bool active = resume.active;
+    resume = places.ordered && pending.valid ? pending : OrderResume{};
+    resume.active = active;
+  }
   if (places.ordered) {
     set_list_entry(ImageArea::field_order, places.order_at, n);
     put<fb::OrderPosition>(current_field_place().own.s1, static_cast<std::int16_t>(places.order_at + 1));

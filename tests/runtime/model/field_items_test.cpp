@@ -247,6 +247,49 @@ TEST_P(MovedField, ItsRecordGoesToItsNewPlace) {
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutKeepControl, MovedField, ::testing::Bool());
 
+// A plain block with the number of a 26-byte occurrence record, put elsewhere: the record moves
+// and grows every part into a plain field, and the records and free entries behind it keep
+// what they held.
+TEST_F(FieldItems, AnOccurrencePutAsAPlainFieldElsewhereBecomesOne) {
+  for (const auto& [number, row] : std::vector<std::pair<std::int16_t, std::int16_t>>{{1, 1}, {2, 5}, {5, 9}}) {
+    FieldDef field;
+    field.number = number;
+    field.row = row;
+    field.texts[1] = "caption of field " + std::to_string(number);
+    ASSERT_EQ(put(field), 0);
+  }
+  FieldDef occurrence;
+  occurrence.number = 3;
+  occurrence.row = 8;
+  occurrence.column = 10;
+  occurrence.base_length = 20;
+  occurrence.base_words = {{6, 2}, {8, 2}};
+  ASSERT_EQ(put(occurrence), 0);
+  ASSERT_EQ(record_order(), (std::vector<std::int16_t>{1, 2, 3, 5}));
+  ASSERT_EQ(get_u16le(runtime_context().panel.block + runtime_context().field.record), 26);
+
+  FieldDef plain;
+  plain.number = 3;
+  plain.row = 3;
+  plain.named("NOW-PLAIN");
+  plain.texts = {"X(8)", "a plain caption now", "", "", "", "", "", "", ""};
+  ASSERT_EQ(put(plain), 0);
+  EXPECT_TRUE(image_sound());
+  EXPECT_EQ(record_order(), (std::vector<std::int16_t>{1, 3, 2, 5}));
+  EXPECT_EQ(runtime_context().panel.offset_table_size, 20u);
+  EXPECT_EQ(get_u32le(runtime_context().panel.block + runtime_context().panel.offset_table + 12), 0u);
+  const std::vector<std::uint8_t> answer = get(3);
+  EXPECT_EQ(test::base_word(answer, 6), 0);
+  EXPECT_EQ(test::base_word(answer, 8), 0);
+  EXPECT_EQ(test::base_word(answer, 10), 3);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(test::areas_of(answer).character.data()), 9), "NOW-PLAIN");
+  EXPECT_EQ(test::texts_of(answer)[0], "X(8)");
+  EXPECT_EQ(test::texts_of(answer)[1], "a plain caption now");
+  for (const std::int16_t number : {std::int16_t{1}, std::int16_t{2}, std::int16_t{5}}) {
+    EXPECT_EQ(test::texts_of(get(number))[1], "caption of field " + std::to_string(number));
+  }
+}
+
 TEST_F(FieldItems, ADisplayOnlyFieldMadeEnterableFollowsThePrecedingTabStop) {
   for (std::int16_t row = 1; row <= 3; ++row) {
     FieldDef field;
@@ -538,6 +581,7 @@ TEST_P(HostileFieldBlock, IsAnsweredWithoutWritingOutsideAnyRecord) {
     put_u16le(block.data() + 4 + 2 * i, 0);
   }
   if (hostile.base >= 2) put_u16le(block.data() + 2 + hostile.header, 0);
+  if (hostile.base >= 10) std::memset(block.data() + 2 + hostile.header + 6, 0, 4);  // a plain field
   EXPECT_EQ(dispatch(test::kPutField, block), hostile.answer) << hostile.what;
   EXPECT_TRUE(image_sound()) << hostile.what;
   EXPECT_EQ(record_order().size(), hostile.answer == 0 ? 2u : 1u) << hostile.what;
@@ -553,7 +597,9 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileField{"attributes too long", 30, 44, 76, {}, 0, 1},
                       HostileField{"texts beyond the variable area", 30, 44, 74, {10, 10}, 12, 1},
                       HostileField{"every length zero", 8, 0, 0, {}, 0, 0},
-                      HostileField{"short sections", 24, 4, 3, {1, 0, 2}, 3, 0}));
+                      HostileField{"short sections", 24, 4, 3, {1, 0, 2}, 3, 0},
+                      HostileField{"texts that just fit a record", 30, 44, 74, {0, 0, 65376}, 65376, 0},
+                      HostileField{"texts past a record's 16-bit length", 30, 44, 74, {0, 0, 65378}, 65378, 1}));
 
 // get-field-contents by control kind: a check box or radio button that is not marked gives
 // the part of its value list behind the field's length (its off value) as far as the list

@@ -77,6 +77,16 @@ TEST_F(RepeatGroups, RowsOfOccurrencesFollowTheMembersDownTheFrame) {
   EXPECT_TRUE(image_sound());
 }
 
+TEST_F(RepeatGroups, ALayoutEndsWhenThePanelHoldsNoMoreFields) {
+  // Rows and occurrences across as large as a block can ask: the layout stops at the first
+  // occurrence the panel cannot take instead of trying every one of them.
+  member(0, 0, 10, 1, 0, "CELL");
+  ASSERT_EQ(put_group(RepeatDef{0, 0, 0, 32767, 32767, 32767, 0, 32767, 0, 0, 0, {1}, {}}), 0);
+  EXPECT_TRUE(image_sound());
+  EXPECT_EQ(record_order().size(), 16383u);  // every field number the offset table can hold
+  EXPECT_EQ(test::base_word(group(1), 12), 1);  // visible rows: the members' row
+}
+
 TEST_F(RepeatGroups, AnOccurrenceReadsAsItsMasterWithItsOwnPlace) {
   member(3, 1, 100, 4, 0, "AMOUNT");
   ASSERT_EQ(put_group(RepeatDef{0, 3, 1, 300, 30, 3, 0, 1, 0, 0, 0, {1}, {}}), 0);
