@@ -1,5 +1,5 @@
 // The stored layout of the colours list: ColourItem (a SectionedRecord with an 8-byte header)
-// and the 8-byte colour records of its specification, and the colour ids that are built in.
+// and the 8-byte colour records of its colour set, and the colour ids that are built in.
 #pragma once
 
 #include <cstddef>
@@ -11,16 +11,16 @@
 namespace wdx {
 
 // ColourItem: u16 record length, the header (its length 8, then the lengths of sections 1 to
-// 3), then section 1 (the id), section 2 (the specification) and section 3 (a text).
+// 3), then section 1 (the id), section 2 (the colour set) and section 3 (a text).
 namespace colour_item {
 using RecordLength = SectionedRecord::RecordLength;
 using HeaderLength = SectionedRecord::HeaderLength;
 using IdLength = SectionedRecord::Section1Length;
-using SpecificationLength = SectionedRecord::Section2Length;
+using ColourSetLength = SectionedRecord::Section2Length;
 using TextLength = SectionedRecord::Section3Length;
 inline constexpr std::uint16_t kHeaderLength = 8;
 inline constexpr std::uint16_t kIdLength = 2;
-inline constexpr std::uint16_t kSpecificationLength = 24;
+inline constexpr std::uint16_t kColourSetLength = 24;
 }  // namespace colour_item
 
 namespace colour_fixed {
@@ -30,13 +30,13 @@ static_assert(Id::end == colour_item::kIdLength);
 
 // Section 2: three colour records, foreground, background and the second background colour
 // (used when the background's kind is 'g').
-namespace colour_specification {
+namespace colour_set {
 using Foreground = ByteField<0, 8>;
 using Background = ByteField<8, 8>;
 using Second = ByteField<16, 8>;
 static_assert(fields_are_contiguous<Foreground, Background, Second>());
-static_assert(Second::end == colour_item::kSpecificationLength);
-}  // namespace colour_specification
+static_assert(Second::end == colour_item::kColourSetLength);
+}  // namespace colour_set
 
 // A colour record.
 namespace colour_record {

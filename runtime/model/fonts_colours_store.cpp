@@ -479,23 +479,23 @@ void release_item_font(std::uint32_t item) {
 
 // --- Colour items ----------------------------------------------------------------------------
 
-// The 24-byte specification of a put-colour block, zero where the block's is shorter.
-std::array<std::uint8_t, ci::kSpecificationLength> block_specification(const BlockSections& parts) {
-  std::array<std::uint8_t, ci::kSpecificationLength> spec{};
+// The 24-byte colour set of a put-colour block, zero where the block's is shorter.
+std::array<std::uint8_t, ci::kColourSetLength> block_colour_set(const BlockSections& parts) {
+  std::array<std::uint8_t, ci::kColourSetLength> spec{};
   std::memcpy(spec.data(), parts.section[1], std::min<std::uint32_t>(parts.length[1], spec.size()));
   return spec;
 }
 
-// The item whose colours equal the specification: foreground bytes 1 to 6, background bytes
+// The item whose colours equal the colour set: foreground bytes 1 to 6, background bytes
 // 9 to 14, and bytes 17 to 22 when the background is a gradient start.
-std::int32_t equal_colour_item(std::uint32_t entry, const std::array<std::uint8_t, ci::kSpecificationLength>& spec) {
+std::int32_t equal_colour_item(std::uint32_t entry, const std::array<std::uint8_t, ci::kColourSetLength>& spec) {
   std::int32_t found = 0;
-  const bool gradient = spec[colour_specification::Background::offset + colour_record::Kind::offset] ==
+  const bool gradient = spec[colour_set::Background::offset + colour_record::Kind::offset] ==
                         colour_record::kGradient;
   for_each_item(entry, [&](std::uint32_t item) {
     const std::uint8_t* record = container() + item;
     const RecordSections at = record_sections(record);
-    std::array<std::uint8_t, ci::kSpecificationLength> have{};
+    std::array<std::uint8_t, ci::kColourSetLength> have{};
     std::memcpy(have.data(), record + at.section2, std::min<std::size_t>(at.length2, have.size()));
     const auto same = [&](std::size_t from, std::size_t to) {
       return std::equal(spec.begin() + static_cast<std::ptrdiff_t>(from), spec.begin() + static_cast<std::ptrdiff_t>(to),
@@ -563,7 +563,7 @@ std::uint8_t* find_colour_spec(int id, char side) {
   if (place.item == 0) return nullptr;
   std::uint8_t* record = container() + place.item;
   const RecordSections at = record_sections(record);
-  const std::size_t offset = side == 'f' ? colour_specification::Foreground::offset : colour_specification::Background::offset;
+  const std::size_t offset = side == 'f' ? colour_set::Foreground::offset : colour_set::Background::offset;
   if (at.length2 < offset + colour_record::kSize) return nullptr;
   std::uint8_t* half = record + at.section2 + offset;
   colour_record::Slot::put(half, 0);
@@ -575,8 +575,8 @@ std::uint8_t* find_colour_spec(int id, char side) {
 int define_colour(std::uint8_t* block) {
   const BlockSections parts = block_sections(block);
   std::int32_t id = static_cast<std::uint16_t>(block_word(parts, 0, 0));
-  const std::array<std::uint8_t, ci::kSpecificationLength> spec = block_specification(parts);
-  namespace cs = colour_specification;
+  const std::array<std::uint8_t, ci::kColourSetLength> spec = block_colour_set(parts);
+  namespace cs = colour_set;
   constexpr std::size_t kForegroundKind = cs::Foreground::offset + colour_record::Kind::offset;
   constexpr std::size_t kBackgroundKind = cs::Background::offset + colour_record::Kind::offset;
   constexpr std::size_t kForegroundNumber = cs::Foreground::offset + colour_record::SystemNumber::offset;
@@ -606,7 +606,7 @@ int define_colour(std::uint8_t* block) {
     if (id == 0) return kStoreRefused;
   }
   const std::array<std::uint32_t, 3> wanted = {std::max<std::uint32_t>(ci::kIdLength, round_up_even(parts.length[0])),
-                                               std::max<std::uint32_t>(ci::kSpecificationLength, round_up_even(parts.length[1])),
+                                               std::max<std::uint32_t>(ci::kColourSetLength, round_up_even(parts.length[1])),
                                                round_up_even(parts.length[2])};
   if (item != 0) {
     const std::uint32_t growth = widening(item, wanted);

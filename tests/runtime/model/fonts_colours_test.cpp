@@ -60,7 +60,7 @@ std::vector<std::uint8_t> font_block(const FontSpec& spec, std::uint16_t fixed_l
 
 std::int16_t block_id(const std::vector<std::uint8_t>& block) { return get_i16le(block.data() + 10); }
 
-// A colour specification: foreground, background and second colour records.
+// A colour set: foreground, background and second colour records.
 using Spec = std::array<std::uint8_t, 24>;
 Spec rgb_spec(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
   Spec spec{};
@@ -151,10 +151,10 @@ TEST_F(FontsColours, ColourIdsAreFoundLentOrGivenAsThePartSays) {
   Spec same_but_slot = rgb_spec(10, 20, 30);
   same_but_slot[0] = 9;  // the cache slot byte is not compared
   const std::vector<Case> cases = {
-      {"equal specification lends its id", rgb_spec(10, 20, 30), 11, false},
+      {"an equal colour set lends its id", rgb_spec(10, 20, 30), 11, false},
       {"equal apart from the cache slot", same_but_slot, 11, false},
       {"system pair 3, 4 is built-in colour 2", system_pair, 2, false},
-      {"another specification takes the lowest free id", rgb_spec(1, 2, 3), 12, true},
+      {"another colour set takes the lowest free id", rgb_spec(1, 2, 3), 12, true},
       {"a gradient compares its second colour too", gradient, 13, true},
   };
   std::uint32_t expected_bytes = stored;
