@@ -3,7 +3,6 @@
 #include "runtime/model/group_definitions.h"
 
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "editor/editor_hooks.h"
@@ -110,19 +109,7 @@ int find_group(std::int16_t id) {
   return -1;
 }
 
-std::int16_t lowest_free_group_id() {
-  // Sized from the ids that can be chosen, whatever ids the panel's groups carry.
-  std::array<bool, gf::kHighestAutomaticId + 1> taken{};
-  for (std::uint32_t offset = 0, length = 0; (length = area_record_length(ImageArea::groups, offset)) != 0;
-       offset += length) {
-    const std::int16_t id = get<gf::Id>(record_place(panel().groups + offset).s1);
-    if (id >= 1 && id <= gf::kHighestAutomaticId) taken[static_cast<std::size_t>(id)] = true;
-  }
-  for (std::int16_t id = 1; id <= gf::kHighestAutomaticId; ++id) {
-    if (!taken[static_cast<std::size_t>(id)]) return id;
-  }
-  return 0;
-}
+std::int16_t lowest_free_group_id() { return lowest_free_id(ImageArea::groups, gf::kHighestAutomaticId); }
 
 int set_group_definition(std::uint8_t* block) {
   CurrentPanel& p = panel();

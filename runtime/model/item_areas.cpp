@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "runtime/model/panel_image.h"
 #include "runtime/model/runtime_context.h"
@@ -251,6 +252,19 @@ std::uint32_t area_record_length(ImageArea area, std::uint32_t offset) {
   const CurrentPanel& panel = runtime_context().panel;
   if (panel.block == nullptr || !panel.has_image) return 0;
   return record_length_at(panel.block + area_start(area), area_size(area), offset);
+}
+
+std::int16_t lowest_free_id(ImageArea area, std::int16_t highest) {
+  std::vector<bool> taken(static_cast<std::size_t>(std::max<std::int16_t>(highest, 0)) + 1, false);
+  const std::uint32_t start = area_start(area);
+  for (std::uint32_t offset = 0, length = 0; (length = area_record_length(area, offset)) != 0; offset += length) {
+    const std::int16_t id = section_word(record_place(start + offset).s1, 0);
+    if (id >= 1 && id <= highest) taken[static_cast<std::size_t>(id)] = true;
+  }
+  for (std::int16_t id = 1; id <= highest; ++id) {
+    if (!taken[static_cast<std::size_t>(id)]) return id;
+  }
+  return 0;
 }
 
 }  // namespace wdx

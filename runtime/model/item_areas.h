@@ -100,6 +100,10 @@ void put(const SectionPlace& section, typename Field::value_type value) {
 // hold together) and its length; walking: offset 0, then add each length.
 std::uint32_t area_record_length(ImageArea area, std::uint32_t offset);
 
+// The lowest id from 1 to highest that no record of the area carries in the first word of its
+// section 1, or 0 when all are taken. Ids out of that range (a file may hold them) take none.
+std::int16_t lowest_free_id(ImageArea area, std::int16_t highest);
+
 inline std::uint32_t even_length(std::uint32_t n) { return n + (n & 1u); }
 
 }  // namespace wdx

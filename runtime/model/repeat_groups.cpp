@@ -328,19 +328,7 @@ std::uint32_t next_repeat_group(std::uint32_t area_size, std::uint32_t offset) {
   return length;
 }
 
-std::int16_t lowest_free_repeat_group_id() {
-  std::array<bool, rf::kHighestId + 1> used{};
-  for (std::uint32_t offset = 0, length = 0; (length = area_record_length(ImageArea::repeat_groups, offset)) != 0;
-       offset += length) {
-    const std::int16_t id = get<rf::Id>(record_place(panel().repeat_groups + offset).s1);
-    // Ids from a file beyond the table are not stored here; they take no flag.
-    if (id >= 1 && id <= rf::kHighestId) used[static_cast<std::size_t>(id)] = true;
-  }
-  for (std::int16_t id = 1; id <= rf::kHighestId; ++id) {
-    if (!used[static_cast<std::size_t>(id)]) return id;
-  }
-  return 0;
-}
+std::int16_t lowest_free_repeat_group_id() { return lowest_free_id(ImageArea::repeat_groups, rf::kHighestId); }
 
 int set_repeat_group_definition(std::uint8_t* block) {
   CurrentPanel& p = panel();
