@@ -26,26 +26,12 @@
 #include "runtime/panelfile/memory_blocks.h"
 #include "runtime/panelfile/panel_library.h"
 #include "runtime/window/window_menu_bar.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
-void require(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
-const std::string& library_path() {
-  static const std::string path = [] {
-    const char* folder = std::getenv("TMPDIR");
-    std::string base = folder != nullptr && folder[0] != 0 ? folder : "/tmp";
-    return base + "/wdx-menu-fuzz-" + std::to_string(::getpid()) + ".pan";
-  }();
-  static const bool removed_at_exit = [] {
-    std::atexit([] { std::remove(library_path().c_str()); });
-    return true;
-  }();
-  (void)removed_at_exit;
-  return path;
-}
+const std::string& library_path() { return wdx::fuzz::library_path("menu"); }
+using wdx::fuzz::require;
 
 const std::uint8_t kName[8] = {'F', 'U', 'Z', 'Z', 'M', 'E', 'N', 'U'};
 constexpr std::uint8_t kGuard = 0xEE;

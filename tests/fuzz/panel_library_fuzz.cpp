@@ -15,6 +15,7 @@
 
 #include "runtime/panelfile/library_format.h"
 #include "runtime/panelfile/panel_library.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
@@ -26,18 +27,8 @@ constexpr std::uint8_t kReadOnlyBit = 2;
 constexpr std::uint8_t kLongRecordBit = 0x80;
 constexpr std::size_t kMostEntries = 4679;
 
-void require(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
-const std::string& library_path() {
-  static const std::string path = [] {
-    const char* folder = std::getenv("TMPDIR");
-    std::string base = folder != nullptr && folder[0] != 0 ? folder : "/tmp";
-    return base + "/wdx-fuzz-" + std::to_string(::getpid()) + ".pan";
-  }();
-  return path;
-}
+const std::string& library_path() { return wdx::fuzz::library_path("library"); }
+using wdx::fuzz::require;
 
 bool write_file(const std::uint8_t* data, std::size_t size) {
   std::FILE* file = std::fopen(library_path().c_str(), "wb");

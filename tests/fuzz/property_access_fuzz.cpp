@@ -24,26 +24,12 @@
 #include "runtime/panelfile/memory_blocks.h"
 #include "runtime/panelfile/object_area.h"
 #include "runtime/panelfile/panel_library.h"
+#include "tests/fuzz/fuzz_support.h"
 
 namespace {
 
-void require(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
-const std::string& library_path() {
-  static const std::string path = [] {
-    const char* folder = std::getenv("TMPDIR");
-    std::string base = folder != nullptr && folder[0] != 0 ? folder : "/tmp";
-    return base + "/wdx-property-fuzz-" + std::to_string(::getpid()) + ".pan";
-  }();
-  static const bool removed_at_exit = [] {
-    std::atexit([] { std::remove(library_path().c_str()); });
-    return true;
-  }();
-  (void)removed_at_exit;
-  return path;
-}
+const std::string& library_path() { return wdx::fuzz::library_path("property"); }
+using wdx::fuzz::require;
 
 const std::uint8_t kName[8] = {'F', 'U', 'Z', 'Z', ' ', ' ', ' ', ' '};
 constexpr std::size_t kLetters = 16;
