@@ -13,6 +13,7 @@
        COPY wdxfile.
        COPY wdxname.
        COPY wdxtext.
+       COPY wdxrept.
        COPY wdxrecq.
 
       *> The application's own record: the runtime takes the first word
@@ -27,7 +28,6 @@
 
        01  LIBRARY-PATH                PIC X(260) VALUE "sample.pan".
        01  MISSING-PATH                PIC X(260) VALUE "missing.pan".
-       01  CONFIGURATION-TEXT          PIC X(8)   VALUE "WDXDBG=0".
 
        01  RECORD-NAME                 PIC X(8).
        01  RECORD-CONTENTS             PIC X(60).
@@ -35,14 +35,7 @@
        01  RECORD-UNUSED               PIC 9(4) COMP-5.
        01  UNTOUCHED                   PIC X(60) VALUE ALL "#".
 
-       01  CALL-TEXT                   PIC X(44).
-       01  GOT-RESULT                  PIC S9(9) COMP-5.
-       01  WANT-RESULT                 PIC S9(9) COMP-5.
-       01  SHOWN-GOT                   PIC -(5)9.
-       01  SHOWN-WANT                  PIC -(5)9.
        01  SHOWN-COUNT                 PIC Z9.
-       01  CALL-COUNT                  PIC 9(4) VALUE 0.
-       01  MISMATCHES                  PIC 9(4) VALUE 0.
 
       *> Records present after the deletion, in the order of the index.
        01  KEPT-NAMES.
@@ -59,18 +52,10 @@
 
        PROCEDURE DIVISION.
        MAIN-LINE.
+           MOVE "library_sample" TO SAMPLE-NAME
            DISPLAY "library_sample: CALL ""wdx"" from COBOL"
 
-      *>   Configuration text first, before the runtime reads its
-      *>   options: no message boxes, the program runs unattended.
-           MOVE WDX-SET-CONFIGURATION TO WDX-FUNCTION-CODE
-           MOVE 8 TO WDX-TEXT-LENGTH
-           MOVE CONFIGURATION-TEXT TO WDX-TEXT
-           PERFORM CALL-WITH-TEXT-BLOCK
-           MOVE "set-configuration ""WDXDBG=0""" TO CALL-TEXT
-           MOVE WDX-TEXT-RETURN-CODE TO GOT-RESULT
-           MOVE 0 TO WANT-RESULT
-           PERFORM REPORT-RESULT
+           PERFORM SET-UNATTENDED
 
            PERFORM ASK-VERSION
            PERFORM ASK-DEBUG-OPTION
@@ -172,43 +157,10 @@
 
            PERFORM CLOSE-LIBRARY
 
-           MOVE WDX-TERMINATE TO WDX-FUNCTION-CODE
-           PERFORM CALL-WITH-NAME-BLOCK
-           MOVE "terminate" TO CALL-TEXT
-           MOVE WDX-NAME-RETURN-CODE TO GOT-RESULT
-           MOVE 0 TO WANT-RESULT
-           PERFORM REPORT-RESULT
+           PERFORM END-SAMPLE.
 
-           DISPLAY "library_sample: " CALL-COUNT " calls, "
-               MISMATCHES " mismatches"
-           IF MISMATCHES = 0
-               MOVE 0 TO RETURN-CODE
-           ELSE
-               MOVE 1 TO RETURN-CODE
-           END-IF
-           STOP RUN.
-
-      *> The calls. Every answer but -1 is written over the 9999 that
-      *> stands in the return code; a runtime that cannot be loaded
-      *> ends the program.
-       CALL-WITH-FILE-BLOCK.
-           MOVE 9999 TO WDX-FILE-RETURN-CODE
-           CALL "wdx" USING WDX-FUNCTION-BLOCK WDX-FILE-BLOCK
-               ON EXCEPTION PERFORM NO-RUNTIME
-           END-CALL.
-
-       CALL-WITH-NAME-BLOCK.
-           MOVE 9999 TO WDX-NAME-RETURN-CODE
-           CALL "wdx" USING WDX-FUNCTION-BLOCK WDX-NAME-BLOCK
-               ON EXCEPTION PERFORM NO-RUNTIME
-           END-CALL.
-
-       CALL-WITH-TEXT-BLOCK.
-           MOVE 9999 TO WDX-TEXT-RETURN-CODE
-           CALL "wdx" USING WDX-FUNCTION-BLOCK WDX-TEXT-BLOCK
-               ON EXCEPTION PERFORM NO-RUNTIME
-           END-CALL.
-
+      *> The calls of this sample's own blocks; the shared ones and the
+      *> reporting are in wdxcalls.
        CALL-WITH-RECORD-QUERY.
            CALL "wdx" USING WDX-FUNCTION-BLOCK WDX-RECORD-QUERY
                ON EXCEPTION PERFORM NO-RUNTIME
@@ -218,11 +170,6 @@
            CALL "wdx" USING WDX-FUNCTION-BLOCK SAMPLE-RECORD
                ON EXCEPTION PERFORM NO-RUNTIME
            END-CALL.
-
-       NO-RUNTIME.
-           DISPLAY "library_sample: wdx.dll cannot be loaded"
-           MOVE 2 TO RETURN-CODE
-           STOP RUN.
 
        ASK-VERSION.
            MOVE WDX-GET-VERSION TO WDX-FUNCTION-CODE
@@ -405,27 +352,4 @@
                    " MISMATCH, not a record in order"
            END-IF.
 
-       CLOSE-LIBRARY.
-           MOVE WDX-CLOSE-FILE TO WDX-FUNCTION-CODE
-           PERFORM CALL-WITH-NAME-BLOCK
-           MOVE "close-file" TO CALL-TEXT
-           MOVE WDX-NAME-RETURN-CODE TO GOT-RESULT
-           MOVE 0 TO WANT-RESULT
-           PERFORM REPORT-RESULT.
-
-      *> One line per call: what was asked, what came back.
-       REPORT-RESULT.
-           ADD 1 TO CALL-COUNT
-           MOVE GOT-RESULT TO SHOWN-GOT
-           IF GOT-RESULT = WANT-RESULT
-               DISPLAY CALL-COUNT " " CALL-TEXT " -> " SHOWN-GOT
-           ELSE
-               ADD 1 TO MISMATCHES
-               MOVE WANT-RESULT TO SHOWN-WANT
-               DISPLAY CALL-COUNT " " CALL-TEXT " -> " SHOWN-GOT
-                   " MISMATCH, want " SHOWN-WANT
-           END-IF
-           MOVE SPACES TO CALL-TEXT.
-
-       COUNT-MISMATCH.
-           ADD 1 TO MISMATCHES.
+       COPY wdxcalls.

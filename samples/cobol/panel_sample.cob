@@ -14,13 +14,13 @@
        COPY wdxfile.
        COPY wdxname.
        COPY wdxtext.
+       COPY wdxrept.
        COPY wdxwin.
        COPY wdxpanl.
        COPY wdxfld.
        COPY wdxstat.
 
        01  LIBRARY-PATH                PIC X(260) VALUE "panels.pan".
-       01  CONFIGURATION-TEXT          PIC X(8)   VALUE "WDXDBG=0".
 
       *> The fields of the panel, in the order they are put: the
       *> runtime numbers them 1, 2, 3 in that order and keeps their
@@ -61,26 +61,12 @@
        01  STATIC-CAPTION              PIC X(16)
                                        VALUE "Customer details".
 
-       01  CALL-TEXT                   PIC X(44).
-       01  GOT-RESULT                  PIC S9(9) COMP-5.
-       01  WANT-RESULT                 PIC S9(9) COMP-5.
-       01  SHOWN-GOT                   PIC -(5)9.
-       01  SHOWN-WANT                  PIC -(5)9.
-       01  CALL-COUNT                  PIC 9(4) VALUE 0.
-       01  MISMATCHES                  PIC 9(4) VALUE 0.
-
        PROCEDURE DIVISION.
        MAIN-LINE.
+           MOVE "panel_sample" TO SAMPLE-NAME
            DISPLAY "panel_sample: a panel defined item by item"
 
-           MOVE WDX-SET-CONFIGURATION TO WDX-FUNCTION-CODE
-           MOVE 8 TO WDX-TEXT-LENGTH
-           MOVE CONFIGURATION-TEXT TO WDX-TEXT
-           PERFORM CALL-WITH-TEXT-BLOCK
-           MOVE "set-configuration ""WDXDBG=0""" TO CALL-TEXT
-           MOVE WDX-TEXT-RETURN-CODE TO GOT-RESULT
-           MOVE 0 TO WANT-RESULT
-           PERFORM REPORT-RESULT
+           PERFORM SET-UNATTENDED
 
            MOVE WDX-CREATE-FILE TO WDX-FUNCTION-CODE
            MOVE "w" TO WDX-FILE-MODE
@@ -180,43 +166,10 @@
            PERFORM REPORT-RESULT
            PERFORM CLOSE-LIBRARY
 
-           MOVE WDX-TERMINATE TO WDX-FUNCTION-CODE
-           PERFORM CALL-WITH-NAME-BLOCK
-           MOVE "terminate" TO CALL-TEXT
-           MOVE WDX-NAME-RETURN-CODE TO GOT-RESULT
-           MOVE 0 TO WANT-RESULT
-           PERFORM REPORT-RESULT
+           PERFORM END-SAMPLE.
 
-           DISPLAY "panel_sample: " CALL-COUNT " calls, "
-               MISMATCHES " mismatches"
-           IF MISMATCHES = 0
-               MOVE 0 TO RETURN-CODE
-           ELSE
-               MOVE 1 TO RETURN-CODE
-           END-IF
-           STOP RUN.
-
-      *> The calls. Every answer but -1 is written over the 9999 that
-      *> stands in the return code; a runtime that cannot be loaded
-      *> ends the program.
-       CALL-WITH-FILE-BLOCK.
-           MOVE 9999 TO WDX-FILE-RETURN-CODE
-           CALL "wdx" USING WDX-FUNCTION-BLOCK WDX-FILE-BLOCK
-               ON EXCEPTION PERFORM NO-RUNTIME
-           END-CALL.
-
-       CALL-WITH-NAME-BLOCK.
-           MOVE 9999 TO WDX-NAME-RETURN-CODE
-           CALL "wdx" USING WDX-FUNCTION-BLOCK WDX-NAME-BLOCK
-               ON EXCEPTION PERFORM NO-RUNTIME
-           END-CALL.
-
-       CALL-WITH-TEXT-BLOCK.
-           MOVE 9999 TO WDX-TEXT-RETURN-CODE
-           CALL "wdx" USING WDX-FUNCTION-BLOCK WDX-TEXT-BLOCK
-               ON EXCEPTION PERFORM NO-RUNTIME
-           END-CALL.
-
+      *> The calls of this sample's own blocks; the shared ones and the
+      *> reporting are in wdxcalls.
        CALL-WITH-FIELD-BLOCK.
            CALL "wdx" USING WDX-FUNCTION-BLOCK WDX-FIELD-BLOCK
                ON EXCEPTION PERFORM NO-RUNTIME
@@ -227,11 +180,6 @@
            CALL "wdx" USING WDX-FUNCTION-BLOCK WDX-STATIC-BLOCK
                ON EXCEPTION PERFORM NO-RUNTIME
            END-CALL.
-
-       NO-RUNTIME.
-           DISPLAY "panel_sample: wdx.dll cannot be loaded"
-           MOVE 2 TO RETURN-CODE
-           STOP RUN.
 
        OPEN-RECORD-WINDOW.
            MOVE WDX-OPEN-WINDOW TO WDX-FUNCTION-CODE
@@ -375,24 +323,4 @@
            END-IF
            MOVE 40 TO WDX-STATIC-TEXT-AREA.
 
-       CLOSE-LIBRARY.
-           MOVE WDX-CLOSE-FILE TO WDX-FUNCTION-CODE
-           PERFORM CALL-WITH-NAME-BLOCK
-           MOVE "close-file" TO CALL-TEXT
-           MOVE WDX-NAME-RETURN-CODE TO GOT-RESULT
-           MOVE 0 TO WANT-RESULT
-           PERFORM REPORT-RESULT.
-
-      *> One line per call: what was asked, what came back.
-       REPORT-RESULT.
-           ADD 1 TO CALL-COUNT
-           MOVE GOT-RESULT TO SHOWN-GOT
-           IF GOT-RESULT = WANT-RESULT
-               DISPLAY CALL-COUNT " " CALL-TEXT " -> " SHOWN-GOT
-           ELSE
-               ADD 1 TO MISMATCHES
-               MOVE WANT-RESULT TO SHOWN-WANT
-               DISPLAY CALL-COUNT " " CALL-TEXT " -> " SHOWN-GOT
-                   " MISMATCH, want " SHOWN-WANT
-           END-IF
-           MOVE SPACES TO CALL-TEXT.
+       COPY wdxcalls.
