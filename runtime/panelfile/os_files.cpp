@@ -1,14 +1,8 @@
-// The operating-system file layer: the 20-slot file table, the searched opens along "?DIR"
-// and the system's directories, whole-file locks, the registry, the environment buffer, the
-// current directory and the runtime module's path. Every path tried goes to the trace.
+// The operating-system file layer, once for both builds over the platform primitives
+// (runtime/os): the 20-slot file table, the searched opens along "?DIR" and the system's
+// directories, whole-file locks, the registry, the environment buffer, the current
+// directory and the runtime module's path. Every path tried goes to the trace.
 #include "runtime/panelfile/os_files.h"
-
-#include <windows.h>
-
-#include <fcntl.h>
-#include <io.h>
-#include <share.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,41 +13,42 @@
 #include "runtime/api/options.h"
 #include "runtime/api/trace.h"
 #include "runtime/common/build_config.h"
+#include "runtime/os/platform.h"
 #include "runtime/panelfile/conversions.h"
+#include "runtime/panelfile/private_temp_file.h"
 #include "runtime/panelfile/search_list.h"
 #include "runtime/window/message_box.h"
 
 namespace wdx {
 
-static_assert(kMaxPathLength == MAX_PATH);
-
 namespace {
 
-constexpr DWORD kLockedBytes = 9999999;
+constexpr std::uint64_t kLockedBytes = 9999999;
 constexpr int kFailuresPerBox = 5;
 constexpr std::size_t kModulePathMax = 256;
 constexpr std::uint32_t kSeekFailed = 0xFFFFFFFF;
 constexpr int kSharedLibraryNoLock = 2;  // "?NLK" 2: readers share writing as well
 
-HANDLE slot_handle(int slot) {
-  if (slot < 0 || slot >= kFileTableSlots) return nullptr;
-  return static_cast<HANDLE>(file_layer_state().handles[slot]);
+os::FileHandle slot_handle(int slot) {
+  if (slot < 0 || slot >= kFileTableSlots) return {};
+  return file_layer_state().handles[slot];
 }
 
 int free_slot() {
   const FileLayerState& state = file_layer_state();
   for (int slot = 0; slot < kFileTableSlots; ++slot) {
-    if (state.handles[slot] == nullptr) return slot;
+    if (!state.handles[slot].is_open()) return slot;
   }
   return kNoFileSlot;
 }
 
 // The table is checked again here: the option lookups of an open may themselves open the
 // configuration file.
-int enter_handle(HANDLE handle) {
+int enter_handle(os::FileHandle handle) {
+  if (!handle.is_open()) return kNoFileSlot;
   const int slot = free_slot();
   if (slot == kNoFileSlot) {
-    CloseHandle(handle);
+    os::close_file(handle);
     return kNoFileSlot;
   }
   file_layer_state().handles[slot] = handle;
@@ -74,8 +69,8 @@ bool copy_search_list(const char* name, std::string& list) {
 // Walks the candidates of a copied list.
 class ListCandidates {
  public:
-  ListCandidates(const std::string& list, const char* name, std::size_t room = MAX_PATH)
-      : list_(list), name_(name), room_(std::min<std::size_t>(room, MAX_PATH)) {}
+  ListCandidates(const std::string& list, const char* name, std::size_t room = kMaxPathLength)
+      : list_(list), name_(name), room_(std::min(room, kMaxPathLength)) {}
   const char* next() {
     return next_search_directory(list_.c_str(), position_, name_, path_, room_, environment_lookup) ? path_
                                                                                                      : nullptr;
@@ -87,7 +82,7 @@ class ListCandidates {
   const char* name_;
   std::size_t room_;
   std::size_t position_ = 0;
-  char path_[MAX_PATH] = {};
+  char path_[kMaxPathLength] = {};
 };
 
 bool ends_with(const char* text, const char* tail) {
@@ -96,64 +91,33 @@ bool ends_with(const char* text, const char* tail) {
   return length >= tail_length && std::strcmp(text + length - tail_length, tail) == 0;
 }
 
-bool entry_exists(const char* path) { return GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES; }
+bool entry_exists(const char* path) { return os::entry_kind(path) != os::EntryKind::none; }
 
-bool file_exists(const char* path) {
-  const DWORD attributes = GetFileAttributesA(path);
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-}
+bool file_exists(const char* path) { return os::entry_kind(path) == os::EntryKind::file; }
 
-// A directory answered by one of the system's calls that take a size and answer the length.
-template <typename Call>
-std::string system_directory_text(Call call) {
-  char buffer[MAX_PATH] = {};
-  const UINT length = call(buffer, static_cast<UINT>(sizeof buffer));
-  return length > 0 && length < sizeof buffer ? std::string(buffer, length) : std::string();
-}
-
-std::string path_variable() {
-  const DWORD needed = GetEnvironmentVariableA("PATH", nullptr, 0);
-  if (needed == 0) return {};
-  std::string value(needed, '\0');
-  const DWORD length = GetEnvironmentVariableA("PATH", value.data(), needed);
-  if (length == 0 || length >= needed) return {};
-  value.resize(length);
-  return value;
-}
-
-// directory + "\" + name into out (MAX_PATH bytes); false when that would not fit.
-bool join_path(const std::string& directory, const char* name, char* out) {
-  if (directory.empty()) return false;
-  std::string path = directory;
-  if (path.back() != '\\' && path.back() != '/') path += '\\';
-  path += name;
-  if (path.size() >= MAX_PATH) return false;
-  std::memcpy(out, path.c_str(), path.size() + 1);
-  return true;
-}
-
-// The system's search for an existing file, done here so that every place looked at goes
-// to the trace. The order: the current directory, the system directory, the Windows
-// directory, then each entry of PATH from left to right. A name with a drive or starting at
-// a root is not searched; the name as given has been tried already.
-bool search_system_directories(const char* name, char* found) {
-  if (name[0] == 0 || name[0] == '\\' || name[0] == '/' || std::strchr(name, ':') != nullptr) return false;
-  std::vector<std::string> directories;
-  directories.push_back(system_directory_text([](char* buffer, UINT size) -> UINT {
-    return GetCurrentDirectoryA(size, buffer);
-  }));
-  directories.push_back(system_directory_text(GetSystemDirectoryA));
-  directories.push_back(system_directory_text(GetWindowsDirectoryA));
-  const std::string path = path_variable();
+// The current directory, the system's own directories, then each entry of PATH from left
+// to right.
+std::vector<std::string> system_search_directories() {
+  std::vector<std::string> directories{os::current_directory()};
+  for (std::string& directory : os::system_directories()) directories.push_back(std::move(directory));
+  const std::string path = os::environment_variable("PATH").value_or("");
+  const char separator = os::path_list_separator();
   for (std::size_t start = 0; start <= path.size();) {
-    std::size_t end = path.find(';', start);
+    std::size_t end = path.find(separator, start);
     if (end == std::string::npos) end = path.size();
     if (end > start) directories.push_back(path.substr(start, end - start));
     start = end + 1;
   }
-  for (const std::string& directory : directories) {
-    char candidate[MAX_PATH];
-    if (!join_path(directory, name, candidate)) continue;
+  return directories;
+}
+
+// The system's search for an existing file, done here so that every place looked at goes
+// to the trace. An absolute name is not searched; the name as given has been tried already.
+bool search_system_directories(const char* name, char (&found)[kMaxPathLength]) {
+  if (name[0] == 0 || is_absolute_name(name)) return false;
+  for (const std::string& directory : system_search_directories()) {
+    char candidate[kMaxPathLength];
+    if (!join_folder_and_name(directory, name, candidate, sizeof candidate)) continue;
     trace_opened_path(candidate);
     if (file_exists(candidate)) {
       std::memcpy(found, candidate, std::strlen(candidate) + 1);
@@ -163,10 +127,7 @@ bool search_system_directories(const char* name, char* found) {
   return false;
 }
 
-struct OpenMode {
-  DWORD access;
-  DWORD share;
-};
+os::Access access_of(int flags) { return (flags & kOpenReadWrite) ? os::Access::read_write : os::Access::read; }
 
 bool shared_library_readers_share_writing() {
   const char* value = get_option("?NLK");
@@ -175,70 +136,45 @@ bool shared_library_readers_share_writing() {
   return digits_to_short(value, length) == kSharedLibraryNoLock;
 }
 
-OpenMode existing_file_mode(int flags) {
-  OpenMode mode{GENERIC_READ, FILE_SHARE_READ};
-  if (flags & kOpenReadWrite) mode.access |= GENERIC_WRITE;
-  if (flags & kOpenShared) {
-    mode.share = FILE_SHARE_READ | FILE_SHARE_WRITE;
-  } else if ((flags & kOpenReadWrite) == 0 && shared_library_readers_share_writing()) {
-    mode.share = FILE_SHARE_READ | FILE_SHARE_WRITE;
-  }
-  return mode;
+// Readers deny writing unless the file is shared or "?NLK" is 2; writers let others read.
+os::Sharing existing_file_sharing(int flags) {
+  if (flags & kOpenShared) return os::Sharing::others_read_write;
+  if ((flags & kOpenReadWrite) == 0 && shared_library_readers_share_writing()) return os::Sharing::others_read_write;
+  return os::Sharing::others_read;
 }
 
-HANDLE open_existing(const char* path, const OpenMode& mode) {
-  const HANDLE handle =
-      CreateFileA(path, mode.access, mode.share, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  return handle == INVALID_HANDLE_VALUE ? nullptr : handle;
+// The stream files: deny none when shared, exclusive for writing, else deny writing.
+os::Sharing stream_file_sharing(int flags) {
+  if (flags & kOpenShared) return os::Sharing::others_read_write;
+  if (flags & kOpenReadWrite) return os::Sharing::exclusive;
+  return os::Sharing::others_read;
 }
 
-HANDLE open_existing_traced(const char* path, const OpenMode& mode) {
+os::FileHandle open_existing_traced(const char* path, os::Access access, os::Sharing sharing) {
   trace_opened_path(path);
-  return open_existing(path, mode);
-}
-
-int open_descriptor(const char* path, int flags) {
-  const int access = _O_BINARY | ((flags & kOpenReadWrite) ? _O_RDWR : _O_RDONLY);
-  const int share = (flags & kOpenShared) ? _SH_DENYNO : (flags & kOpenReadWrite) ? _SH_DENYRW : _SH_DENYWR;
-  int descriptor = -1;
-  if (_sopen_s(&descriptor, path, access, share, _S_IREAD | _S_IWRITE) != 0) return -1;
-  return descriptor;
+  return os::open_existing_file(path, access, sharing);
 }
 
 int open_descriptor_traced(const char* path, int flags) {
   trace_opened_path(path);
-  return open_descriptor(path, flags);
+  return os::open_descriptor(path, access_of(flags), stream_file_sharing(flags));
 }
 
-std::int64_t open_legacy(const char* path, int flags) {
+std::int64_t open_legacy_traced(const char* path, int flags) {
   trace_opened_path(path);
-  OFSTRUCT record{};
-  record.cBytes = sizeof record;
-  UINT style = (flags & kOpenReadWrite) ? OF_READWRITE : OF_READ;
-  style |= (flags & kOpenShared) ? OF_SHARE_DENY_NONE : (flags & kOpenReadWrite) ? OF_SHARE_EXCLUSIVE
-                                                                                  : OF_SHARE_DENY_WRITE;
-  const HFILE file = OpenFile(path, &record, style);
-  return file == HFILE_ERROR ? -1 : static_cast<std::int64_t>(file);
+  return os::open_legacy_file(path, access_of(flags), stream_file_sharing(flags));
 }
 
-std::string lock_failure_text(DWORD error) {
+std::string lock_failure_text(std::uint32_t error) {
   char digits[6];
   std::snprintf(digits, sizeof digits, "%05lu", static_cast<unsigned long>(error % 100000));
   return std::string("Cannot lock file (error=") + digits + ") - please check your system";
 }
 
-bool query_default_value(HKEY hive, const char* key_path, char* buffer, std::size_t size) {
-  HKEY key = nullptr;
-  if (RegOpenKeyExA(hive, key_path, 0, KEY_QUERY_VALUE, &key) != ERROR_SUCCESS) return false;
-  DWORD type = 0;
-  DWORD length = static_cast<DWORD>(std::min<std::size_t>(size, MAXDWORD));
-  const LONG result = RegQueryValueExA(key, nullptr, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &length);
-  RegCloseKey(key);
-  if (result != ERROR_SUCCESS || (type != REG_SZ && type != REG_EXPAND_SZ)) return false;
-  // A text stored without its terminator gets one when there is room for it.
-  if (length > 0 && buffer[length - 1] == 0) return true;
-  if (length >= size) return false;
-  buffer[length] = 0;
+// A text fits with its terminator, or not at all.
+bool copy_fitting(const std::string& text, char* buffer, std::size_t size) {
+  if (text.size() >= size) return false;
+  std::memcpy(buffer, text.c_str(), text.size() + 1);
   return true;
 }
 
@@ -253,7 +189,8 @@ FileLayerState& file_layer_state() {
 // The "?DIR" list.
 
 const char* directory_search_list(const char* name) {
-  if (name == nullptr || std::strpbrk(name, "\\:") != nullptr) return nullptr;
+  // A name that names a folder never needs the option.
+  if (name == nullptr || names_a_folder(name)) return nullptr;
   return directory_search_list(name, get_option("?DIR"));
 }
 
@@ -268,21 +205,23 @@ int next_search_directory(const char* list, std::size_t& position, const char* n
 int open_file_searched(const char* name, int flags) {
   if (name == nullptr || free_slot() == kNoFileSlot) return kNoFileSlot;
   // "?NLK" is read before "?DIR": each lookup may overwrite the text of the one before.
-  const OpenMode mode = existing_file_mode(flags);
+  const os::Access access = access_of(flags);
+  const os::Sharing sharing = existing_file_sharing(flags);
   std::string list;
   if (copy_search_list(name, list)) {
     ListCandidates candidates(list, name);
     while (const char* path = candidates.next()) {
-      if (const HANDLE handle = open_existing_traced(path, mode)) return enter_handle(handle);
+      const os::FileHandle handle = open_existing_traced(path, access, sharing);
+      if (handle.is_open()) return enter_handle(handle);
     }
     if (!kLibraryBuild && !ends_with(name, ".cbx")) return kNoFileSlot;
   }
-  HANDLE handle = open_existing_traced(name, mode);
-  if (handle == nullptr) {
-    char found[MAX_PATH];
-    if (search_system_directories(name, found)) handle = open_existing(found, mode);
+  os::FileHandle handle = open_existing_traced(name, access, sharing);
+  if (!handle.is_open()) {
+    char found[kMaxPathLength];
+    if (search_system_directories(name, found)) handle = os::open_existing_file(found, access, sharing);
   }
-  return handle == nullptr ? kNoFileSlot : enter_handle(handle);
+  return enter_handle(handle);
 }
 
 int create_file_searched(const char* name) {
@@ -298,47 +237,43 @@ int create_file_searched(const char* name) {
     if (path == nullptr || candidates.position() != first_entry_end + 1) return kNoFileSlot;
   }
   trace_opened_path(path);
-  const HANDLE handle =
-      CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  return handle == INVALID_HANDLE_VALUE ? kNoFileSlot : enter_handle(handle);
+  return enter_handle(os::create_file(path));
+}
+
+int create_private_temp_file() {
+  if (free_slot() == kNoFileSlot) return kNoFileSlot;
+  return enter_handle(os::create_private_temp_file());
 }
 
 std::uint16_t read_file_handle(int slot, void* buffer, std::uint16_t count) {
-  const HANDLE handle = slot_handle(slot);
-  if (handle == nullptr || buffer == nullptr) return 0;
-  DWORD got = 0;
-  if (!ReadFile(handle, buffer, count, &got, nullptr)) return 0;
-  return static_cast<std::uint16_t>(got);
+  return static_cast<std::uint16_t>(os::read_file(slot_handle(slot), buffer, count));
 }
 
 std::uint16_t write_file_handle(int slot, const void* buffer, std::uint16_t count) {
-  const HANDLE handle = slot_handle(slot);
-  if (handle == nullptr || buffer == nullptr) return 0;
-  DWORD written = 0;
-  if (!WriteFile(handle, buffer, count, &written, nullptr)) return 0;
-  return static_cast<std::uint16_t>(written);
+  return static_cast<std::uint16_t>(os::write_file(slot_handle(slot), buffer, count));
 }
 
 std::uint32_t seek_file_handle(int slot, std::uint32_t offset, int origin) {
-  const HANDLE handle = slot_handle(slot);
-  if (handle == nullptr) return kSeekFailed;
-  const DWORD method = origin == 1 ? FILE_CURRENT : origin == 2 ? FILE_END : FILE_BEGIN;
-  LARGE_INTEGER distance;
-  distance.QuadPart = offset;
-  LARGE_INTEGER position;
-  if (!SetFilePointerEx(handle, distance, &position, method)) return kSeekFailed;
-  return static_cast<std::uint32_t>(position.QuadPart);
+  const os::SeekOrigin from = origin == 1 ? os::SeekOrigin::current : origin == 2 ? os::SeekOrigin::end
+                                                                                   : os::SeekOrigin::start;
+  const std::optional<std::uint64_t> position = os::seek_file(slot_handle(slot), offset, from);
+  return position ? static_cast<std::uint32_t>(*position) : kSeekFailed;
 }
 
 void close_file_handle(int slot) {
-  const HANDLE handle = slot_handle(slot);
-  if (handle == nullptr) return;
-  CloseHandle(handle);
-  file_layer_state().handles[slot] = nullptr;
+  const os::FileHandle handle = slot_handle(slot);
+  if (!handle.is_open()) return;
+  os::close_file(handle);
+  file_layer_state().handles[slot] = {};
+}
+
+void close_all_files() {
+  for (int slot = 0; slot < kFileTableSlots; ++slot) close_file_handle(slot);
+  file_layer_state() = FileLayerState{};
 }
 
 void delete_file(const char* name) {
-  if (name != nullptr) DeleteFileA(name);
+  if (name != nullptr) os::delete_file(name);
 }
 
 int find_file_on_path(char* name, std::size_t name_size, int mode) {
@@ -348,7 +283,7 @@ int find_file_on_path(char* name, std::size_t name_size, int mode) {
   if (mode != -1 && mode != -2) return -1;
   std::string list;
   if (!copy_search_list(name, list)) return -1;
-  ListCandidates candidates(list, name, mode == -2 ? name_size : MAX_PATH);
+  ListCandidates candidates(list, name, mode == -2 ? name_size : kMaxPathLength);
   while (const char* path = candidates.next()) {
     trace_opened_path(path);
     if (!entry_exists(path)) continue;
@@ -359,28 +294,27 @@ int find_file_on_path(char* name, std::size_t name_size, int mode) {
 }
 
 void lock_file_region(int slot) {
-  const HANDLE handle = slot_handle(slot);
-  if (handle == nullptr) return;
+  const os::FileHandle handle = slot_handle(slot);
+  if (!handle.is_open()) return;
   int failures = 0;
-  while (!LockFile(handle, 0, 0, kLockedBytes, 0)) {
-    const DWORD error = GetLastError();
-    UnlockFile(handle, 0, 0, kLockedBytes, 0);
-    Sleep(file_layer_state().lock_retry_interval_ms);
+  for (;;) {
+    const os::LockAttempt attempt = os::try_lock_region(handle, 0, kLockedBytes);
+    if (attempt.locked) return;
+    os::unlock_region(handle, 0, kLockedBytes);
+    os::sleep_ms(file_layer_state().lock_retry_interval_ms);
     if (++failures == kFailuresPerBox) {
       failures = 0;
-      show_message_box(lock_failure_text(error).c_str(), "File error");
+      show_message_box(lock_failure_text(attempt.error).c_str(), "File error");
     }
   }
 }
 
-void unlock_file_region(int slot) {
-  const HANDLE handle = slot_handle(slot);
-  if (handle != nullptr) UnlockFile(handle, 0, 0, kLockedBytes, 0);
-}
+void unlock_file_region(int slot) { os::unlock_region(slot_handle(slot), 0, kLockedBytes); }
 
 std::int64_t get_os_file_handle(int slot) {
   if (slot < 0 || slot >= kFileTableSlots) return -1;
-  return reinterpret_cast<std::intptr_t>(file_layer_state().handles[slot]);
+  const os::FileHandle handle = file_layer_state().handles[slot];
+  return handle.is_open() ? handle.native() : 0;
 }
 
 int open_descriptor_searched(const char* name, int flags) {
@@ -396,18 +330,19 @@ int open_descriptor_searched(const char* name, int flags) {
   }
   const int descriptor = open_descriptor_traced(name, flags);
   if (descriptor >= 0) return descriptor;
-  char found[MAX_PATH];
-  return search_system_directories(name, found) ? open_descriptor(found, flags) : -1;
+  char found[kMaxPathLength];
+  if (!search_system_directories(name, found)) return -1;
+  return os::open_descriptor(found, access_of(flags), stream_file_sharing(flags));
 }
 
 std::int64_t open_legacy_file_searched(const char* name, int flags) {
   if (name == nullptr) return -1;
   std::string list;
   // Without a list the legacy call searches the system's directories itself.
-  if (!copy_search_list(name, list)) return open_legacy(name, flags);
+  if (!copy_search_list(name, list)) return open_legacy_traced(name, flags);
   ListCandidates candidates(list, name);
   while (const char* path = candidates.next()) {
-    const std::int64_t file = open_legacy(path, flags);
+    const std::int64_t file = open_legacy_traced(path, flags);
     if (file != -1) return file;
   }
   return -1;
@@ -417,23 +352,15 @@ std::int64_t open_legacy_file_searched(const char* name, int flags) {
 // Registry.
 
 void registry_set_value(const char* key_path, const char* text) {
-  if (key_path == nullptr || text == nullptr) return;
-  HKEY key = nullptr;
-  if (RegCreateKeyExA(HKEY_CURRENT_USER, key_path, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_SET_VALUE, nullptr,
-                      &key, nullptr) != ERROR_SUCCESS) {
-    return;
-  }
-  const std::size_t size = std::strlen(text) + 1;
-  if (size <= MAXDWORD) {
-    RegSetValueExA(key, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(text), static_cast<DWORD>(size));
-  }
-  RegCloseKey(key);
+  os::set_registry_default_value(os::RegistryHive::current_user, key_path, text);
 }
 
 int registry_query_value(const char* key_path, char* buffer, std::size_t size) {
   if (key_path == nullptr || buffer == nullptr || size == 0) return -1;
-  if (query_default_value(HKEY_CURRENT_USER, key_path, buffer, size)) return 0;
-  if (query_default_value(HKEY_LOCAL_MACHINE, key_path, buffer, size)) return 0;
+  for (const os::RegistryHive hive : {os::RegistryHive::current_user, os::RegistryHive::local_machine}) {
+    const std::optional<std::string> value = os::registry_default_value(hive, key_path);
+    if (value && copy_fitting(*value, buffer, size)) return 0;
+  }
   buffer[0] = 0;
   return -1;
 }
@@ -444,9 +371,8 @@ int registry_query_value(const char* key_path, char* buffer, std::size_t size) {
 const char* get_environment_value(const char* name) {
   if (name == nullptr || name[0] == 0) return nullptr;
   char* value = file_layer_state().environment_value;
-  // The length answered is that of the value, or the size it needs when it does not fit.
-  const DWORD length = GetEnvironmentVariableA(name, value, static_cast<DWORD>(kEnvironmentValueSize));
-  if (length == 0 || length >= kEnvironmentValueSize) {
+  const std::optional<std::string> found = os::environment_variable(name);
+  if (!found || found->empty() || !copy_fitting(*found, value, kEnvironmentValueSize)) {
     value[0] = 0;
     return nullptr;
   }
@@ -454,18 +380,17 @@ const char* get_environment_value(const char* name) {
 }
 
 void set_environment_value(const char* name, const char* value) {
-  if (name != nullptr && name[0] != 0) SetEnvironmentVariableA(name, value);
+  if (name != nullptr && name[0] != 0) os::set_environment_variable(name, value);
 }
 
 void get_current_directory(char* buffer, std::size_t length) {
   if (buffer == nullptr || length == 0) return;
-  const DWORD room = static_cast<DWORD>(std::min<std::size_t>(length, MAXDWORD));
-  const DWORD got = GetCurrentDirectoryA(room, buffer);
-  if (got == 0 || got >= room) buffer[0] = 0;
+  const std::string directory = os::current_directory();
+  if (directory.empty() || !copy_fitting(directory, buffer, length)) buffer[0] = 0;
 }
 
 void change_directory(const char* path) {
-  if (path != nullptr) SetCurrentDirectoryA(path);
+  if (path != nullptr) os::change_directory(path);
 }
 
 // ---------------------------------------------------------------------------------------
@@ -473,20 +398,15 @@ void change_directory(const char* path) {
 
 void locate_runtime_module(const char* name) {
   if (name == nullptr) return;
-  HMODULE module = GetModuleHandleA(name);
-  if (module == nullptr && std::strlen(name) == 3) {
+  std::optional<std::string> path = os::loaded_module_path(name);
+  if (!path && std::strlen(name) == 3) {
     for (const char* suffix : {"SRV", "CLI", "LOCAL"}) {
-      const std::string candidate = std::string(name) + suffix;
-      module = GetModuleHandleA(candidate.c_str());
-      if (module != nullptr) break;
+      path = os::loaded_module_path((std::string(name) + suffix).c_str());
+      if (path) break;
     }
   }
-  if (module == nullptr) return;
-  char path[kModulePathMax + 1] = {};
-  const DWORD length = GetModuleFileNameA(module, path, static_cast<DWORD>(sizeof path));
-  if (length == 0) return;
-  path[std::min<std::size_t>(length, kModulePathMax)] = 0;
-  write_trace_line(path, std::strlen(path));
+  if (!path || path->empty()) return;
+  write_trace_line(path->c_str(), std::min(path->size(), kModulePathMax));
   write_trace_line("\n", 1);
 }
 

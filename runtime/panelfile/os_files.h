@@ -7,28 +7,15 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/panelfile/os_files_state.h"
+
 namespace wdx {
 
-inline constexpr int kFileTableSlots = 20;
 inline constexpr int kNoFileSlot = -1;
 
 // Open flags shared by every open operation.
 inline constexpr int kOpenReadWrite = 2;
 inline constexpr int kOpenShared = 4;
-
-// The retry interval of lock_file_region, in milliseconds.
-inline constexpr unsigned kLockRetryIntervalMs = 1000;
-
-// The environment value buffer: values of 255 characters or more count as unset.
-inline constexpr std::size_t kEnvironmentValueSize = 255;
-
-// The module state.
-struct FileLayerState {
-  void* handles[kFileTableSlots] = {};                // operating-system handles; null: empty
-  char environment_value[kEnvironmentValueSize] = {};  // overwritten by each lookup
-  unsigned lock_retry_interval_ms = kLockRetryIntervalMs;
-};
-FileLayerState& file_layer_state();
 
 // Files: each answers a slot index 0..19, or -1.
 int open_file_searched(const char* name, int flags);
@@ -41,6 +28,8 @@ std::uint16_t write_file_handle(int slot, const void* buffer, std::uint16_t coun
 // Answers the new position, 0xFFFFFFFF when the slot holds no file or the move fails.
 std::uint32_t seek_file_handle(int slot, std::uint32_t offset, int origin);
 void close_file_handle(int slot);
+// Closes every slot and forgets the rest: the layer is then as a fresh process has it.
+void close_all_files();
 void delete_file(const char* name);
 // 0 when the file exists, -1 when not. Modes -1 and -2 also search the directory list;
 // -2 writes the full name found into name (a buffer of name_size bytes; a name found that

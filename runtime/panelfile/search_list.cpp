@@ -9,6 +9,9 @@ namespace {
 
 constexpr char kEntrySeparator = ';';
 constexpr char kVariableMark = '%';
+constexpr char kDriveMark = ':';
+
+bool is_folder_separator(char c) { return c == '\\' || c == '/'; }
 
 // A candidate being built in the caller's buffer; once something does not fit, the
 // candidate is spoilt and the rest of its entry is only stepped over.
@@ -25,7 +28,7 @@ class Candidate {
     std::memcpy(out_ + length_, text, count);
     length_ += count;
   }
-  bool ends_with_backslash() const { return length_ > 0 && out_[length_ - 1] == '\\'; }
+  bool ends_with_separator() const { return length_ > 0 && is_folder_separator(out_[length_ - 1]); }
   bool finish() {
     if (fits_) out_[length_] = 0;
     return fits_;
@@ -40,9 +43,24 @@ class Candidate {
 
 }  // namespace
 
+bool names_a_folder(const char* name) { return name != nullptr && std::strpbrk(name, kFolderNameEnds) != nullptr; }
+
+bool is_absolute_name(const char* name) {
+  return name != nullptr && (is_folder_separator(name[0]) || std::strchr(name, kDriveMark) != nullptr);
+}
+
+bool join_folder_and_name(std::string_view folder, const char* name, char* out, std::size_t out_size) {
+  if (folder.empty() || name == nullptr) return false;
+  Candidate candidate(out, out_size);
+  candidate.append(folder.data(), folder.size());
+  if (!candidate.ends_with_separator()) candidate.append("\\", 1);
+  candidate.append(name, std::strlen(name));
+  return candidate.finish();
+}
+
 const char* directory_search_list(const char* name, const char* dir_option_value) {
   if (name == nullptr || dir_option_value == nullptr || dir_option_value[0] == 0) return nullptr;
-  if (std::strpbrk(name, "\\:") != nullptr) return nullptr;
+  if (names_a_folder(name)) return nullptr;
   if (std::strcmp(dir_option_value, "NULL") == 0) return nullptr;
   return dir_option_value;
 }
@@ -69,7 +87,7 @@ int next_search_directory(const char* list, std::size_t& position, const char* n
       if (value != nullptr) candidate.append(value, std::strlen(value));
     }
     position = at + 1;
-    if (!candidate.ends_with_backslash()) candidate.append("\\", 1);
+    if (!candidate.ends_with_separator()) candidate.append("\\", 1);
     candidate.append(name, std::strlen(name));
     if (candidate.finish()) return 1;
   }

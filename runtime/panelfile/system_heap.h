@@ -1,15 +1,15 @@
-// The seam to the system heap. Every allocation of the runtime comes through here, so the
-// Windows build can use moveable global memory and the native build the C heap.
+// The seam to the system heap. Every allocation of the runtime comes through here: moveable
+// global memory on Windows, the C heap in the native build (runtime/os).
 #pragma once
 
-#include <cstddef>
+#include "runtime/os/platform.h"
 
 namespace wdx {
 
 // Zeroed memory that keeps its address until system_free; null when the system refuses.
-void* system_alloc_zeroed(std::size_t bytes);
+using os::system_alloc_zeroed;
 
 // Gives back memory from system_alloc_zeroed; null is ignored.
-void system_free(void* memory);
+using os::system_free;
 
 }  // namespace wdx
