@@ -25,7 +25,8 @@ constexpr std::size_t kLargestTransfer = 1u << 30;
 HANDLE handle_of(FileHandle file) { return reinterpret_cast<HANDLE>(file.native()); }
 
 FileHandle file_of(HANDLE handle) {
-  return handle == INVALID_HANDLE_VALUE ? FileHandle{} : FileHandle::from_native(reinterpret_cast<std::intptr_t>(handle));
+  if (handle == INVALID_HANDLE_VALUE) return {};
+  return FileHandle::from_native(reinterpret_cast<std::intptr_t>(handle));
 }
 
 DWORD access_rights(Access access) {
