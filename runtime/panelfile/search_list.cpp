@@ -28,7 +28,7 @@ class Candidate {
     std::memcpy(out_ + length_, text, count);
     length_ += count;
   }
-  bool ends_with_separator() const { return length_ > 0 && is_folder_separator(out_[length_ - 1]); }
+  bool ends_with_separator() const { return length_ > 0 && out_[length_ - 1] == '\\'; }
   bool finish() {
     if (fits_) out_[length_] = 0;
     return fits_;

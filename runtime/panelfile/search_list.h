@@ -13,9 +13,9 @@ namespace wdx {
 
 using os::kMaxPathLength;
 
-// Windows takes "\" and "/" between folders and ":" after a drive letter: a name holding
-// any of them names its own folder or drive.
-inline constexpr char kFolderNameEnds[] = "\\/:";
+// A name holding "\" or ":" names its own folder or drive; both builds read names as
+// Windows writes them.
+inline constexpr char kFolderNameEnds[] = "\\:";
 
 // A name with a folder or a drive in it; such a name is never searched along "?DIR".
 bool names_a_folder(const char* name);

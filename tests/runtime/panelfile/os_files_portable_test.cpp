@@ -59,8 +59,8 @@ class FileLayerBothBuilds : public testing::Test {
   std::string here_;  // the current directory during the test
 };
 
-// "\", "/" and ":" end a folder or drive name alike in both builds; a name that starts at a
-// root or names a drive is looked for nowhere else.
+// "\" and ":" end a folder or drive name alike in both builds ("/" is part of the name); a
+// name that starts at a root or names a drive is looked for nowhere else.
 TEST_F(FileLayerBothBuilds, WhatEndsAFolderNameAndHowEachNameIsSearched) {
   struct Case {
     const char* name;
@@ -71,13 +71,13 @@ TEST_F(FileLayerBothBuilds, WhatEndsAFolderNameAndHowEachNameIsSearched) {
       {"x", "lst\\x", true},
       {"x.pan", "lst\\x.pan", true},
       {"a\\b", nullptr, true},
-      {"a/b", nullptr, true},
-      {"dir/", nullptr, true},
+      {"a/b", "lst\\a/b", true},
+      {"dir/", "lst\\dir/", true},
       {"c:b", nullptr, false},
       {"c:\\x", nullptr, false},
       {"c:/x", nullptr, false},
       {"\\x", nullptr, false},
-      {"/x", nullptr, false},
+      {"/x", "lst\\/x", false},
       {"\\\\server\\share\\x", nullptr, false},
   };
   for (const Case& c : cases) {
@@ -119,7 +119,7 @@ TEST_F(FileLayerBothBuilds, ListEntriesGetOneSeparatorBeforeTheName) {
   for (std::size_t position = 0; next_search_directory(list, position, "x", out, sizeof out) == 1;) {
     candidates.emplace_back(out);
   }
-  EXPECT_EQ(candidates, (std::vector<std::string>{"lst\\x", "lst\\x", "lst/x", "c:\\x", "v/x", "v/sub\\x"}));
+  EXPECT_EQ(candidates, (std::vector<std::string>{"lst\\x", "lst\\x", "lst/\\x", "c:\\x", "v/\\x", "v/sub\\x"}));
 }
 
 TEST_F(FileLayerBothBuilds, FilesFoundUnderAListEntryOpenInBothBuilds) {
@@ -129,10 +129,10 @@ TEST_F(FileLayerBothBuilds, FilesFoundUnderAListEntryOpenInBothBuilds) {
   EXPECT_EQ(write_file_handle(created, "panel", 5), 5);
   close_file_handle(created);
 
-  dir_option_.set(folder_.file("missing") + ";lst/");
+  dir_option_.set(folder_.file("missing") + ";lst");
   char name[kMaxPathLength] = "x.pan";
   EXPECT_EQ(find_file_on_path(name, sizeof name, -2), 0);
-  EXPECT_STREQ(name, "lst/x.pan");
+  EXPECT_STREQ(name, "lst\\x.pan");
   const int slot = open_file_searched("x.pan", 0);
   ASSERT_NE(slot, kNoFileSlot);
   char back[8] = {};
