@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "runtime/model/runtime_context.h"
-#include "runtime/panelfile/memory_blocks.h"
+#include "runtime/memory/memory_blocks.h"
 
 namespace wdx {
 

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "runtime/api/option_cache.h"
+#include "runtime/config/option_cache.h"
 #include "runtime/window/message_box_service.h"
 #include "runtime/window/window_services.h"
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/api/product.h"
+#include "runtime/config/product.h"
 #include "runtime/common/byte_layout.h"
 #include "runtime/model/font_item.h"
 #include "runtime/model/fonts_colours.h"
