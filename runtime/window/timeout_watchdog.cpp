@@ -96,16 +96,4 @@ int message_box_with_watchdog(HWND owner, const char* text, const char* caption,
   return answer;
 }
 
-HWND own_foreground_window() {
-  HWND window = GetForegroundWindow();
-  return window != nullptr && GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId() ? window : nullptr;
-}
-
-HWND process_foreground_window() {
-  HWND window = GetForegroundWindow();
-  DWORD process = 0;
-  if (window != nullptr) GetWindowThreadProcessId(window, &process);
-  return window != nullptr && process == GetCurrentProcessId() ? window : nullptr;
-}
-
 }  // namespace wdx
