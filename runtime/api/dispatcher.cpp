@@ -7,8 +7,8 @@
 #include "runtime/common/parameter_block.h"
 #include "runtime/config/product.h"
 #include "runtime/config/trace.h"
-#include "runtime/text/conversions.h"
 #include "runtime/memory/user_alerts.h"
+#include "runtime/text/conversions.h"
 
 namespace wdx {
 namespace {

@@ -5,13 +5,13 @@
 #include <optional>
 #include <string>
 
+#include "runtime/common/build_config.h"
 #include "runtime/config/options.h"
 #include "runtime/config/product.h"
-#include "runtime/common/build_config.h"
-#include "runtime/text/conversions.h"
-#include "runtime/panelfile/os_files.h"
-#include "runtime/os/locale_formats.h"
 #include "runtime/config/visual_styles.h"
+#include "runtime/os/locale_formats.h"
+#include "runtime/panelfile/os_files.h"
+#include "runtime/text/conversions.h"
 
 namespace wdx {
 namespace {

@@ -9,9 +9,9 @@
 #include "runtime/config/dispatch_settings.h"
 #include "runtime/config/options.h"
 #include "runtime/config/product.h"
-#include "runtime/text/conversions.h"
-#include "runtime/panelfile/os_files.h"
 #include "runtime/config/trace_window_names.h"
+#include "runtime/panelfile/os_files.h"
+#include "runtime/text/conversions.h"
 
 namespace wdx {
 namespace {

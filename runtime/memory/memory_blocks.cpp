@@ -6,9 +6,9 @@
 
 #include "runtime/memory/memory_release.h"
 #include "runtime/memory/object_area.h"
+#include "runtime/memory/user_alerts.h"
 #include "runtime/panelfile/panel_library.h"
 #include "runtime/panelfile/system_heap.h"
-#include "runtime/memory/user_alerts.h"
 
 namespace wdx {
 

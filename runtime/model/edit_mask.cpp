@@ -9,8 +9,8 @@
 #include <cstring>
 
 #include "runtime/config/option_cache.h"
-#include "runtime/model/field_lookups.h"
 #include "runtime/model/field_definitions.h"
+#include "runtime/model/field_lookups.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
 #include "runtime/model/runtime_context.h"

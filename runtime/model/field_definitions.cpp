@@ -8,11 +8,11 @@
 #include <cctype>
 #include <cstring>
 
-#include "runtime/model/editor_notifications.h"
 #include "runtime/common/parameter_block.h"
 #include "runtime/config/option_cache.h"
 #include "runtime/config/options.h"
 #include "runtime/model/edit_mask.h"
+#include "runtime/model/editor_notifications.h"
 #include "runtime/model/field_conversation.h"
 #include "runtime/model/field_display.h"
 #include "runtime/model/field_lookups.h"

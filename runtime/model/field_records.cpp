@@ -7,9 +7,9 @@
 #include <cstring>
 #include <vector>
 
-#include "runtime/model/editor_notifications.h"
 #include "runtime/common/parameter_block.h"
 #include "runtime/model/edit_mask.h"
+#include "runtime/model/editor_notifications.h"
 #include "runtime/model/field_definitions.h"
 #include "runtime/model/field_display.h"
 #include "runtime/model/field_lookups.h"

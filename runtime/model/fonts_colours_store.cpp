@@ -8,14 +8,14 @@
 
 #include "runtime/common/parameter_block.h"
 #include "runtime/config/product.h"
+#include "runtime/memory/object_area.h"
+#include "runtime/model/builtin_colours.h"
 #include "runtime/model/colour_item.h"
+#include "runtime/model/file_request.h"
 #include "runtime/model/font_item.h"
 #include "runtime/model/fonts_colours.h"
 #include "runtime/model/runtime_shutdown.h"
-#include "runtime/memory/object_area.h"
 #include "runtime/panelfile/panel_library.h"
-#include "runtime/model/builtin_colours.h"
-#include "runtime/model/file_request.h"
 
 namespace wdx {
 

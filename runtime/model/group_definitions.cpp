@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runtime/model/editor_notifications.h"
 #include "runtime/common/parameter_block.h"
+#include "runtime/model/editor_notifications.h"
 #include "runtime/model/field_definitions.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"

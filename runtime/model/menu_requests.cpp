@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "runtime/common/request_handlers.h"
 #include "runtime/common/parameter_block.h"
+#include "runtime/common/request_handlers.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/run_time_menus.h"
 #include "runtime/model/window_pool.h"

@@ -8,8 +8,8 @@
 #include <cstring>
 #include <vector>
 
-#include "runtime/model/editor_notifications.h"
 #include "runtime/common/parameter_block.h"
+#include "runtime/model/editor_notifications.h"
 #include "runtime/model/field_definitions.h"
 #include "runtime/model/field_lookups.h"
 #include "runtime/model/field_protection.h"

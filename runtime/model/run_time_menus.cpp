@@ -9,13 +9,13 @@
 
 #include "runtime/common/parameter_block.h"
 #include "runtime/memory/memory_blocks.h"
+#include "runtime/model/menu_bar.h"
 #include "runtime/model/menu_record.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/panelfile/panel_library.h"
 #include "runtime/text/codepage.h"
-#include "runtime/model/menu_bar.h"
 
 namespace wdx {
 

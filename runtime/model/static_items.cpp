@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "runtime/model/editor_notifications.h"
 #include "runtime/common/parameter_block.h"
+#include "runtime/model/editor_notifications.h"
 #include "runtime/model/item_areas.h"
 #include "runtime/model/item_display.h"
 #include "runtime/model/runtime_context.h"

@@ -16,12 +16,12 @@
 #include <string>
 #include <vector>
 
+#include "runtime/common/build_config.h"
 #include "runtime/config/options.h"
 #include "runtime/config/trace.h"
-#include "runtime/common/build_config.h"
-#include "runtime/text/conversions.h"
-#include "runtime/panelfile/search_list.h"
 #include "runtime/memory/user_alerts.h"
+#include "runtime/panelfile/search_list.h"
+#include "runtime/text/conversions.h"
 
 namespace wdx {
 

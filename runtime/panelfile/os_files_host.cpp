@@ -18,12 +18,12 @@
 #include <string>
 #include <vector>
 
+#include "runtime/common/build_config.h"
 #include "runtime/config/options.h"
 #include "runtime/config/trace.h"
-#include "runtime/common/build_config.h"
+#include "runtime/memory/user_alerts.h"
 #include "runtime/panelfile/private_temp_file.h"
 #include "runtime/panelfile/search_list.h"
-#include "runtime/memory/user_alerts.h"
 
 namespace wdx {
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "runtime/common/byte_layout.h"
+#include "runtime/memory/memory_blocks.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/runtime_context.h"
-#include "runtime/memory/memory_blocks.h"
 #include "runtime/model/window_pool.h"
 #include "tests/runtime/model/model_test_support.h"
 
