@@ -1,21 +1,15 @@
-// The application converse layer's hooks: the verb call and the calls behind function codes 72,
-// 94, 95 and 96, and the fixed points of a conversation where the layer may step in. The layer
-// owns its key list, its row areas and the caller pointer it keeps. In the library build every
-// hook is empty and answers 0.
+// The application converse layer's hooks: the calls behind function codes 72, 94, 95 and 96,
+// which it installs under the runtime API, and the fixed points of a conversation where the
+// layer may step in. The layer owns its key list, its row areas and the caller pointer it
+// keeps. In the library build every hook is empty and answers 0.
 #pragma once
 
 #include <cstdint>
 
 namespace wdx {
 
-// application-converse: runs the layer's verb call on the caller's block of parameter pointers.
-int application_converse(std::uint8_t* block);
-// converse-set-keys: keeps the caller's 0-terminated list of 16-bit terminating keys.
-int converse_set_keys(std::uint8_t* block);
-// converse-set-pointer: keeps the caller's pointer.
-int converse_set_pointer(std::uint8_t* block);
-// converse-control: runs the layer sub-function the block names; its result.
-int converse_control(std::uint8_t* block);
+// Installs the layer's calls behind function codes 72, 94, 95 and 96 (application_converse.h).
+void install_application_converse_layer();
 
 // The layer's verdict on a key (mode 0 decides alone when non-zero, mode 1 adds flags, mode 2
 // the internal key -5); bit 0x400 makes the key terminating.

@@ -1,18 +1,30 @@
-// What the application converse layer does not offer yet; each answers as a not-yet-offered operation.
+// The application converse layer's hooks. The library build holds no layer, so there these
+// empty answers are the layer for good; the static build answers the same until the layer
+// exists. Each leaves the caller's memory untouched and answers 0 or null.
 #include <cstdint>
 
 #include "converse_layer/converse_layer_hooks.h"
-#include "runtime/common/build_config.h"
-
-#if !WDX_LIBRARY_BUILD
+#include "runtime/api/application_converse.h"
 
 namespace wdx {
 
-// Until the layer exists the static build answers as the library build does.
-int application_converse(std::uint8_t*) { return 0; }
-int converse_set_keys(std::uint8_t*) { return 0; }
-int converse_set_pointer(std::uint8_t*) { return 0; }
-int converse_control(std::uint8_t*) { return 0; }
+namespace {
+
+class PendingApplicationConverse final : public ApplicationConverse {
+ public:
+  int application_converse(std::uint8_t*) override { return 0; }
+  int converse_set_keys(std::uint8_t*) override { return 0; }
+  int converse_set_pointer(std::uint8_t*) override { return 0; }
+  int converse_control(std::uint8_t*) override { return 0; }
+};
+
+}  // namespace
+
+void install_application_converse_layer() {
+  static PendingApplicationConverse layer;
+  install<ApplicationConverse>(layer);
+}
+
 int classify_application_key(std::int16_t, int) { return 0; }
 void compute_field_attribute(std::uint8_t*, std::int16_t, char) {}
 int dynamic_mode_active() { return 0; }
@@ -21,5 +33,3 @@ int mark_scrolling_field(int) { return 0; }
 int track_item_drag(int) { return 0; }
 
 }  // namespace wdx
-
-#endif

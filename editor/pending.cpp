@@ -2,27 +2,41 @@
 #include <cstdint>
 
 #include "editor/editor_hooks.h"
-#include "runtime/api/function_table.h"
+#include "runtime/api/panel_editor.h"
+#include "runtime/model/editor_notifications.h"
 
 namespace wdx {
 
-// Function code 65.
-std::int16_t handle_run_editor(std::uint8_t*) { return 1; }
+namespace {
 
-std::int16_t run_editor(std::uint8_t*) { return 1; }
+class PendingPanelEditor final : public PanelEditor {
+ public:
+  std::int16_t run_editor(std::uint8_t*) override { return 1; }
+};
 
-void tree_update_field(int) {}
-void tree_update_group(int) {}
-void tree_update_repeat(int) {}
-void tree_update_static(int) {}
+// No tree or property window follows the model yet.
+class PendingEditorNotifications final : public EditorNotifications {
+ public:
+  void tree_update_field(int) override {}
+  void tree_update_group(int) override {}
+  void tree_update_repeat(int) override {}
+  void tree_update_static(int) override {}
+  int get_property_object_hook(std::uint8_t**, std::uint8_t**, std::uint8_t**, std::uint8_t**) override { return 0; }
+  int update_property_row_hook(std::uint8_t*) override { return 0; }
+  std::uint8_t* font_block_reset() override { return nullptr; }
+};
 
-// No property window: nothing is shown there.
-int get_property_object_hook(std::uint8_t**, std::uint8_t**, std::uint8_t**, std::uint8_t**) { return 0; }
-int update_property_row_hook(std::uint8_t*) { return 0; }
+}  // namespace
+
+void install_panel_editor() {
+  static PendingPanelEditor editor;
+  static PendingEditorNotifications notifications;
+  install<PanelEditor>(editor);
+  install<EditorNotifications>(notifications);
+}
 
 std::uint8_t* color_block_text_slot(char) { return nullptr; }
 std::int16_t current_item_column() { return 0; }
 std::int16_t current_item_row() { return 0; }
-std::uint8_t* font_block_reset() { return nullptr; }
 
 }  // namespace wdx

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "runtime/api/function_table.h"
-#include "runtime/api/parameter_block.h"
-#include "runtime/api/product.h"
-#include "runtime/api/trace.h"
-#include "runtime/panelfile/conversions.h"
-#include "runtime/window/message_box.h"
+#include "runtime/common/parameter_block.h"
+#include "runtime/config/product.h"
+#include "runtime/config/trace.h"
+#include "runtime/memory/user_alerts.h"
+#include "runtime/text/conversions.h"
 
 namespace wdx {
 namespace {

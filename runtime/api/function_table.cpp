@@ -5,7 +5,7 @@ namespace {
 
 constexpr FunctionCodeEntry kFunctionTable[] = {
 #define WDX_FUNCTION(code, id, name, kind, handler) {code, name, BlockKind::kind, &handler},
-#include "runtime/api/function_codes.def"
+#include "runtime/common/function_codes.def"
 #undef WDX_FUNCTION
 };
 

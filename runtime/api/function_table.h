@@ -3,15 +3,9 @@
 
 #include <cstdint>
 
+#include "runtime/common/request_handlers.h"
+
 namespace wdx {
-
-inline constexpr int kFunctionCodeCount = 150;
-
-enum class FunctionCode : std::int16_t {
-#define WDX_FUNCTION(code, id, name, kind, handler) id = code,
-#include "runtime/api/function_codes.def"
-#undef WDX_FUNCTION
-};
 
 // How a handler reads the block it is given.
 enum class BlockKind : char {
@@ -25,7 +19,6 @@ enum class BlockKind : char {
   B = 'B',  // a call-batch list
 };
 
-// A handler answers a signed 16-bit result; -1 means it has written the block itself.
 using FunctionHandler = std::int16_t (*)(std::uint8_t* block);
 
 struct FunctionCodeEntry {
@@ -34,12 +27,6 @@ struct FunctionCodeEntry {
   BlockKind kind;
   FunctionHandler handler;
 };
-
-// Every handler, declared once; each subsystem defines its own (not-yet-offered ones in its
-// pending.cpp).
-#define WDX_FUNCTION(code, id, name, kind, handler) std::int16_t handler(std::uint8_t* block);
-#include "runtime/api/function_codes.def"
-#undef WDX_FUNCTION
 
 // The entry of a code 0..149.
 const FunctionCodeEntry& function_code_entry(int code);

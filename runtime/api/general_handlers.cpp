@@ -1,22 +1,23 @@
 // Handlers of the codes that need nothing but the entry itself: version and prefix,
 // configuration, trace text, call-batch, terminate, the file-request callback, the codes
-// that are not offered, and the application converse layer's codes.
+// that are not offered, and the codes of the editor and the application converse layer.
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "converse_layer/converse_layer_hooks.h"
-#include "runtime/api/converse_state.h"
+#include "runtime/api/application_converse.h"
 #include "runtime/api/dispatcher.h"
-#include "runtime/api/function_table.h"
-#include "runtime/api/options.h"
-#include "runtime/api/parameter_block.h"
-#include "runtime/api/product.h"
-#include "runtime/api/trace.h"
+#include "runtime/api/panel_editor.h"
+#include "runtime/common/parameter_block.h"
+#include "runtime/common/request_handlers.h"
+#include "runtime/config/options.h"
+#include "runtime/config/product.h"
+#include "runtime/config/trace.h"
+#include "runtime/model/converse_state.h"
 #include "runtime/model/property_access.h"
 #include "runtime/model/runtime_shutdown.h"
-#include "runtime/panelfile/conversions.h"
 #include "runtime/panelfile/os_files.h"
+#include "runtime/text/conversions.h"
 #include "runtime/window/file_request_hook.h"
 #include "runtime/window/window_layer.h"
 
@@ -132,6 +133,8 @@ std::int16_t handle_converse_set_pointer(std::uint8_t* block) {
   converse_set_pointer(block);
   return -1;
 }
+
+std::int16_t handle_run_editor(std::uint8_t* block) { return panel_editor().run_editor(block); }
 
 std::int16_t handle_converse_control(std::uint8_t* block) {
   converse_state().converse_control_used = true;

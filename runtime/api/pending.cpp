@@ -1,15 +1,7 @@
-// What the runtime API and panel model do not offer yet; each answers as a not-yet-offered one (1).
-#include <cstddef>
+// What the runtime API does not offer yet; each answers as a not-yet-offered one (1).
 #include <cstdint>
 
-#include "runtime/api/function_table.h"
-#include "runtime/model/field_display.h"
-#include "runtime/model/field_values.h"
-#include "runtime/model/grid_layout.h"
-#include "runtime/model/panel_display.h"
-#include "runtime/model/repeat_data.h"
-#include "runtime/model/runtime_shutdown.h"
-#include "runtime/panelfile/panel_library.h"
+#include "runtime/common/request_handlers.h"
 
 namespace wdx {
 
@@ -29,26 +21,5 @@ std::int16_t handle_execute_program(std::uint8_t*) { return 1; }            // 9
 std::int16_t handle_get_repeat_data(std::uint8_t*) { return 1; }            // 106 get-repeat-data
 std::int16_t handle_release_covered_panels(std::uint8_t*) { return 1; }     // 137 release-covered-panels
 std::int16_t handle_bring_to_front(std::uint8_t*) { return 1; }             // 139 bring-to-front
-
-int layout_grid() { return 0; }
-int display_panel(const std::uint8_t*, int) { return 0; }
-
-void close_virtual_row_file() {}
-
-// Field values, field display and repeat-group data: no value and no override yet.
-const char* field_initial_value(std::size_t& length) {
-  length = 0;
-  return nullptr;
-}
-const char* get_field_value(std::size_t& length, char& source) {
-  length = 0;
-  source = 0;
-  return nullptr;
-}
-int refresh_field() { return 0; }
-int set_field_caption(const char*, std::size_t, char) { return 0; }
-int hide_field() { return 0; }
-std::uint8_t occurrence_override_data(const std::uint8_t*, char, std::int16_t) { return 0; }
-int load_virtual_rows() { return 0; }
 
 }  // namespace wdx

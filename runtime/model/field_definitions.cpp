@@ -8,24 +8,27 @@
 #include <cctype>
 #include <cstring>
 
-#include "editor/editor_hooks.h"
-#include "runtime/api/option_cache.h"
-#include "runtime/api/options.h"
-#include "runtime/api/parameter_block.h"
-#include "runtime/converse/converse_services.h"
-#include "runtime/converse/edit_mask.h"
+#include "runtime/common/parameter_block.h"
+#include "runtime/config/option_cache.h"
+#include "runtime/config/options.h"
+#include "runtime/model/edit_mask.h"
+#include "runtime/model/editor_notifications.h"
+#include "runtime/model/field_conversation.h"
 #include "runtime/model/field_display.h"
+#include "runtime/model/field_lookups.h"
+#include "runtime/model/field_protection.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
 #include "runtime/model/field_values.h"
 #include "runtime/model/group_definitions.h"
+#include "runtime/model/item_display.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/repeat_group_record.h"
 #include "runtime/model/repeat_groups.h"
 #include "runtime/model/runtime_context.h"
-#include "runtime/window/item_drawing.h"
-#include "runtime/window/window_pool.h"
+#include "runtime/model/window_pool.h"
+#include "runtime/text/codepage.h"
 
 namespace wdx {
 

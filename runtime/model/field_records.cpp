@@ -7,18 +7,20 @@
 #include <cstring>
 #include <vector>
 
-#include "editor/editor_hooks.h"
-#include "runtime/api/parameter_block.h"
-#include "runtime/converse/converse_services.h"
+#include "runtime/common/parameter_block.h"
+#include "runtime/model/edit_mask.h"
+#include "runtime/model/editor_notifications.h"
 #include "runtime/model/field_definitions.h"
 #include "runtime/model/field_display.h"
+#include "runtime/model/field_lookups.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_values.h"
+#include "runtime/model/item_display.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/runtime_context.h"
-#include "runtime/window/item_drawing.h"
-#include "runtime/window/window_pool.h"
-#include "runtime/window/window_view.h"
+#include "runtime/model/window_pool.h"
+#include "runtime/model/window_view.h"
+#include "runtime/text/codepage.h"
 
 namespace wdx {
 

@@ -4,15 +4,15 @@
 #include <array>
 #include <cstring>
 
-#include "editor/editor_hooks.h"
-#include "runtime/api/option_cache.h"
+#include "runtime/config/option_cache.h"
+#include "runtime/model/editor_notifications.h"
+#include "runtime/model/font_fitting.h"
 #include "runtime/model/font_item.h"
 #include "runtime/model/fonts_colours.h"
+#include "runtime/model/graphics_objects.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/runtime_context.h"
-#include "runtime/panelfile/conversions.h"
-#include "runtime/window/font_fitting.h"
-#include "runtime/window/gdi_objects.h"
+#include "runtime/text/conversions.h"
 
 namespace wdx {
 

@@ -17,7 +17,7 @@
 
 #include <cstdint>
 
-#include "runtime/window/gdi_objects.h"
+#include "runtime/model/graphics_objects.h"
 
 namespace wdx {
 

@@ -2,8 +2,8 @@
 // colours.
 #include <cstdint>
 
-#include "runtime/api/function_table.h"
-#include "runtime/api/parameter_block.h"
+#include "runtime/common/parameter_block.h"
+#include "runtime/common/request_handlers.h"
 #include "runtime/model/fonts_colours.h"
 
 namespace wdx {

@@ -6,16 +6,16 @@
 #include <string>
 #include <vector>
 
-#include "runtime/api/parameter_block.h"
-#include "runtime/api/product.h"
+#include "runtime/common/parameter_block.h"
+#include "runtime/config/product.h"
+#include "runtime/memory/object_area.h"
+#include "runtime/model/builtin_colours.h"
 #include "runtime/model/colour_item.h"
+#include "runtime/model/file_request.h"
 #include "runtime/model/font_item.h"
 #include "runtime/model/fonts_colours.h"
 #include "runtime/model/runtime_shutdown.h"
-#include "runtime/panelfile/object_area.h"
 #include "runtime/panelfile/panel_library.h"
-#include "runtime/window/builtin_colours.h"
-#include "runtime/window/file_request_callback.h"
 
 namespace wdx {
 

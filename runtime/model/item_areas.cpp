@@ -6,10 +6,10 @@
 #include <limits>
 #include <vector>
 
+#include "runtime/memory/memory_blocks.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/sectioned_record.h"
-#include "runtime/panelfile/memory_blocks.h"
 
 namespace wdx {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "runtime/api/function_table.h"
-#include "runtime/api/parameter_block.h"
+#include "runtime/common/parameter_block.h"
+#include "runtime/common/request_handlers.h"
 #include "runtime/model/field_definitions.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"

@@ -4,11 +4,11 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "runtime/api/function_table.h"
-#include "runtime/api/parameter_block.h"
+#include "runtime/common/parameter_block.h"
+#include "runtime/common/request_handlers.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/run_time_menus.h"
-#include "runtime/window/window_pool.h"
+#include "runtime/model/window_pool.h"
 
 namespace wdx {
 

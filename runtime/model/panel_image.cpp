@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "runtime/memory/memory_blocks.h"
 #include "runtime/model/runtime_context.h"
-#include "runtime/panelfile/memory_blocks.h"
 
 namespace wdx {
 

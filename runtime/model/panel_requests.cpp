@@ -6,19 +6,18 @@
 #include <cstdint>
 #include <cstring>
 
-#include "runtime/api/converse_state.h"
-#include "runtime/api/function_table.h"
-#include "runtime/api/option_cache.h"
-#include "runtime/api/parameter_block.h"
+#include "runtime/common/parameter_block.h"
+#include "runtime/common/request_handlers.h"
+#include "runtime/config/option_cache.h"
+#include "runtime/memory/memory_blocks.h"
+#include "runtime/model/converse_state.h"
 #include "runtime/model/panel_display.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/runtime_context.h"
-#include "runtime/panelfile/memory_blocks.h"
+#include "runtime/model/window_pool.h"
+#include "runtime/model/window_view.h"
 #include "runtime/panelfile/panel_library.h"
-#include "runtime/window/window_panel_names.h"
-#include "runtime/window/window_pool.h"
-#include "runtime/window/window_view.h"
 
 namespace wdx {
 

@@ -6,7 +6,9 @@
 #include <cstring>
 #include <vector>
 
-#include "runtime/converse/converse_services.h"
+#include "runtime/memory/memory_blocks.h"
+#include "runtime/model/child_panels.h"
+#include "runtime/model/field_conversation.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/fonts_colours.h"
 #include "runtime/model/grid_layout.h"
@@ -15,11 +17,11 @@
 #include "runtime/model/repeat_group_record.h"
 #include "runtime/model/run_time_menus.h"
 #include "runtime/model/runtime_context.h"
-#include "runtime/panelfile/memory_blocks.h"
+#include "runtime/model/window_pool.h"
+#include "runtime/model/window_view.h"
 #include "runtime/panelfile/panel_library.h"
 #include "runtime/panelfile/scratch_file.h"
-#include "runtime/window/window_pool.h"
-#include "runtime/window/window_view.h"
+#include "runtime/text/codepage.h"
 
 namespace wdx {
 

@@ -7,13 +7,14 @@
 #include <cstring>
 #include <vector>
 
-#include "editor/editor_hooks.h"
-#include "runtime/api/parameter_block.h"
+#include "runtime/common/parameter_block.h"
+#include "runtime/model/editor_notifications.h"
 #include "runtime/model/field_definitions.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
 #include "runtime/model/field_values.h"
 #include "runtime/model/group_definitions.h"
+#include "runtime/model/item_display.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/repeat_group_record.h"
@@ -21,10 +22,9 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/sectioned_record.h"
 #include "runtime/model/static_items.h"
-#include "runtime/panelfile/conversions.h"
-#include "runtime/window/control_items.h"
-#include "runtime/window/window_pool.h"
-#include "runtime/window/window_view.h"
+#include "runtime/model/window_pool.h"
+#include "runtime/model/window_view.h"
+#include "runtime/text/conversions.h"
 
 namespace wdx {
 

@@ -1,7 +1,7 @@
 // The function codes of property access: set-property and get-property.
 #include <cstdint>
 
-#include "runtime/api/function_table.h"
+#include "runtime/common/request_handlers.h"
 #include "runtime/model/property_access.h"
 
 namespace wdx {

@@ -8,19 +8,20 @@
 #include <cstring>
 #include <vector>
 
-#include "editor/editor_hooks.h"
-#include "runtime/api/parameter_block.h"
-#include "runtime/converse/converse_services.h"
+#include "runtime/common/parameter_block.h"
+#include "runtime/model/editor_notifications.h"
 #include "runtime/model/field_definitions.h"
+#include "runtime/model/field_lookups.h"
+#include "runtime/model/field_protection.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
 #include "runtime/model/item_areas.h"
+#include "runtime/model/item_display.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/repeat_data.h"
 #include "runtime/model/repeat_group_record.h"
 #include "runtime/model/runtime_context.h"
-#include "runtime/window/item_drawing.h"
-#include "runtime/window/window_pool.h"
+#include "runtime/model/window_pool.h"
 
 namespace wdx {
 

@@ -7,15 +7,15 @@
 #include <cstring>
 #include <vector>
 
-#include "runtime/api/parameter_block.h"
-#include "runtime/converse/converse_services.h"
+#include "runtime/common/parameter_block.h"
+#include "runtime/memory/memory_blocks.h"
+#include "runtime/model/menu_bar.h"
 #include "runtime/model/menu_record.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/runtime_context.h"
-#include "runtime/panelfile/memory_blocks.h"
+#include "runtime/model/window_pool.h"
 #include "runtime/panelfile/panel_library.h"
-#include "runtime/window/window_menu_bar.h"
-#include "runtime/window/window_pool.h"
+#include "runtime/text/codepage.h"
 
 namespace wdx {
 

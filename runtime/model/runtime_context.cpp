@@ -1,6 +1,8 @@
 // The one runtime context of the process.
 #include "runtime/model/runtime_context.h"
 
+#include "runtime/memory/memory_release.h"
+
 namespace wdx {
 
 RuntimeContext& runtime_context() {
@@ -30,5 +32,19 @@ void clear_current_objects() {
 }
 
 void forget_converse_data() { runtime_context().converse.data = nullptr; }
+
+namespace {
+
+class ContextMemoryWatch final : public MemoryReleaseWatch {
+ public:
+  void forget_released_memory() override { clear_current_objects(); }
+};
+
+}  // namespace
+
+void install_panel_model() {
+  static ContextMemoryWatch watch;
+  install<MemoryReleaseWatch>(watch);
+}
 
 }  // namespace wdx

@@ -103,6 +103,9 @@ void clear_current_panel();
 // Leaves no current window, panel or panel record (after all runtime memory is released).
 void clear_current_objects();
 
+// Installs the model under the memory layer: releasing all memory forgets the current objects.
+void install_panel_model();
+
 // The conversation's data pointer is forgotten (clear-window, close-window, remove-panel,
 // open-window), so nothing writes into a caller's block the caller has given up.
 void forget_converse_data();

@@ -4,15 +4,15 @@
 #include <algorithm>
 #include <cstring>
 
-#include "editor/editor_hooks.h"
-#include "runtime/api/parameter_block.h"
-#include "runtime/converse/converse_services.h"
+#include "runtime/common/parameter_block.h"
+#include "runtime/model/editor_notifications.h"
 #include "runtime/model/item_areas.h"
+#include "runtime/model/item_display.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/sectioned_record.h"
 #include "runtime/model/static_record.h"
-#include "runtime/window/item_drawing.h"
-#include "runtime/window/window_pool.h"
+#include "runtime/model/window_pool.h"
+#include "runtime/text/codepage.h"
 
 namespace wdx {
 

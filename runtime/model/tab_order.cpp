@@ -5,12 +5,13 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "runtime/converse/converse_services.h"
+#include "runtime/model/child_panels.h"
 #include "runtime/model/field_definitions.h"
+#include "runtime/model/field_protection.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
+#include "runtime/model/item_display.h"
 #include "runtime/model/runtime_context.h"
-#include "runtime/window/item_drawing.h"
 
 namespace wdx {
 

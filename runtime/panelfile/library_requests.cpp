@@ -2,9 +2,9 @@
 // a record, the companion base, the file handle, and raw record reads and writes.
 #include <cstdint>
 
-#include "runtime/api/function_table.h"
-#include "runtime/api/parameter_block.h"
 #include "runtime/common/byte_layout.h"
+#include "runtime/common/parameter_block.h"
+#include "runtime/common/request_handlers.h"
 #include "runtime/panelfile/panel_library.h"
 
 namespace wdx {

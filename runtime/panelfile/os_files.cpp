@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "runtime/api/options.h"
-#include "runtime/api/trace.h"
 #include "runtime/common/build_config.h"
+#include "runtime/config/options.h"
+#include "runtime/config/trace.h"
+#include "runtime/memory/user_alerts.h"
 #include "runtime/os/platform.h"
-#include "runtime/panelfile/conversions.h"
 #include "runtime/panelfile/private_temp_file.h"
 #include "runtime/panelfile/search_list.h"
-#include "runtime/window/message_box.h"
+#include "runtime/text/conversions.h"
 
 namespace wdx {
 

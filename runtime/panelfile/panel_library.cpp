@@ -12,12 +12,12 @@
 #include <cstring>
 #include <vector>
 
-#include "runtime/api/options.h"
-#include "runtime/api/parameter_block.h"
 #include "runtime/common/build_config.h"
-#include "runtime/panelfile/conversions.h"
-#include "runtime/panelfile/scratch_buffer.h"
-#include "runtime/window/message_box.h"
+#include "runtime/common/parameter_block.h"
+#include "runtime/config/options.h"
+#include "runtime/memory/scratch_buffer.h"
+#include "runtime/memory/user_alerts.h"
+#include "runtime/text/conversions.h"
 
 namespace wdx {
 

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "runtime/window/gdi_objects.h"
+#include "runtime/window/window_layer_parts.h"
 
 namespace wdx {
 
@@ -27,7 +28,7 @@ HGDIOBJ to_object(GdiHandle value) { return reinterpret_cast<HGDIOBJ>(static_cas
 
 }  // namespace
 
-GdiHandle create_gdi_font(const FontRequest& request) {
+GdiHandle GdiObjects::create_gdi_font(const FontRequest& request) {
   LOGFONTA font{};
   font.lfHeight = request.height;
   font.lfWidth = request.width;
@@ -51,7 +52,7 @@ GdiHandle create_gdi_font(const FontRequest& request) {
   return to_value(made);
 }
 
-void delete_gdi_font(GdiHandle font) {
+void GdiObjects::delete_gdi_font(GdiHandle font) {
   CreatedFonts& fonts = created_fonts();
   const std::lock_guard<std::mutex> guard(fonts.lock);
   if (fonts.live.erase(font) == 0) return;
@@ -90,7 +91,7 @@ bool describe_gdi_font(GdiHandle font, FontRequest& out) {
   return true;
 }
 
-GdiHandle stock_gdi_font(StockFont font) {
+GdiHandle GdiObjects::stock_gdi_font(StockFont font) {
   int which = SYSTEM_FONT;
   switch (font) {
     case StockFont::default_gui: which = DEFAULT_GUI_FONT; break;
@@ -102,8 +103,13 @@ GdiHandle stock_gdi_font(StockFont font) {
   return to_value(GetStockObject(which));
 }
 
-int window_system_major_version() { return static_cast<int>(GetVersion() & 0xFF); }
+int GdiObjects::window_system_major_version() { return static_cast<int>(GetVersion() & 0xFF); }
 
-std::uint32_t system_colour_rgb(int index) { return static_cast<std::uint32_t>(GetSysColor(index)); }
+std::uint32_t GdiObjects::system_colour_rgb(int index) { return static_cast<std::uint32_t>(GetSysColor(index)); }
+
+void install_gdi_objects() {
+  static GdiObjects objects;
+  install<GraphicsObjects>(objects);
+}
 
 }  // namespace wdx

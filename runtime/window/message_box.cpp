@@ -1,10 +1,9 @@
-// The runtime's own failure boxes and the fatal exit.
-#include "runtime/window/message_box.h"
-
+// The runtime's own failure boxes on Windows.
 #include <windows.h>
 
-#include "runtime/api/function_table.h"
+#include "runtime/memory/user_alerts.h"
 #include "runtime/window/message_box_service.h"
+#include "runtime/window/window_layer_parts.h"
 #include "runtime/window/window_services.h"
 
 namespace wdx {
@@ -12,15 +11,14 @@ namespace {
 
 constexpr UINT kRuntimeBoxFlags = MB_TASKMODAL | MB_ICONEXCLAMATION;
 
-// A fatal path met again while the runtime is being taken down goes straight out.
-bool& exiting() {
-  static bool flag = false;
-  return flag;
-}
+class RuntimeMessageBoxes final : public UserAlerts {
+ public:
+  void show_box(const char* text, const char* caption) override;
+};
 
 }  // namespace
 
-void show_message_box(const char* text, const char* caption) {
+void RuntimeMessageBoxes::show_box(const char* text, const char* caption) {
   release_pressed_picture();
   const bool question = text[0] == '$' && caption[0] == '$';
   const char* shown_text = question ? text + 1 : text;
@@ -35,14 +33,9 @@ void show_message_box(const char* text, const char* caption) {
   reactivate_current_window();
 }
 
-void fatal_exit() {
-  if (!exiting()) {
-    exiting() = true;
-    close_all_top_windows();
-    handle_terminate(nullptr);
-  }
-  FatalAppExitA(0, "Your application will now be closed");
-  ExitProcess(1);
+void install_message_boxes() {
+  static RuntimeMessageBoxes boxes;
+  install<UserAlerts>(boxes);
 }
 
 }  // namespace wdx

@@ -11,10 +11,6 @@ int message_box_with_watchdog(HWND owner, const char* text, const char* caption,
 // start 1 begins watching (when "?TMO" gives minutes), 0 ends it; mode has no effect.
 int timeout_watchdog(int start, int mode);
 
-// The foreground window when it belongs to the calling thread / to this process, else null.
-HWND own_foreground_window();
-HWND process_foreground_window();
-
 // The process id as eight upper-case hexadecimal digits (zero-terminated, 9 bytes).
 void pid_to_hex(char* text9);
 

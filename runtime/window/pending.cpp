@@ -1,18 +1,19 @@
-// What the window layer does not offer yet; each answers as a not-yet-offered operation (1).
+// What the window layer does not offer yet; each answers as a not-yet-offered operation (1), and
+// the services it installs for the layers below answer as a runtime without windows.
 #include <cstdint>
 #include <cstring>
 
-#include "runtime/api/function_table.h"
-#include "runtime/window/control_items.h"
-#include "runtime/window/file_request_callback.h"
-#include "runtime/window/font_fitting.h"
-#include "runtime/window/item_drawing.h"
-#include "runtime/window/panel_window.h"
-#include "runtime/window/themes.h"
-#include "runtime/window/window_panel_names.h"
+#include "runtime/common/request_handlers.h"
+#include "runtime/config/trace_window_names.h"
+#include "runtime/config/visual_styles.h"
+#include "runtime/model/file_request.h"
+#include "runtime/model/font_fitting.h"
+#include "runtime/model/item_display.h"
+#include "runtime/model/panel_window.h"
+#include "runtime/model/window_pool.h"
+#include "runtime/model/window_view.h"
 #include "runtime/window/window_layer_parts.h"
 #include "runtime/window/window_services.h"
-#include "runtime/window/window_view.h"
 
 namespace wdx {
 
@@ -35,7 +36,6 @@ std::int16_t handle_find_text(std::uint8_t*) { return 1; }           // 143 find
 std::int16_t handle_invert_rectangle(std::uint8_t*) { return 1; }    // 144 invert-rectangle
 std::int16_t handle_load_cursor(std::uint8_t*) { return 1; }         // 149 load-cursor
 
-
 // Services of the window layer that other modules call before windows exist.
 void* owner_window_handle(int) { return nullptr; }
 void release_pressed_picture() {}
@@ -44,63 +44,110 @@ void restore_nested_converse_flag(int) {}
 void reactivate_current_window() {}
 void close_all_top_windows() {}
 void send_keystrokes(const unsigned short*, int) {}
-void event_window_panel_name(char* name8) { std::memset(name8, ' ', 8); }
 bool window_classes_registered() { return false; }
 void shut_down_registered_window_layer() {}
 void release_window_caches() {}
 void forget_foreign_parent_window() {}
-int theme_services(void*, void*, int, int, int, int, int, std::intptr_t) { return 0; }
+
+namespace {
 
 // The Windows window of a record, its view, painting and controls: no window is made yet.
-int create_panel_window() { return 0; }
-int size_panel_window(int) { return 0; }
-int set_panel_icon() { return 0; }
-int apply_show_mode(std::uint8_t) { return 0; }
-int trim_system_menu(std::uint8_t) { return 0; }
-int create_status_bar() { return 0; }
-int destroy_panel_window() { return 0; }
-int refresh_current_hwnd() { return 0; }
-int scroll_panel(std::int16_t, std::int16_t) { return 0; }
-int update_scroll_thumb(std::int16_t, char) { return 0; }
-void set_keep_view() {}
-int invalidate_field_rect(std::int32_t, std::int32_t, std::int32_t, std::int32_t) { return 0; }
-int apply_panel_visibility() { return 0; }
-int destroy_field_control() { return 0; }
-void drain_messages() {}
-int tab_index_of_window(void*, void*) { return 0; }
-void tab_panel_name(int, std::uint8_t*) {}
-int units_to_pixels_96(std::uint8_t*, std::uint8_t*) { return 0; }
+class PendingPanelWindows final : public PanelWindows {
+ public:
+  int create_panel_window() override { return 0; }
+  int size_panel_window(int) override { return 0; }
+  int set_panel_icon() override { return 0; }
+  int apply_show_mode(std::uint8_t) override { return 0; }
+  int trim_system_menu(std::uint8_t) override { return 0; }
+  int create_status_bar() override { return 0; }
+  int destroy_panel_window() override { return 0; }
+  int refresh_current_hwnd() override { return 0; }
+};
+
+class PendingWindowView final : public WindowView {
+ public:
+  int scroll_panel(std::int16_t, std::int16_t) override { return 0; }
+  int update_scroll_thumb(std::int16_t, char) override { return 0; }
+  void set_keep_view() override {}
+  int invalidate_field_rect(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override { return 0; }
+  int apply_panel_visibility() override { return 0; }
+  int destroy_field_control() override { return 0; }
+  void drain_messages() override {}
+  int tab_index_of_window(void*, void*) override { return 0; }
+  void tab_panel_name(int, std::uint8_t*) override {}
+  int units_to_pixels_96(std::uint8_t*, std::uint8_t*) override { return 0; }
+};
 
 // Painting of panel items, the controls of changed fields, their contents and the tab-page
-// focus: nothing is drawn, measured or read back without a window.
-int paint_static() { return 0; }
-void erase_static() {}
-std::int16_t text_width_in_columns(const char*, std::size_t, std::int16_t) { return 0; }
-std::int16_t text_height_in_rows(const char*, std::size_t, std::int16_t, std::int16_t) { return 0; }
-int draw_group_frame() { return 0; }
-int erase_group_frame() { return 0; }
-int draw_repeat_group_frame() { return 0; }
-int erase_repeat_group_frame() { return 0; }
-int move_field_control(std::int16_t, std::int16_t) { return 0; }
-int refill_combo_list(const char*, std::size_t) { return 0; }
-int fill_list_control(const char*, std::size_t) { return 0; }
-std::size_t get_list_item_at_cursor(char*, std::size_t) { return 0; }
-std::size_t get_list_selection(char*, std::size_t, int) { return 0; }
-std::size_t get_list_multi_selection(char*, std::size_t, int, std::int16_t) { return 0; }
-std::int16_t last_list_item_index() { return 0; }
-std::size_t get_control_text(char*, std::size_t) { return 0; }
-int tab_focus_state(int) { return 0; }
+// focus: nothing is drawn, measured or read back without a window; no field has a list or
+// combo control yet.
+class PendingItemDisplay final : public ItemDisplay {
+ public:
+  int paint_static() override { return 0; }
+  void erase_static() override {}
+  std::int16_t text_width_in_columns(const char*, std::size_t, std::int16_t) override { return 0; }
+  std::int16_t text_height_in_rows(const char*, std::size_t, std::int16_t, std::int16_t) override { return 0; }
+  int draw_group_frame() override { return 0; }
+  int erase_group_frame() override { return 0; }
+  int draw_repeat_group_frame() override { return 0; }
+  int erase_repeat_group_frame() override { return 0; }
+  int move_field_control(std::int16_t, std::int16_t) override { return 0; }
+  int refill_combo_list(const char*, std::size_t) override { return 0; }
+  int fill_list_control(const char*, std::size_t) override { return 0; }
+  std::size_t get_list_item_at_cursor(char*, std::size_t) override { return 0; }
+  std::size_t get_list_selection(char*, std::size_t, int) override { return 0; }
+  std::size_t get_list_multi_selection(char*, std::size_t, int, std::int16_t) override { return 0; }
+  std::int16_t last_list_item_index() override { return 0; }
+  std::size_t get_control_text(char*, std::size_t) override { return 0; }
+  std::uint32_t get_control_items(std::uint8_t*) override { return 0; }
+  int tab_focus_state(int) override { return 0; }
+};
 
 // Cell metrics and font fitting: fonts keep the size they were created at, the look is flat
 // and the special field fonts leave the current font as it is.
-int get_3d_level() { return 0; }
-int fit_font_to_cell(int, const char*, std::int16_t*) { return 0; }
-int select_field_font(std::int16_t) { return 0; }
-
-// No field has a list or combo control yet.
-std::uint32_t get_control_items(std::uint8_t*) { return 0; }
+class PendingFontFitting final : public FontFitting {
+ public:
+  int get_3d_level() override { return 0; }
+  int fit_font_to_cell(int, const char*, std::int16_t*) override { return 0; }
+  int select_field_font(std::int16_t) override { return 0; }
+};
 
 // The application's file-request callback is not called yet: no file is supplied.
-int call_file_request_callback(const char*, int) { return -1; }
+class PendingFileRequests final : public FileRequests {
+ public:
+  int call_file_request_callback(const char*, int) override { return -1; }
+};
+
+// No event has a window yet.
+class WindowTraceNames final : public TraceWindowNames {
+ public:
+  void current_panel_name(char* name8) override { current_window_panel_name(name8); }
+  void event_panel_name(char* name8) override { std::memset(name8, ' ', 8); }
+};
+
+// No themes yet: the visual styles stay off.
+class PendingVisualStyles final : public VisualStyles {
+ public:
+  bool switch_on() override { return false; }
+};
+
+}  // namespace
+
+void install_pending_window_parts() {
+  static PendingPanelWindows panel_windows;
+  static PendingWindowView view;
+  static PendingItemDisplay items;
+  static PendingFontFitting fonts;
+  static PendingFileRequests file_requests;
+  static WindowTraceNames trace_names;
+  static PendingVisualStyles visual_styles;
+  install<PanelWindows>(panel_windows);
+  install<WindowView>(view);
+  install<ItemDisplay>(items);
+  install<FontFitting>(fonts);
+  install<FileRequests>(file_requests);
+  install<TraceWindowNames>(trace_names);
+  install<VisualStyles>(visual_styles);
+}
 
 }  // namespace wdx

@@ -4,7 +4,7 @@
 
 #include <cstdio>
 
-#include "runtime/api/option_cache.h"
+#include "runtime/config/option_cache.h"
 #include "runtime/window/message_box_service.h"
 #include "runtime/window/window_services.h"
 
@@ -94,18 +94,6 @@ int message_box_with_watchdog(HWND owner, const char* text, const char* caption,
   const int answer = MessageBoxA(owner, text, caption, flags);
   timeout_watchdog(0, 0);
   return answer;
-}
-
-HWND own_foreground_window() {
-  HWND window = GetForegroundWindow();
-  return window != nullptr && GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId() ? window : nullptr;
-}
-
-HWND process_foreground_window() {
-  HWND window = GetForegroundWindow();
-  DWORD process = 0;
-  if (window != nullptr) GetWindowThreadProcessId(window, &process);
-  return window != nullptr && process == GetCurrentProcessId() ? window : nullptr;
 }
 
 }  // namespace wdx

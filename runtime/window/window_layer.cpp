@@ -1,9 +1,18 @@
 #include "runtime/window/window_layer.h"
 
-#include "runtime/panelfile/memory_blocks.h"
+#include "runtime/memory/memory_blocks.h"
 #include "runtime/window/window_layer_parts.h"
 
 namespace wdx {
+
+void install_window_layer() {
+  install_pending_window_parts();
+  install_window_menu_bar();
+  install_gdi_objects();
+#if defined(_WIN32)
+  install_message_boxes();
+#endif
+}
 
 void shutdown_window_layer() {
   if (window_classes_registered()) {

@@ -1,7 +1,13 @@
-// The parts of the window layer that its shutdown takes down.
+// The parts of the window layer that its start-up installs and its shutdown takes down.
 #pragma once
 
 namespace wdx {
+
+// Each part installs what it implements of the interfaces of the layers below.
+void install_pending_window_parts();
+void install_window_menu_bar();
+void install_gdi_objects();
+void install_message_boxes();  // Windows only: the native build keeps the alerts on standard error
 
 // True once the window classes were registered by the first window creation.
 bool window_classes_registered();

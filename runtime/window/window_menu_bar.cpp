@@ -3,12 +3,13 @@
 
 #include <vector>
 
-#include "runtime/api/options.h"
+#include "runtime/config/options.h"
 #include "runtime/model/field_definitions.h"
 #include "runtime/model/menu_record.h"
 #include "runtime/model/run_time_menus.h"
 #include "runtime/model/runtime_context.h"
-#include "runtime/window/window_pool.h"
+#include "runtime/model/window_pool.h"
+#include "runtime/window/window_layer_parts.h"
 
 namespace wdx {
 
@@ -145,7 +146,7 @@ std::string make_menu_label(const std::uint8_t* text, std::size_t length, bool h
   return label;
 }
 
-int build_panel_menu() {
+int WindowMenuBar::build_panel_menu() {
   const MenuView menu = current_menu_view();
   if (menu.record == nullptr) return 0;
   const NativeMenu root = ensure_window_menu();
@@ -181,7 +182,7 @@ int build_panel_menu() {
   return 0;
 }
 
-int apply_menu_item_change(std::uint32_t index, int operation) {
+int WindowMenuBar::apply_menu_item_change(std::uint32_t index, int operation) {
   const MenuView menu = current_menu_view();
   if (menu.record == nullptr || index >= menu.count || window_native_menu() == 0) return 0;
   if (left_out(menu, index)) return 0;
@@ -220,13 +221,18 @@ int apply_menu_item_change(std::uint32_t index, int operation) {
   return 0;
 }
 
-int destroy_panel_menu() {
+int WindowMenuBar::destroy_panel_menu() {
   const NativeMenu menu = window_native_menu();
   if (menu == 0) return 0;
   if (!is_popup_window()) attach_native_menu(window_handle(), 0);
   destroy_native_menu(menu);
   store_window_menu(0);
   return 0;
+}
+
+void install_window_menu_bar() {
+  static WindowMenuBar menu_bar;
+  install<MenuBar>(menu_bar);
 }
 
 }  // namespace wdx

@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "runtime/api/function_table.h"
 #include "runtime/common/byte_layout.h"
+#include "runtime/common/request_handlers.h"
+#include "runtime/memory/memory_blocks.h"
 #include "runtime/model/menu_record.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/run_time_menus.h"
 #include "runtime/model/runtime_context.h"
-#include "runtime/panelfile/memory_blocks.h"
 #include "runtime/panelfile/panel_library.h"
 #include "runtime/window/window_menu_bar.h"
 #include "tests/fuzz/fuzz_support.h"

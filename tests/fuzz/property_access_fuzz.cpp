@@ -16,13 +16,13 @@
 #include <string>
 #include <vector>
 
-#include "runtime/api/function_table.h"
 #include "runtime/common/byte_layout.h"
+#include "runtime/common/request_handlers.h"
+#include "runtime/memory/memory_blocks.h"
+#include "runtime/memory/object_area.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/property_access.h"
 #include "runtime/model/runtime_context.h"
-#include "runtime/panelfile/memory_blocks.h"
-#include "runtime/panelfile/object_area.h"
 #include "runtime/panelfile/panel_library.h"
 #include "tests/fuzz/fuzz_support.h"
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "runtime/api/dispatcher.h"
-#include "runtime/api/product.h"
-#include "runtime/api/trace.h"
 #include "runtime/common/build_config.h"
 #include "runtime/common/byte_layout.h"
+#include "runtime/config/product.h"
+#include "runtime/config/trace.h"
 #include "tests/support/test_support.h"
 
 namespace wdx {

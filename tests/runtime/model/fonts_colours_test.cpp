@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/api/product.h"
 #include "runtime/common/byte_layout.h"
+#include "runtime/config/product.h"
 #include "runtime/model/font_item.h"
 #include "runtime/model/fonts_colours.h"
 #include "runtime/model/panel_image.h"

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "runtime/common/build_config.h"
-#include "runtime/converse/converse_services.h"
 #include "runtime/model/field_records.h"
+#include "runtime/model/item_text.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/run_time_menus.h"
 #include "runtime/model/runtime_context.h"
+#include "runtime/text/codepage.h"
 #include "tests/runtime/model/item_blocks.h"
 
 namespace wdx {

@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "runtime/common/byte_layout.h"
+#include "runtime/memory/memory_blocks.h"
 #include "runtime/model/menu_record.h"
 #include "runtime/model/run_time_menus.h"
 #include "runtime/model/runtime_context.h"
-#include "runtime/panelfile/memory_blocks.h"
+#include "runtime/model/window_pool.h"
 #include "runtime/panelfile/panel_library.h"
 #include "runtime/window/native_menu.h"
 #include "runtime/window/window_menu_bar.h"
-#include "runtime/window/window_pool.h"
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/panelfile/library_test_files.h"
 

@@ -4,14 +4,14 @@
 #include <cstring>
 
 #include "runtime/api/dispatcher.h"
-#include "runtime/api/product.h"
 #include "runtime/common/byte_layout.h"
+#include "runtime/config/product.h"
+#include "runtime/memory/memory_blocks.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/runtime_context.h"
-#include "runtime/panelfile/memory_blocks.h"
+#include "runtime/model/window_pool.h"
 #include "runtime/panelfile/os_files.h"
-#include "runtime/window/window_pool.h"
 
 namespace wdx::test {
 

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "runtime/common/byte_layout.h"
+#include "runtime/memory/memory_blocks.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/runtime_context.h"
-#include "runtime/panelfile/memory_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
 
 namespace wdx {

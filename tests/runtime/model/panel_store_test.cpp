@@ -8,14 +8,13 @@
 #include <vector>
 
 #include "runtime/common/byte_layout.h"
+#include "runtime/memory/memory_blocks.h"
 #include "runtime/model/fonts_colours.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/runtime_context.h"
-#include "runtime/panelfile/memory_blocks.h"
+#include "runtime/model/window_pool.h"
 #include "runtime/panelfile/panel_library.h"
-#include "runtime/window/window_panel_names.h"
-#include "runtime/window/window_pool.h"
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/panelfile/library_test_files.h"

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "runtime/api/function_table.h"
 #include "runtime/common/byte_layout.h"
+#include "runtime/common/request_handlers.h"
 #include "runtime/panelfile/panel_library.h"
 #include "tests/runtime/panelfile/library_test_files.h"
 

@@ -16,7 +16,7 @@
 #include <sstream>
 #endif
 
-#include "runtime/api/product.h"
+#include "runtime/config/product.h"
 #include "runtime/panelfile/os_files.h"
 #include "runtime/panelfile/panel_library.h"
 

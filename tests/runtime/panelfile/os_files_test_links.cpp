@@ -7,11 +7,11 @@
 #include <cstring>
 #include <string>
 
-#include "runtime/api/options.h"
-#include "runtime/api/trace.h"
 #include "runtime/common/build_config.h"
+#include "runtime/config/options.h"
+#include "runtime/config/trace.h"
+#include "runtime/memory/user_alerts.h"
 #include "runtime/panelfile/os_files.h"
-#include "runtime/window/message_box.h"
 
 namespace wdx {
 namespace test {

@@ -1,0 +1,10 @@
+// The converse engine: it runs the conversation and answers, for the layers below, what they
+// ask of it about fields and of windows that hold child panels.
+#pragma once
+
+namespace wdx {
+
+// Installs the engine's answers to the interfaces of the layers below.
+void install_converse_engine();
+
+}  // namespace wdx

@@ -1,0 +1,36 @@
+// What the panel model does not offer yet: the grid layout, panel and field display, field
+// values and repeat-group data answer as a model with nothing to show.
+#include <cstddef>
+#include <cstdint>
+
+#include "runtime/model/field_display.h"
+#include "runtime/model/field_values.h"
+#include "runtime/model/grid_layout.h"
+#include "runtime/model/panel_display.h"
+#include "runtime/model/repeat_data.h"
+#include "runtime/model/runtime_shutdown.h"
+
+namespace wdx {
+
+int layout_grid() { return 0; }
+int display_panel(const std::uint8_t*, int) { return 0; }
+
+void close_virtual_row_file() {}
+
+// Field values, field display and repeat-group data: no value and no override yet.
+const char* field_initial_value(std::size_t& length) {
+  length = 0;
+  return nullptr;
+}
+const char* get_field_value(std::size_t& length, char& source) {
+  length = 0;
+  source = 0;
+  return nullptr;
+}
+int refresh_field() { return 0; }
+int set_field_caption(const char*, std::size_t, char) { return 0; }
+int hide_field() { return 0; }
+std::uint8_t occurrence_override_data(const std::uint8_t*, char, std::int16_t) { return 0; }
+int load_virtual_rows() { return 0; }
+
+}  // namespace wdx

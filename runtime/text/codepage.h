@@ -1,0 +1,17 @@
+// The translation between program data (code page 437) and display text (Windows-1252), as
+// the ?IBM option asks for it. Source and target may be the same place.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace wdx {
+
+// Copies length bytes, 1252 to 437 under the ?IBM translation.
+void ansi_to_oem(std::size_t length, const char* source, char* target);
+// The code-page 437 character for a 1252 character of 160 or more.
+std::uint8_t ansi_to_oem_char(std::uint8_t character);
+// Copies length bytes, 437 to 1252 under the ?IBM translation.
+void oem_to_ansi(std::size_t length, const char* source, char* target);
+
+}  // namespace wdx

@@ -1,0 +1,51 @@
+// Small text services: lower-casing in the display code page and the length of a text
+// without its surrounding blanks.
+#include "runtime/text/text_services.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace wdx {
+
+namespace {
+
+constexpr char kBlank = ' ';
+
+// The lower-case form of a Windows-1252 character, as the window system gives it: the Latin
+// letters, the accented capitals from 0xC0 (not the multiplication sign 0xD7) and the four
+// capitals of the 0x80 row.
+std::uint8_t lower_1252(std::uint8_t c) {
+  if (c >= 'A' && c <= 'Z') return static_cast<std::uint8_t>(c + 0x20);
+  if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return static_cast<std::uint8_t>(c + 0x20);
+  switch (c) {
+    case 0x8A: return 0x9A;  // S caron
+    case 0x8C: return 0x9C;  // OE
+    case 0x8E: return 0x9E;  // Z caron
+    case 0x9F: return 0xFF;  // Y diaeresis
+    default: return c;
+  }
+}
+
+}  // namespace
+
+void lower_text(char* text, std::size_t length) {
+  if (text == nullptr) return;
+  auto* bytes = reinterpret_cast<std::uint8_t*>(text);
+  for (std::size_t i = 0; i < length; ++i) bytes[i] = lower_1252(bytes[i]);
+}
+
+std::size_t skip_leading_blanks(const char* text, std::size_t length, std::size_t* count) {
+  std::size_t first = 0;
+  if (text != nullptr) {
+    while (first < length && text[first] == kBlank) ++first;
+  } else {
+    length = 0;
+  }
+  std::size_t end = length;
+  while (end > first && text[end - 1] == kBlank) --end;
+  if (count != nullptr) *count = first;
+  return end - first;
+}
+
+}  // namespace wdx
