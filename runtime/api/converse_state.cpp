@@ -1,10 +1,9 @@
 #include "runtime/api/converse_state.h"
 
+#include "runtime/api/api_state.h"
+
 namespace wdx {
 
-ConverseState& converse_state() {
-  static ConverseState state;
-  return state;
-}
+ConverseState& converse_state() { return api_state().converse; }
 
 }  // namespace wdx

@@ -12,13 +12,12 @@
 #include "runtime/api/options.h"
 #include "runtime/api/parameter_block.h"
 #include "runtime/api/product.h"
+#include "runtime/api/runtime_state.h"
 #include "runtime/api/trace.h"
 #include "runtime/model/property_access.h"
-#include "runtime/model/runtime_shutdown.h"
 #include "runtime/panelfile/conversions.h"
 #include "runtime/panelfile/os_files.h"
 #include "runtime/window/file_request_hook.h"
-#include "runtime/window/window_layer.h"
 
 namespace wdx {
 namespace {
@@ -101,12 +100,7 @@ std::int16_t handle_call_batch(std::uint8_t* block) {
 }
 
 std::int16_t handle_terminate(std::uint8_t*) {
-  close_virtual_row_file();
-  release_fonts_and_colours();
-  close_configuration_file();
-  shutdown_window_layer();
-  // Side blocks are runtime memory too: no token of this run decodes in the next.
-  release_side_blocks();
+  end_runtime_run();
   return 0;
 }
 

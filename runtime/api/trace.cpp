@@ -9,6 +9,7 @@
 #include "runtime/api/dispatcher.h"
 #include "runtime/api/options.h"
 #include "runtime/api/product.h"
+#include "runtime/config/config_state.h"
 #include "runtime/panelfile/conversions.h"
 #include "runtime/panelfile/os_files.h"
 #include "runtime/window/window_panel_names.h"
@@ -26,16 +27,7 @@ constexpr std::size_t kPathBuffer = 260;
 // each candidate name, so the bound is far above any real search; it only stops a runaway.
 constexpr std::size_t kKeptPathsMax = 4096;
 
-struct TraceState {
-  std::uint8_t level = kTraceNotRead;
-  int slot = kNoFileSlot;
-  std::deque<std::string> kept_paths;
-};
-
-TraceState& trace_state() {
-  static TraceState state;
-  return state;
-}
+TraceState& trace_state() { return config_state().trace; }
 
 bool tracing() {
   const std::uint8_t level = trace_state().level;

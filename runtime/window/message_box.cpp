@@ -5,6 +5,7 @@
 
 #include "runtime/api/function_table.h"
 #include "runtime/window/message_box_service.h"
+#include "runtime/window/window_layer_state.h"
 #include "runtime/window/window_services.h"
 
 namespace wdx {
@@ -13,10 +14,7 @@ namespace {
 constexpr UINT kRuntimeBoxFlags = MB_TASKMODAL | MB_ICONEXCLAMATION;
 
 // A fatal path met again while the runtime is being taken down goes straight out.
-bool& exiting() {
-  static bool flag = false;
-  return flag;
-}
+bool& exiting() { return window_layer_state().fatal_exit_running; }
 
 }  // namespace
 

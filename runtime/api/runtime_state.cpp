@@ -1,0 +1,70 @@
+#include "runtime/api/runtime_state.h"
+
+#include "runtime/api/options.h"
+#include "runtime/model/property_access.h"
+#include "runtime/model/runtime_shutdown.h"
+#include "runtime/panelfile/os_files.h"
+#include "runtime/panelfile/scratch_file.h"
+#include "runtime/window/window_layer.h"
+
+namespace wdx {
+namespace {
+
+void close_if_open(int slot) {
+  if (slot != kNoFileSlot) close_file_handle(slot);
+}
+
+// What a run holds outside its own state: files, memory, fonts and side blocks.
+void release_run() {
+  close_virtual_row_file();
+  release_fonts_and_colours();
+  close_configuration_file();
+  shutdown_window_layer();
+  // Side blocks are runtime memory too: no token of this run decodes in the next.
+  release_side_blocks();
+  delete_scratch_file();
+  // Terminate's own trace step closed it; a terminate from inside the runtime did not.
+  close_if_open(runtime_state().config.trace.slot);
+}
+
+}  // namespace
+
+RuntimeState runtime_state() {
+  return RuntimeState{api_state(), config_state(), window_layer_state(), model_state(), panelfile_state(),
+                      memory_state()};
+}
+
+void end_runtime_run() {
+  release_run();
+  const RuntimeState state = runtime_state();
+  const ProductState product = state.config.product;
+  OptionCacheState options = std::move(state.config.options);
+  const std::uint16_t no_lock_option = state.panelfile.library.no_lock_option;
+  const int search_others_option = state.panelfile.library.search_others_option;
+  const std::uint16_t fill_count = state.memory.blocks.fill_count;
+
+  state.api = ApiState{};
+  state.config = ConfigState{};
+  state.window = WindowLayerState{};
+  state.model = ModelState{};
+  state.panelfile = PanelfileState{};
+  state.memory = MemoryState{};
+
+  state.config.product = product;
+  state.config.options = std::move(options);
+  state.panelfile.library.no_lock_option = no_lock_option;
+  state.panelfile.library.search_others_option = search_others_option;
+  state.memory.blocks.fill_count = fill_count;
+}
+
+void reset_runtime_state() {
+  end_runtime_run();
+  const RuntimeState state = runtime_state();
+  state.config.product = ProductState{};
+  state.config.options = OptionCacheState{};
+  state.panelfile.library.no_lock_option = PanelLibraryState{}.no_lock_option;
+  state.panelfile.library.search_others_option = PanelLibraryState{}.search_others_option;
+  state.memory.blocks.fill_count = 0;
+}
+
+}  // namespace wdx
