@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 namespace wdx {
 
@@ -99,6 +100,9 @@ struct RuntimeContext {
   char justification = 0;  // 'r', 'c' or 0 while a field is shown
   bool operator==(const RuntimeContext&) const = default;
 };
+
+// Window procedures save and restore the context whole: a copy must own nothing.
+static_assert(std::is_trivially_copyable_v<RuntimeContext> && std::is_trivially_destructible_v<RuntimeContext>);
 
 RuntimeContext& runtime_context();
 
