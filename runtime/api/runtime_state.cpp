@@ -1,5 +1,7 @@
 #include "runtime/api/runtime_state.h"
 
+#include <utility>
+
 #include "runtime/api/options.h"
 #include "runtime/model/property_access.h"
 #include "runtime/model/runtime_shutdown.h"
@@ -37,11 +39,14 @@ RuntimeState runtime_state() {
 void end_runtime_run() {
   release_run();
   const RuntimeState state = runtime_state();
+  // Options once read stay for the process (set-configuration resets its own), and later blocks
+  // follow the last filled slot until the table is compacted.
   const ProductState product = state.config.product;
   OptionCacheState options = std::move(state.config.options);
   const std::uint16_t no_lock_option = state.panelfile.library.no_lock_option;
   const int search_others_option = state.panelfile.library.search_others_option;
   const std::uint16_t fill_count = state.memory.blocks.fill_count;
+  const bool fatal_exit_running = state.window.fatal_exit_running;
 
   state.api = ApiState{};
   state.config = ConfigState{};
@@ -55,6 +60,7 @@ void end_runtime_run() {
   state.panelfile.library.no_lock_option = no_lock_option;
   state.panelfile.library.search_others_option = search_others_option;
   state.memory.blocks.fill_count = fill_count;
+  state.window.fatal_exit_running = fatal_exit_running;
 }
 
 void reset_runtime_state() {
@@ -65,6 +71,7 @@ void reset_runtime_state() {
   state.panelfile.library.no_lock_option = PanelLibraryState{}.no_lock_option;
   state.panelfile.library.search_others_option = PanelLibraryState{}.search_others_option;
   state.memory.blocks.fill_count = 0;
+  state.window.fatal_exit_running = false;
 }
 
 }  // namespace wdx
