@@ -14,7 +14,6 @@
 #include "runtime/api/product.h"
 #include "runtime/api/runtime_state.h"
 #include "runtime/api/trace.h"
-#include "runtime/model/property_access.h"
 #include "runtime/panelfile/conversions.h"
 #include "runtime/panelfile/os_files.h"
 #include "runtime/window/file_request_hook.h"

@@ -3,7 +3,6 @@
 #include "runtime/api/trace.h"
 
 #include <cstring>
-#include <deque>
 #include <string>
 
 #include "runtime/api/dispatcher.h"
