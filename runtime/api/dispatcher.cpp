@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/api/api_state.h"
 #include "runtime/api/function_table.h"
 #include "runtime/common/parameter_block.h"
 #include "runtime/config/product.h"
@@ -44,10 +45,7 @@ const char* open_failure_text(std::int16_t code) {
 
 }  // namespace
 
-DispatcherState& dispatcher_state() {
-  static DispatcherState state;
-  return state;
-}
+DispatcherState& dispatcher_state() { return api_state().dispatcher; }
 
 std::int16_t api_dispatch(const void* code_block, void* parameter_block) {
   auto* block = static_cast<std::uint8_t*>(parameter_block);

@@ -8,6 +8,7 @@
 #include "runtime/api/application_converse.h"
 #include "runtime/api/dispatcher.h"
 #include "runtime/api/panel_editor.h"
+#include "runtime/api/runtime_state.h"
 #include "runtime/common/parameter_block.h"
 #include "runtime/common/request_handlers.h"
 #include "runtime/config/options.h"
@@ -19,7 +20,6 @@
 #include "runtime/panelfile/os_files.h"
 #include "runtime/text/conversions.h"
 #include "runtime/window/file_request_hook.h"
-#include "runtime/window/window_layer.h"
 
 namespace wdx {
 namespace {
@@ -102,12 +102,7 @@ std::int16_t handle_call_batch(std::uint8_t* block) {
 }
 
 std::int16_t handle_terminate(std::uint8_t*) {
-  close_virtual_row_file();
-  release_fonts_and_colours();
-  close_configuration_file();
-  shutdown_window_layer();
-  // Side blocks are runtime memory too: no token of this run decodes in the next.
-  release_side_blocks();
+  end_runtime_run();
   return 0;
 }
 

@@ -16,6 +16,7 @@ struct DispatcherState {
   ErrorReportMode error_report_mode = ErrorReportMode::none;
   bool forward = false;                     // trace option "5": handlers run through the internal entry
   std::uint16_t last_internal_result = 0;   // raw result of the latest internal call
+  bool operator==(const DispatcherState&) const = default;
 };
 
 }  // namespace wdx

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "runtime/common/build_config.h"
+#include "runtime/config/config_state.h"
 #include "runtime/config/options.h"
 #include "runtime/config/product.h"
 #include "runtime/config/visual_styles.h"
@@ -16,29 +17,12 @@
 namespace wdx {
 namespace {
 
-constexpr std::size_t kSwitchCount = 20;
+constexpr std::size_t kSwitchCount = kOptionSwitchCount;
 constexpr char kDefaultStyleLetters[] = "abcdeghknopqsuxyz";
 constexpr char kDefaultDatePattern[] = "MM/DD/YYYY";
 constexpr std::size_t kDatePatternLength = 10;
 
-struct OptionCacheState {
-  OptionTable table;
-  std::optional<std::int16_t> tmo, pfk, own;
-  std::optional<char> case_letter;
-  std::optional<int> language;
-  bool date_read = false;
-  bool date_selected = false;  // false: the field's own mask, for good
-  char date_pattern[24] = {};
-  bool font_read = false;
-  char font[kSwitchCount + 1] = {};
-  bool style_read = false;
-  char style[kSwitchCount + 1] = {};
-};
-
-OptionCacheState& cache() {
-  static OptionCacheState state;
-  return state;
-}
+OptionCacheState& cache() { return config_state().options; }
 
 std::int16_t number_of(const char* name, std::int16_t fallback) {
   const char* value = get_option(name);
@@ -121,6 +105,12 @@ std::int16_t option_pfk() {
   std::optional<std::int16_t>& pfk = cache().pfk;
   if (!pfk) pfk = number_of("?PFK", 0);
   return *pfk;
+}
+
+bool option_double_bytes() {
+  std::optional<bool>& double_bytes = cache().double_bytes;
+  if (!double_bytes) double_bytes = option_is_one("?DBY");
+  return *double_bytes;
 }
 
 std::int16_t option_own() {

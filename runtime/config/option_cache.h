@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace wdx {
 
@@ -24,6 +25,26 @@ struct OptionTable {
   char decimal = '.';
   char thousands = ',';
   int locale_sign_position = 0;    // from the locale with "?NUM"
+  bool operator==(const OptionTable&) const = default;
+};
+
+inline constexpr std::size_t kOptionSwitchCount = 20;
+
+// Every cached option: unset (or not read) until its first use.
+struct OptionCacheState {
+  OptionTable table;
+  std::optional<std::int16_t> tmo, pfk, own;
+  std::optional<char> case_letter;
+  std::optional<int> language;
+  std::optional<bool> double_bytes;  // "?DBY"
+  bool date_read = false;
+  bool date_selected = false;  // false: the field's own mask, for good
+  char date_pattern[24] = {};
+  bool font_read = false;
+  char font[kOptionSwitchCount + 1] = {};
+  bool style_read = false;
+  char style[kOptionSwitchCount + 1] = {};
+  bool operator==(const OptionCacheState&) const = default;
 };
 
 const OptionTable& option_table();
@@ -56,6 +77,7 @@ std::int16_t option_century();
 std::int16_t option_tmo();   // minutes; read only in the static build
 std::int16_t option_pfk();
 std::int16_t option_own();
+bool option_double_bytes();  // "?DBY" is "1"
 char option_case_letter();   // "?CAS", first character lower-cased, 0 when unset
 int language_number();
 // "?FON": hands out the 20 font switch characters, answers 20.

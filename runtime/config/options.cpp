@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/config/config_state.h"
 #include "runtime/config/option_cache.h"
 #include "runtime/config/option_scan.h"
 #include "runtime/config/product.h"
@@ -13,21 +14,7 @@
 namespace wdx {
 namespace {
 
-struct ConfigurationState {
-  char text[kConfigurationTextMax] = {};
-  std::size_t text_length = 0;
-  int file_slot = kNoFileSlot;
-  bool open_failed = false;    // no file could be opened: no more attempts until closed
-  bool opening = false;        // the file is being opened: every option answers "not set"
-  bool last_valid = false;     // the last successful lookup
-  char last_letters[3] = {};
-  char last_value[kOptionValueMax + 1] = {};
-};
-
-ConfigurationState& configuration() {
-  static ConfigurationState state;
-  return state;
-}
+ConfigurationState& configuration() { return config_state().configuration; }
 
 int try_open(const std::string& name) { return open_file_searched(name.c_str(), kOpenShared); }
 

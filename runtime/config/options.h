@@ -6,10 +6,25 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/config/option_scan.h"
+#include "runtime/panelfile/os_files.h"
+
 namespace wdx {
 
 inline constexpr std::size_t kConfigurationTextMax = 512;
 inline constexpr std::size_t kConfigurationPiece = 512;
+
+struct ConfigurationState {
+  char text[kConfigurationTextMax] = {};
+  std::size_t text_length = 0;
+  int file_slot = kNoFileSlot;
+  bool open_failed = false;    // no file could be opened: no more attempts until closed
+  bool opening = false;        // the file is being opened: every option answers "not set"
+  bool last_valid = false;     // the last successful lookup
+  char last_letters[3] = {};
+  char last_value[kOptionValueMax + 1] = {};
+  bool operator==(const ConfigurationState&) const = default;
+};
 
 // The value of an option ("?DEC") or of an environment variable (a plain name), zero-
 // terminated, or null when not set. The text stays valid until the next lookup.

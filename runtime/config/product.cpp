@@ -2,23 +2,12 @@
 
 #include <cstring>
 
-#include "runtime/common/build_config.h"
+#include "runtime/config/config_state.h"
 
 namespace wdx {
 namespace {
 
-struct ProductState {
-  char prefix[kPrefixLength + 1];
-};
-
-ProductState& product_state() {
-  static ProductState state = [] {
-    ProductState initial{};
-    std::memcpy(initial.prefix, kLibraryBuild ? "WDX" : "HDV", kPrefixLength + 1);
-    return initial;
-  }();
-  return state;
-}
+ProductState& product_state() { return config_state().product; }
 
 }  // namespace
 

@@ -2,9 +2,17 @@
 // names of companion files, the trace file and error captions) and the version text.
 #pragma once
 
+#include "runtime/common/build_config.h"
+
 namespace wdx {
 
 inline constexpr int kPrefixLength = 3;
+
+// "WDX" in the library build, "HDV" in the static build.
+struct ProductState {
+  char prefix[kPrefixLength + 1] = {kLibraryBuild ? 'W' : 'H', 'D', kLibraryBuild ? 'X' : 'V', 0};
+  bool operator==(const ProductState&) const = default;
+};
 
 // The three prefix characters, zero-terminated: "WDX" in the library build, "HDV" in the
 // static build, until set-product-prefix replaces them.

@@ -3,9 +3,9 @@
 #include "runtime/config/trace.h"
 
 #include <cstring>
-#include <deque>
 #include <string>
 
+#include "runtime/config/config_state.h"
 #include "runtime/config/dispatch_settings.h"
 #include "runtime/config/options.h"
 #include "runtime/config/product.h"
@@ -26,16 +26,7 @@ constexpr std::size_t kPathBuffer = 260;
 // each candidate name, so the bound is far above any real search; it only stops a runaway.
 constexpr std::size_t kKeptPathsMax = 4096;
 
-struct TraceState {
-  std::uint8_t level = kTraceNotRead;
-  int slot = kNoFileSlot;
-  std::deque<std::string> kept_paths;
-};
-
-TraceState& trace_state() {
-  static TraceState state;
-  return state;
-}
+TraceState& trace_state() { return config_state().trace; }
 
 bool tracing() {
   const std::uint8_t level = trace_state().level;

@@ -3,10 +3,22 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
+#include <string>
+
+#include "runtime/panelfile/os_files.h"
 
 namespace wdx {
 
 inline constexpr std::uint8_t kTraceNotRead = 255;
+
+struct TraceState {
+  std::uint8_t level = kTraceNotRead;
+  int slot = kNoFileSlot;
+  // Paths tried before the set-up, written when it turns level 4 on.
+  std::deque<std::string> kept_paths;
+  bool operator==(const TraceState&) const = default;
+};
 
 struct DispatcherState;
 

@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "runtime/memory/memory_release.h"
+#include "runtime/memory/memory_state.h"
 #include "runtime/memory/object_area.h"
 #include "runtime/memory/user_alerts.h"
 #include "runtime/panelfile/panel_library.h"
@@ -87,10 +88,7 @@ std::uint8_t* replace_block(std::uint8_t* old_block, std::uint16_t id, std::uint
 
 }  // namespace
 
-BlockTable& block_table() {
-  static BlockTable table;
-  return table;
-}
+BlockTable& block_table() { return memory_state().blocks; }
 
 void* alloc_memory(std::uint32_t count, std::int16_t size) {
   const std::int64_t bytes = static_cast<std::int64_t>(count) * size;

@@ -26,6 +26,7 @@ struct BlockSlot {
   std::uint8_t* block = nullptr;  // null: a free slot
   std::uint32_t size = 0;         // allocated bytes, the prefix included
   std::uint16_t id = 0;           // handle id, 1..500
+  bool operator==(const BlockSlot&) const = default;
 };
 
 // Slots fill in order; freed slots stay empty until the table is compacted, so the table
@@ -33,6 +34,7 @@ struct BlockSlot {
 struct BlockTable {
   std::array<BlockSlot, kBlockTableSlots> slots{};
   std::uint16_t fill_count = 0;  // the next slot to fill
+  bool operator==(const BlockTable&) const = default;
 };
 
 BlockTable& block_table();

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "runtime/memory/memory_blocks.h"
+#include "runtime/memory/memory_state.h"
 #include "runtime/memory/user_alerts.h"
 
 namespace wdx {
@@ -84,10 +85,7 @@ void mark_chain_end(std::uint8_t* base, std::uint32_t end) {
 
 }  // namespace
 
-ObjectArea& object_area() {
-  static ObjectArea area;
-  return area;
-}
+ObjectArea& object_area() { return memory_state().object_area; }
 
 std::uint8_t* object_area_next(const std::uint8_t* object) {
   if (object == nullptr) {

@@ -30,6 +30,7 @@ static_assert(fields_are_contiguous<AreaObject::Length, AreaObject::ContainerTag
 
 struct ObjectArea {
   std::uint8_t* base = nullptr;  // null until first use
+  bool operator==(const ObjectArea&) const = default;
 };
 
 ObjectArea& object_area();

@@ -5,13 +5,11 @@
 #include <limits>
 
 #include "runtime/memory/memory_blocks.h"
+#include "runtime/memory/memory_state.h"
 
 namespace wdx {
 
-ScratchBuffer& scratch_buffer() {
-  static ScratchBuffer buffer;
-  return buffer;
-}
+ScratchBuffer& scratch_buffer() { return memory_state().scratch_buffer; }
 
 std::uint8_t* allocate_scratch_buffer(std::uint32_t size) {
   free_scratch_buffer();

@@ -9,6 +9,7 @@ namespace wdx {
 struct ScratchBuffer {
   std::uint8_t* data = nullptr;
   std::uint32_t size = 0;
+  bool operator==(const ScratchBuffer&) const = default;
 };
 
 ScratchBuffer& scratch_buffer();

@@ -1,10 +1,9 @@
 #include "runtime/model/converse_state.h"
 
+#include "runtime/model/model_state.h"
+
 namespace wdx {
 
-ConverseState& converse_state() {
-  static ConverseState state;
-  return state;
-}
+ConverseState& converse_state() { return model_state().converse; }
 
 }  // namespace wdx

@@ -11,6 +11,7 @@ struct ConverseState {
   std::int16_t pending_switch = 0;    // window id of a pending window switch
   bool converse_control_used = false; // set by converse-control and never cleared
   std::int16_t save_mode = -1;        // "?SAV"; -1 until read
+  bool operator==(const ConverseState&) const = default;
 };
 
 ConverseState& converse_state();

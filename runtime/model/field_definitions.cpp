@@ -22,6 +22,7 @@
 #include "runtime/model/field_values.h"
 #include "runtime/model/group_definitions.h"
 #include "runtime/model/item_display.h"
+#include "runtime/model/model_state.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/repeat_group_record.h"
@@ -118,8 +119,6 @@ void reselect_groups(std::int16_t group, std::int16_t repeat_group) {
   if (group != 0 && runtime_context().group.record != 0) find_group(group);
   if (repeat_group != 0 && runtime_context().repeat_group.record != 0) select_repeat_group(repeat_group);
 }
-
-int entry_flag = 0;
 
 // The field-request item of the converse engine's occurrence states, found or made while the
 // current field stands for the pseudo field -1 of occurrence 0 with a 10-byte value.
@@ -614,7 +613,8 @@ const char* field_edit_mask(std::size_t& length) {
 }
 
 const char* numeric_edit_mask(std::size_t& length) {
-  static char rebuilt[kMaskBuffer];
+  char* rebuilt = model_state().field_definitions.numeric_mask;
+  static_assert(sizeof FieldDefinitionState::numeric_mask == kMaskBuffer);
   const FieldPlace place = current_field_place();
   const TextSpan mask = text_span(place.definition, field_text::kFormat);
   const char* text = text_bytes(place.definition, mask);
@@ -658,17 +658,12 @@ int blank_year_at_position(char* text, std::size_t length, std::size_t position)
 }
 
 int is_lead_byte(const char* text, std::size_t position) {
-  static int double_bytes = -1;
   if (text == nullptr || position < 1) return 0;
-  if (double_bytes < 0) {
-    const char* value = get_option("?DBY");
-    double_bytes = value != nullptr && value[0] == '1' ? 1 : 0;
-  }
-  return double_bytes == 1 && static_cast<unsigned char>(text[position - 1]) >= 128 ? 1 : 0;
+  return option_double_bytes() && static_cast<unsigned char>(text[position - 1]) >= 128 ? 1 : 0;
 }
 
-int field_entry_flag() { return entry_flag; }
+int field_entry_flag() { return model_state().field_definitions.entry_flag; }
 
-void set_field_entry_flag(int flag) { entry_flag = flag; }
+void set_field_entry_flag(int flag) { model_state().field_definitions.entry_flag = flag; }
 
 }  // namespace wdx

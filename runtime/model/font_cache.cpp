@@ -6,10 +6,12 @@
 
 #include "runtime/config/option_cache.h"
 #include "runtime/model/editor_notifications.h"
+#include "runtime/model/font_cache_state.h"
 #include "runtime/model/font_fitting.h"
 #include "runtime/model/font_item.h"
 #include "runtime/model/fonts_colours.h"
 #include "runtime/model/graphics_objects.h"
+#include "runtime/model/model_state.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/text/conversions.h"
@@ -23,35 +25,9 @@ namespace ff = font_fixed;
 namespace fs = font_style;
 namespace fd = font_descriptor;
 
-// A font record with room for a control font: header 8, sections 20, 6 and 2.
-constexpr std::size_t kControlRecordSize = 50;
-constexpr int kControlRecords = 5;
 enum ControlRecord { kThreeDProportional, kPlainProportional, kThreeDFixed, kPlainFixed, kPassword };
 
-// The descriptor item: header 8, sections 20, 6 and 30.
-constexpr std::uint16_t kDescriptorFaceLength = 30;
-constexpr std::size_t kDescriptorItemSize = 2 + fi::kHeaderLength + fi::kFixedLength + fi::kStyleLength + kDescriptorFaceLength;
-
-constexpr int kDescriptorCacheEntries = 20;
-
-struct DescriptorEntry {
-  bool used = false;  // a descriptor of height 0 is a descriptor too
-  std::array<std::uint8_t, fd::kSize> descriptor{};
-  GdiHandle handle = 0;
-};
-
-struct FontCacheState {
-  CurrentFont current;
-  std::array<std::array<std::uint8_t, kControlRecordSize>, kControlRecords> control{};
-  std::array<std::uint8_t, kDescriptorItemSize> descriptor_item{};
-  std::array<DescriptorEntry, kDescriptorCacheEntries> cache{};
-  int oldest = 0;  // the entry a new descriptor replaces once every entry is used
-};
-
-FontCacheState& state() {
-  static FontCacheState cache;
-  return cache;
-}
+FontCacheState& state() { return model_state().font_cache; }
 
 bool font_switch_on(int n) {
   const char* switches = nullptr;

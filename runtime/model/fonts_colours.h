@@ -80,6 +80,7 @@ void release_fonts();
 struct CurrentFont {
   std::uint8_t* record = nullptr;
   GdiHandle handle = 0;
+  bool operator==(const CurrentFont&) const = default;
 };
 CurrentFont& current_font();
 // Forgets the current font record (the list it pointed into has changed).

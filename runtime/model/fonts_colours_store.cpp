@@ -14,6 +14,7 @@
 #include "runtime/model/file_request.h"
 #include "runtime/model/font_item.h"
 #include "runtime/model/fonts_colours.h"
+#include "runtime/model/model_state.h"
 #include "runtime/model/runtime_shutdown.h"
 #include "runtime/panelfile/panel_library.h"
 
@@ -35,7 +36,7 @@ constexpr std::uint32_t kMostItemLength = 0xFFFF;
 constexpr std::uint32_t kObjectMost = kObjectAreaSize - 1;
 constexpr std::uint32_t kGapStep = 0x4000;  // the object area moves at most this much at once
 
-bool loading_suppressed = false;
+bool& loading_suppressed() { return model_state().fonts_colours.loading_suppressed; }
 
 std::uint32_t round_up_even(std::uint32_t n) { return n + (n & 1u); }
 
@@ -261,7 +262,7 @@ std::uint32_t load_list(int kind) {
 // or no room for it).
 std::uint32_t loaded_entry(int kind) {
   const std::uint32_t entry = find_entry(kind);
-  if (entry != 0 || loading_suppressed) return entry;
+  if (entry != 0 || loading_suppressed()) return entry;
   return load_list(kind);
 }
 
@@ -740,9 +741,9 @@ void drop_font_colour_list(int kind) {
 }
 
 void release_fonts() {
-  loading_suppressed = true;
+  loading_suppressed() = true;
   release_all_fonts();
-  loading_suppressed = false;
+  loading_suppressed() = false;
   drop_font_colour_list(kFontsList);
 }
 

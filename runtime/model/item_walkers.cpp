@@ -13,6 +13,7 @@
 #include "runtime/model/group_definitions.h"
 #include "runtime/model/group_record.h"
 #include "runtime/model/item_areas.h"
+#include "runtime/model/model_state.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/static_items.h"
@@ -24,11 +25,8 @@ namespace {
 
 constexpr std::uint16_t kRestart = 0xFFFF;
 
-struct Walk {
-  std::uint32_t position = 0;
-  std::uint32_t returned = 0;  // the length of the record the last call returned
-};
-Walk field_walk, static_walk, group_walk;
+ItemWalks& walks() { return model_state().item_walks; }
+
 
 // The first record of the area that starts at the position or behind it; the area's size
 // when none does.
@@ -50,7 +48,7 @@ std::uint32_t record_start_from(ImageArea area, std::uint32_t position) {
 }
 
 // The record the walk stands at after this call's step, or none (1).
-bool step(Walk& walk, ImageArea area, std::uint8_t* block, std::uint32_t& record, std::uint32_t& length) {
+bool step(ItemWalk& walk, ImageArea area, std::uint8_t* block, std::uint32_t& record, std::uint32_t& length) {
   const CurrentPanel& panel = runtime_context().panel;
   if (panel.block == nullptr || !panel.has_image) return false;
   if (parameter_block::ReturnCode::get(block) == kRestart) {
@@ -71,16 +69,16 @@ bool step(Walk& walk, ImageArea area, std::uint8_t* block, std::uint32_t& record
 std::int16_t handle_get_next_field(std::uint8_t* block) {
   std::uint32_t record = 0, length = 0;
   ParameterBlock b(block);
-  if (b.binary_length() < field_base::Number::end || !step(field_walk, ImageArea::fields, block, record, length)) return 1;
+  if (b.binary_length() < field_base::Number::end || !step(walks().fields, ImageArea::fields, block, record, length)) return 1;
   field_base::Number::put(b.binary(), get<field_base::Number>(record_place(record).s1));
   const int result = get_field_definition(block);
-  if (result == 0) field_walk.returned = length;
+  if (result == 0) walks().fields.returned = length;
   return static_cast<std::int16_t>(result);
 }
 
 std::int16_t handle_get_next_static(std::uint8_t* block) {
   std::uint32_t record = 0, length = 0;
-  if (!step(static_walk, ImageArea::statics, block, record, length)) return 1;
+  if (!step(walks().statics, ImageArea::statics, block, record, length)) return 1;
   ParameterBlock b(block);
   const RecordPlace place = record_place(record);
   const std::int16_t identity[3] = {
@@ -88,17 +86,17 @@ std::int16_t handle_get_next_static(std::uint8_t* block) {
       get<static_fixed::Row>(place.s1), get<static_fixed::Column>(place.s1)};
   for (std::size_t i = 0; i < 3 && 2 * i + 2 <= b.binary_length(); ++i) put_i16le(b.binary() + 2 * i, identity[i]);
   const int result = get_static_definition(block);
-  if (result == 0) static_walk.returned = length;
+  if (result == 0) walks().statics.returned = length;
   return static_cast<std::int16_t>(result);
 }
 
 std::int16_t handle_get_next_group(std::uint8_t* block) {
   std::uint32_t record = 0, length = 0;
   ParameterBlock b(block);
-  if (b.binary_length() < group_fixed::Id::end || !step(group_walk, ImageArea::groups, block, record, length)) return 1;
+  if (b.binary_length() < group_fixed::Id::end || !step(walks().groups, ImageArea::groups, block, record, length)) return 1;
   group_fixed::Id::put(b.binary(), get<group_fixed::Id>(record_place(record).s1));
   const int result = get_group_definition(block);
-  if (result == 0) group_walk.returned = length;
+  if (result == 0) walks().groups.returned = length;
   return static_cast<std::int16_t>(result);
 }
 

@@ -6,11 +6,13 @@
 #include <cstdint>
 #include <cstring>
 
+#include "runtime/model/converse_state.h"
 #include "runtime/common/parameter_block.h"
 #include "runtime/common/request_handlers.h"
 #include "runtime/config/option_cache.h"
 #include "runtime/memory/memory_blocks.h"
 #include "runtime/model/converse_state.h"
+#include "runtime/model/model_state.h"
 #include "runtime/model/panel_display.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/panel_store.h"
@@ -28,8 +30,6 @@ namespace pb = panel_block;
 constexpr std::uint8_t kLoadedPanelWalk = 0xFF;
 
 // The walk of next-record-name that is running.
-enum class NameWalk : std::uint8_t { none, loaded_panels, library };
-NameWalk name_walk = NameWalk::none;
 
 const std::uint8_t* block_name(const std::uint8_t* block) { return name_block::Name::at(block); }
 
@@ -200,15 +200,16 @@ std::int16_t handle_restore_panel(std::uint8_t* block) {
 
 std::int16_t handle_next_record_name(std::uint8_t* block) {
   std::uint8_t* name = name_block::Name::at(block);
+  PanelNameWalk& walk = model_state().name_walk;
   if (name[0] == kLoadedPanelWalk) {
     std::memset(name, 0, kPanelNameSize);
-    name_walk = NameWalk::loaded_panels;
+    walk = PanelNameWalk::loaded_panels;
   } else if (name[0] == 0) {
-    name_walk = NameWalk::library;
+    walk = PanelNameWalk::library;
   }
-  if (name_walk == NameWalk::loaded_panels) {
+  if (walk == PanelNameWalk::loaded_panels) {
     if (next_panel_of_window(name) == 1) return 0;
-    name_walk = NameWalk::none;
+    walk = PanelNameWalk::none;
     return 1;
   }
   // A record that does not load as a panel is passed over; the walk ends with the index.

@@ -12,6 +12,7 @@
 #include "runtime/model/field_record.h"
 #include "runtime/model/fonts_colours.h"
 #include "runtime/model/grid_layout.h"
+#include "runtime/model/model_state.h"
 #include "runtime/model/group_record.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/repeat_group_record.h"
@@ -242,10 +243,7 @@ bool all_zero(const std::uint8_t* bytes, std::size_t n) {
 
 }  // namespace
 
-PanelStoreState& panel_store_state() {
-  static PanelStoreState state;
-  return state;
-}
+PanelStoreState& panel_store_state() { return model_state().panel_store; }
 
 std::uint8_t* find_panel(const std::uint8_t* name) { return find_panel_for(name, current_window_id()); }
 

@@ -29,6 +29,7 @@ struct PanelStoreState {
   bool in_memory_panels = false;  // at least one panel supplied in memory is registered
   bool in_memory_lookup = false;  // find_panel looks at panels supplied in memory alone
   std::vector<std::uint8_t> staging;  // a library record being read and checked
+  bool operator==(const PanelStoreState&) const = default;
 };
 PanelStoreState& panel_store_state();
 

@@ -7,37 +7,21 @@
 #include <random>
 
 #include "runtime/common/byte_layout.h"
+#include "runtime/model/model_state.h"
 #include "runtime/model/property_access.h"
+#include "runtime/model/property_token_state.h"
 
 namespace wdx {
 
 namespace {
 
-constexpr std::size_t kSideBlocks = 64;
 constexpr std::size_t kMarkAt = kTokenPrefix;        // "@="
 constexpr std::size_t kLengthAt = kMarkAt + 2;       // four hexadecimal pairs
 constexpr std::size_t kReferenceAt = kLengthAt + 8;  // eight hexadecimal pairs
 static_assert(kReferenceAt + 16 == kLongValueTokenLength);
 constexpr std::uint64_t kCheckMask = 0x00FFFFFFFFFFFFFFull;  // the reference's seven upper bytes
 
-struct SideBlock {
-  std::unique_ptr<std::uint8_t[]> bytes;
-  std::uint32_t length = 0;
-  std::uint64_t check = 0;  // 0: the place is free
-};
-
-struct TokenState {
-  std::array<SideBlock, kSideBlocks> blocks;
-  std::size_t next = 0;  // where the search for a place begins: the oldest block when all are used
-  int remembered = -1;   // the block last decoded, released by kTokenRelease
-  std::uint64_t sequence = 0;
-  std::array<std::uint8_t, kLongValueTokenLength> token{};
-};
-
-TokenState& state() {
-  static TokenState tokens;
-  return tokens;
-}
+TokenState& state() { return model_state().property_tokens; }
 
 // Check values nobody can guess from an earlier token: a random start, then a mixed sequence.
 std::uint64_t new_check() {

@@ -11,6 +11,7 @@
 #include "runtime/memory/memory_blocks.h"
 #include "runtime/model/menu_bar.h"
 #include "runtime/model/menu_record.h"
+#include "runtime/model/model_state.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
@@ -31,8 +32,6 @@ constexpr std::uint32_t kMostRecordLength = 0xFFFF;
 constexpr std::uint32_t kBlockStep = 0x4000;  // blocks grow and move by at most this at once
 
 std::uint32_t round_up_even(std::uint32_t n) { return n + (n & 1u); }
-
-std::int16_t remembered_window = 0;  // of switch_to_owner_window
 
 std::uint8_t* record_of(std::uint8_t* block) { return block + mb::kRecordOffset; }
 std::uint32_t record_room(const std::uint8_t* block) {
@@ -574,6 +573,7 @@ int clear_window_menu() {
 }
 
 int switch_to_owner_window(int flag) {
+  std::int16_t& remembered_window = model_state().run_time_menus.remembered_window;
   if (flag == 0) {
     if (remembered_window != 0) select_window_by_id(remembered_window);
     remembered_window = 0;

@@ -2,13 +2,11 @@
 #include "runtime/model/runtime_context.h"
 
 #include "runtime/memory/memory_release.h"
+#include "runtime/model/model_state.h"
 
 namespace wdx {
 
-RuntimeContext& runtime_context() {
-  static RuntimeContext context;
-  return context;
-}
+RuntimeContext& runtime_context() { return model_state().context; }
 
 void clear_current_field() {
   RuntimeContext& context = runtime_context();

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <type_traits>
 
 namespace wdx {
 
@@ -22,6 +23,7 @@ struct CurrentWindow {
   std::uint16_t fixed_length = 0;
   std::uint16_t options_length = 0;
   std::uint16_t title_area_length = 0;
+  bool operator==(const CurrentWindow&) const = default;
 };
 
 struct CurrentPanel {
@@ -51,6 +53,7 @@ struct CurrentPanel {
   std::uint32_t tab_order_size = 0;
   std::uint32_t repeat_groups_size = 0;
   std::uint32_t groups_size = 0;
+  bool operator==(const CurrentPanel&) const = default;
 };
 
 // The current field: its record and header, its own base section, and the base, attribute and
@@ -62,6 +65,7 @@ struct CurrentField {
   std::uint32_t base = 0;
   std::uint32_t attributes = 0;
   std::uint32_t texts = 0;
+  bool operator==(const CurrentField&) const = default;
 };
 
 // A current static item, group or repeat group: its record and sections.
@@ -71,6 +75,7 @@ struct CurrentRecord {
   std::uint32_t section1 = 0;
   std::uint32_t section2 = 0;
   std::uint32_t section3 = 0;
+  bool operator==(const CurrentRecord&) const = default;
 };
 
 // The parts of the running converse block (converse-panel adds the position and options parts).
@@ -80,6 +85,7 @@ struct ConversePointers {
   std::uint8_t* names = nullptr;  // ConverseNames
   std::uint8_t* position = nullptr;
   std::uint8_t* options = nullptr;
+  bool operator==(const ConversePointers&) const = default;
 };
 
 struct RuntimeContext {
@@ -92,7 +98,11 @@ struct RuntimeContext {
   std::uint8_t* menu = nullptr;  // the current MenuBlock
   ConversePointers converse;
   char justification = 0;  // 'r', 'c' or 0 while a field is shown
+  bool operator==(const RuntimeContext&) const = default;
 };
+
+// Window procedures save and restore the context whole: a copy must own nothing.
+static_assert(std::is_trivially_copyable_v<RuntimeContext> && std::is_trivially_destructible_v<RuntimeContext>);
 
 RuntimeContext& runtime_context();
 

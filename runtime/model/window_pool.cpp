@@ -14,6 +14,7 @@
 #include "runtime/memory/memory_blocks.h"
 #include "runtime/memory/object_area.h"
 #include "runtime/model/child_panels.h"
+#include "runtime/model/model_state.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/panel_window.h"
@@ -109,10 +110,7 @@ std::uint8_t* current_options() { return runtime_context().window.options; }
 
 }  // namespace
 
-WindowPoolState& window_pool_state() {
-  static WindowPoolState state;
-  return state;
-}
+WindowPoolState& window_pool_state() { return model_state().window_pool; }
 
 std::uint8_t* window_pool() { return object_area_next(nullptr); }
 
@@ -578,7 +576,7 @@ int open_panel_window(const std::uint8_t* panel_name, const std::uint8_t* positi
 
 int close_window_tree(std::int16_t id) {
   // Owners could be made to point at each other; no chain is longer than the pool.
-  static int depth = 0;
+  int& depth = window_pool_state().close_depth;
   if (depth > static_cast<int>(window_record_count()) + 1) return 0;
   ++depth;
   for (bool closed_one = true; closed_one;) {

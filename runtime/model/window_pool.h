@@ -126,6 +126,8 @@ struct WindowPoolState {
   std::int16_t resized_columns = -1;
   std::int16_t resized_rows = -1;
   std::uint8_t last_panel[kWindowNameSize] = {};  // the last-panel slot
+  int close_depth = 0;  // close_window_tree calls now running
+  bool operator==(const WindowPoolState&) const = default;
 };
 WindowPoolState& window_pool_state();
 

@@ -17,6 +17,7 @@
 #include "runtime/config/options.h"
 #include "runtime/memory/scratch_buffer.h"
 #include "runtime/memory/user_alerts.h"
+#include "runtime/panelfile/panelfile_state.h"
 #include "runtime/text/conversions.h"
 
 namespace wdx {
@@ -137,8 +138,9 @@ bool zero_at(int slot, std::uint32_t offset, std::uint32_t count) {
 // A record and its header that fit one call of the file layer are moved in one call,
 // through this buffer.
 std::uint8_t* record_buffer() {
-  static std::uint8_t buffer[kPieceSize];
-  return buffer;
+  std::vector<std::uint8_t>& buffer = panelfile_state().record_io;
+  if (buffer.size() < kPieceSize) buffer.resize(kPieceSize);
+  return buffer.data();
 }
 
 // Moves an area through a small buffer: it is read before the piece written can reach it,
@@ -514,10 +516,7 @@ void copy_walk_data(const std::uint8_t* entry, std::uint8_t* out, std::size_t ro
 
 }  // namespace
 
-PanelLibraryState& panel_library_state() {
-  static PanelLibraryState library_state;
-  return library_state;
-}
+PanelLibraryState& panel_library_state() { return panelfile_state().library; }
 
 LibraryOpenRequest library_open_request(const char* path, std::size_t length, bool write, bool shared) {
   LibraryOpenRequest request;

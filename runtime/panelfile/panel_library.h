@@ -51,6 +51,7 @@ struct OpenLibrarySlot {
   int file_slot = kNoFileSlot;
   std::uint16_t mode = 0;
   char path[kLibraryTablePathSize] = {};  // empty: a free entry
+  bool operator==(const OpenLibrarySlot&) const = default;
 };
 
 // The module state.
@@ -69,6 +70,7 @@ struct PanelLibraryState {
   std::uint16_t no_lock_option = kOptionNotRead;  // "?NLK"
   int search_others_option = -1;                  // "?FSW" not "1": 1; "1": 0; -1 not read
   std::uint8_t record_name[kRecordNameSize] = {};  // remembered by read-record
+  bool operator==(const PanelLibraryState&) const = default;
 };
 PanelLibraryState& panel_library_state();
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "runtime/common/byte_layout.h"
+#include "runtime/panelfile/panelfile_state.h"
 #include "runtime/panelfile/private_temp_file.h"
 
 namespace wdx {
@@ -28,10 +29,7 @@ bool move_pieces(int slot, std::uint8_t* read_into, const std::uint8_t* write_fr
 
 }  // namespace
 
-ScratchFileState& scratch_file_state() {
-  static ScratchFileState scratch;
-  return scratch;
-}
+ScratchFileState& scratch_file_state() { return panelfile_state().scratch_file; }
 
 bool write_scratch_file(const std::uint8_t* data, std::uint32_t length) {
   delete_scratch_file();

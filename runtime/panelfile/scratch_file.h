@@ -11,6 +11,7 @@ namespace wdx {
 
 struct ScratchFileState {
   int slot = kNoFileSlot;  // the open temporary file, -1 when there is none
+  bool operator==(const ScratchFileState&) const = default;
 };
 ScratchFileState& scratch_file_state();
 

@@ -6,6 +6,7 @@ namespace wdx {
 struct FileRequestHook {
   bool registered = false;
   void* callback = nullptr;
+  bool operator==(const FileRequestHook&) const = default;
 };
 
 FileRequestHook& file_request_hook();

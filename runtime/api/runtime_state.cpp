@@ -1,0 +1,82 @@
+#include "runtime/api/runtime_state.h"
+
+#include <utility>
+
+#include "runtime/config/options.h"
+#include "runtime/model/property_access.h"
+#include "runtime/model/runtime_shutdown.h"
+#include "runtime/panelfile/os_files.h"
+#include "runtime/panelfile/scratch_file.h"
+#include "runtime/window/window_layer.h"
+
+namespace wdx {
+namespace {
+
+void close_if_open(int slot) {
+  if (slot != kNoFileSlot) close_file_handle(slot);
+}
+
+// What a run holds outside its own state: files, memory, fonts and side blocks.
+void release_run() {
+  close_virtual_row_file();
+  release_fonts_and_colours();
+  close_configuration_file();
+  shutdown_window_layer();
+  // Side blocks are runtime memory too: no token of this run decodes in the next.
+  release_side_blocks();
+  delete_scratch_file();
+  // Terminate's own trace step closed it; a terminate from inside the runtime did not.
+  close_if_open(runtime_state().config.trace.slot);
+  // Whatever the run left open (a library, a descriptor's slot) goes with it.
+  close_all_files();
+}
+
+}  // namespace
+
+RuntimeState runtime_state() {
+  return RuntimeState{api_state(), config_state(), window_layer_state(), model_state(), panelfile_state(),
+                      memory_state(), file_layer_state()};
+}
+
+void end_runtime_run() {
+  const unsigned lock_retry_interval_ms = file_layer_state().lock_retry_interval_ms;
+  release_run();
+  const RuntimeState state = runtime_state();
+  // Options once read stay for the process (set-configuration resets its own), and later blocks
+  // follow the last filled slot until the table is compacted.
+  const ProductState product = state.config.product;
+  OptionCacheState options = std::move(state.config.options);
+  const std::uint16_t no_lock_option = state.panelfile.library.no_lock_option;
+  const int search_others_option = state.panelfile.library.search_others_option;
+  const std::uint16_t fill_count = state.memory.blocks.fill_count;
+  const bool fatal_exit_running = state.window.fatal_exit_running;
+
+  state.api = ApiState{};
+  state.config = ConfigState{};
+  state.window = WindowLayerState{};
+  state.model = ModelState{};
+  state.panelfile = PanelfileState{};
+  state.memory = MemoryState{};
+
+  state.config.product = product;
+  state.config.options = std::move(options);
+  state.panelfile.library.no_lock_option = no_lock_option;
+  state.panelfile.library.search_others_option = search_others_option;
+  state.memory.blocks.fill_count = fill_count;
+  state.window.fatal_exit_running = fatal_exit_running;
+  state.files.lock_retry_interval_ms = lock_retry_interval_ms;
+}
+
+void reset_runtime_state() {
+  end_runtime_run();
+  const RuntimeState state = runtime_state();
+  state.config.product = ProductState{};
+  state.config.options = OptionCacheState{};
+  state.panelfile.library.no_lock_option = PanelLibraryState{}.no_lock_option;
+  state.panelfile.library.search_others_option = PanelLibraryState{}.search_others_option;
+  state.memory.blocks.fill_count = 0;
+  state.window.fatal_exit_running = false;
+  state.files.lock_retry_interval_ms = kLockRetryIntervalMs;
+}
+
+}  // namespace wdx

@@ -1,0 +1,69 @@
+// What the panel model remembers for the process, one member per concern: the runtime context,
+// the loaded-panel store, the window pool's slots, the converse requests' state, the drawing fonts, the long-value tokens,
+// and the walks and small marks of the requests. Every member starts as a fresh process has it
+// and is reset by assigning a default-constructed value.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "runtime/model/converse_state.h"
+#include "runtime/model/font_cache_state.h"
+#include "runtime/model/panel_store.h"
+#include "runtime/model/property_token_state.h"
+#include "runtime/model/runtime_context.h"
+#include "runtime/model/window_pool.h"
+
+namespace wdx {
+
+// The converse engine's mark of an entry field, and the numeric edit mask with its sign moved
+// to where the locale puts it (valid until the next call).
+struct FieldDefinitionState {
+  int entry_flag = 0;
+  char numeric_mask[100] = {};
+  bool operator==(const FieldDefinitionState&) const = default;
+};
+
+struct FontsColoursStoreState {
+  bool loading_suppressed = false;  // while terminate releases the fonts: no list is loaded again
+  bool operator==(const FontsColoursStoreState&) const = default;
+};
+
+// The walk of next-record-name that a name other than 0xFF or 0 continues.
+enum class PanelNameWalk : std::uint8_t { none, loaded_panels, library };
+
+// A walk of get-next-field, get-next-static or get-next-group over one area of the current panel.
+struct ItemWalk {
+  std::uint32_t position = 0;
+  std::uint32_t returned = 0;  // the length of the record the last call returned
+  bool operator==(const ItemWalk&) const = default;
+};
+
+struct ItemWalks {
+  ItemWalk fields, statics, groups;
+  bool operator==(const ItemWalks&) const = default;
+};
+
+struct RunTimeMenuState {
+  std::int16_t remembered_window = 0;  // of switch_to_owner_window
+  bool operator==(const RunTimeMenuState&) const = default;
+};
+
+struct ModelState {
+  RuntimeContext context;
+  PanelStoreState panel_store;
+  WindowPoolState window_pool;
+  FontCacheState font_cache;
+  TokenState property_tokens;
+  FieldDefinitionState field_definitions;
+  FontsColoursStoreState fonts_colours;
+  PanelNameWalk name_walk = PanelNameWalk::none;
+  ItemWalks item_walks;
+  RunTimeMenuState run_time_menus;
+  ConverseState converse;  // what converse requests leave for the next
+  bool operator==(const ModelState&) const = default;
+};
+
+ModelState& model_state();
+
+}  // namespace wdx

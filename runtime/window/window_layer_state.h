@@ -1,0 +1,19 @@
+// What the window layer remembers for the process: the application's file-request callback
+// and the mark of a fatal exit under way. The window records themselves are the model's
+// (the window pool); the Windows seams keep only the operating system's objects of one
+// dialog (the watchdog) or of every font they made (so that only those are deleted).
+#pragma once
+
+#include "runtime/window/file_request_hook.h"
+
+namespace wdx {
+
+struct WindowLayerState {
+  FileRequestHook file_request;
+  bool fatal_exit_running = false;
+  bool operator==(const WindowLayerState&) const = default;
+};
+
+WindowLayerState& window_layer_state();
+
+}  // namespace wdx
