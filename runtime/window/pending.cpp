@@ -12,6 +12,7 @@
 #include "runtime/model/panel_window.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/model/window_view.h"
+#include "runtime/window/panel_window_procedure.h"
 #include "runtime/window/window_layer_parts.h"
 #include "runtime/window/window_services.h"
 
@@ -149,5 +150,12 @@ void install_pending_window_parts() {
   install<TraceWindowNames>(trace_names);
   install<VisualStyles>(visual_styles);
 }
+
+#ifdef _WIN32
+// Until the panel window procedure exists a panel window behaves as a plain window.
+LRESULT CALLBACK panel_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  return DefWindowProcA(window, message, wparam, lparam);
+}
+#endif
 
 }  // namespace wdx
