@@ -1,6 +1,8 @@
 // The one runtime context of the process.
 #include "runtime/model/runtime_context.h"
 
+#include "runtime/model/model_state.h"
+
 namespace wdx {
 
 RuntimeContext& runtime_context() {
@@ -17,6 +19,7 @@ void clear_current_field() {
 
 void clear_current_panel() {
   RuntimeContext& context = runtime_context();
+  panel_selected(nullptr);
   context.panel = CurrentPanel{};
   context.static_item = CurrentRecord{};
   clear_current_field();

@@ -84,7 +84,7 @@ TEST_F(WindowPool, GetWindowOfAMissingWindowAnswersOneAndKeepsTheSelection) {
   std::vector<std::uint8_t> get = test::window_name_block("A");
   ASSERT_EQ(dispatch(kGetWindow, get), 0);
   EXPECT_EQ(get_u16le(get.data() + 8), 80);
-  EXPECT_EQ(get_u16le(get.data() + 10), 80);
+  EXPECT_EQ(get_u16le(get.data() + 10), 14);  // the bytes in use
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(get.data() + 100), 14), "The title of A");
   EXPECT_EQ(get_i16le(get.data() + 12), id_of("A"));
   EXPECT_EQ(current_window_name(), "B");
