@@ -199,5 +199,21 @@ TEST_F(WindowPool, ALongerTitleGrowsTheRecordAndKeepsThePoolWalkable) {
   EXPECT_EQ(window_names(), (Names{"B", "A"}));
 }
 
+TEST_F(WindowPool, GetWindowWithTitleLengthZeroAnswersTheAreaAndTheBytesInUse) {
+  ASSERT_EQ(open("A", 0, "Alpha window"), 0);
+  const auto title_lengths = [&] {
+    std::vector<std::uint8_t> get = test::window_name_block("A");
+    EXPECT_EQ(dispatch(kGetWindow, get), 0);
+    return std::pair<int, int>{get_u16le(get.data() + 8), get_u16le(get.data() + 10)};
+  };
+  EXPECT_EQ(title_lengths(), (std::pair<int, int>{80, 12}));
+  test::WindowSpec renamed;
+  renamed.name = "A";
+  renamed.title = "Renamed A";
+  std::vector<std::uint8_t> set = test::window_block(renamed);
+  ASSERT_EQ(dispatch(kSetWindow, set), 0);
+  EXPECT_EQ(title_lengths(), (std::pair<int, int>{80, 9}));
+}
+
 }  // namespace
 }  // namespace wdx
