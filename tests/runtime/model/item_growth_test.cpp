@@ -104,11 +104,11 @@ TEST_P(ItemGrowth, AReplaceGrowsTheStoredPartsAndANewItemKeepsTheNewRecordsLengt
 
   const std::vector<std::uint8_t> tail = {0xA1, 0xA2, 0xA3, 0xA4};
   std::vector<std::uint8_t> longer = with_longer_area(with_longer_area(c.stored(), 1, tail), 2, {0xB1, 0xB2});
-  EXPECT_EQ(dispatch(c.code, longer), 0) << c.kind;
+  ASSERT_EQ(dispatch(c.code, longer), 0) << c.kind;
   const std::vector<std::uint8_t> after = record_bytes(c.record());
   const RecordSections grown = record_sections(after.data());
-  EXPECT_EQ(grown.length1, parts.length1 + 4) << c.kind;
-  EXPECT_EQ(grown.length2, parts.length2 + 2) << c.kind;
+  ASSERT_EQ(grown.length1, parts.length1 + 4) << c.kind;
+  ASSERT_EQ(grown.length2, parts.length2 + 2) << c.kind;
   EXPECT_EQ(std::vector<std::uint8_t>(after.begin() + grown.section1 + parts.length1,
                                       after.begin() + grown.section1 + grown.length1),
             tail)
