@@ -11,6 +11,7 @@
 #include "runtime/model/fonts_colours.h"
 #include "runtime/model/grid_layout.h"
 #include "runtime/model/group_record.h"
+#include "runtime/model/model_state.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/repeat_group_record.h"
 #include "runtime/model/run_time_menus.h"
@@ -92,6 +93,8 @@ std::uint8_t* new_panel_block(const std::uint8_t* image, std::uint32_t length) {
   if (block == nullptr) return nullptr;
   std::memcpy(block + pb::kImageOffset, image, length);
   pb::ImageLength::put(block, length);
+  // The block may stand where a released panel stood: nothing learnt of that one applies.
+  drop_panel_caches();
   return block;
 }
 
@@ -548,6 +551,7 @@ int restore_swapped_panel(const std::uint8_t* name) {
   }
   pb::ImageLength::put(block, length);
   delete_scratch_file();
+  if (runtime_context().panel.block == block) drop_panel_caches();
   if (runtime_context().panel.block == block) select_panel(block);
   return kPanelDone;
 }
