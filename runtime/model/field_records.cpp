@@ -16,6 +16,7 @@
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_values.h"
 #include "runtime/model/item_display.h"
+#include "runtime/model/model_state.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
@@ -41,16 +42,43 @@ constexpr std::uint8_t kWindowShown = 2;
 CurrentPanel& panel() { return runtime_context().panel; }
 std::uint8_t* bytes_at(std::uint32_t offset) { return panel().block + offset; }
 
+OccurrenceRunState& run_state() { return model_state().put_field.run; }
+
+// An entry's value as it stands, with the moves a run has not yet written into it.
 std::uint32_t table_entry(std::int16_t number) {
   const std::uint32_t at = kTableEntry * static_cast<std::uint32_t>(number - 1);
   if (number < 1 || at + kTableEntry > panel().offset_table_size) return 0;
-  return get_u32le(bytes_at(panel().offset_table + at));
+  const std::uint32_t value = get_u32le(bytes_at(panel().offset_table + at));
+  const OccurrenceRunState& run = run_state();
+  const std::uint32_t index = static_cast<std::uint32_t>(number - 1);
+  return index < run.lagging.size() && run.lagging[index] != 0 ? value + run.behind_moved : value;
 }
 
 void set_table_entry(std::int16_t number, std::uint32_t value) {
   const std::uint32_t at = kTableEntry * static_cast<std::uint32_t>(number - 1);
   if (number < 1 || at + kTableEntry > panel().offset_table_size) return;
   put_u32le(bytes_at(panel().offset_table + at), value);
+  OccurrenceRunState& run = run_state();
+  const std::uint32_t index = static_cast<std::uint32_t>(number - 1);
+  if (index < run.lagging.size()) run.lagging[index] = 0;
+}
+
+// Writes the moves a run keeps back into the entries and forgets the entries behind.
+void settle_entries_behind() {
+  OccurrenceRunState& run = run_state();
+  if (run.behind_moved != 0) {
+    std::uint8_t* table = bytes_at(panel().offset_table);
+    for (std::size_t i = run.behind_settled; i < run.entries_behind.size(); ++i) {
+      const std::uint32_t index = run.entries_behind[i];
+      if (run.lagging[index] == 0 || kTableEntry * (index + 1) > panel().offset_table_size) continue;
+      put_u32le(table + kTableEntry * index, get_u32le(table + kTableEntry * index) + run.behind_moved);
+    }
+  }
+  run.behind_known = false;
+  run.entries_behind.clear();
+  run.lagging.clear();
+  run.behind_settled = 0;
+  run.behind_moved = 0;
 }
 
 std::int16_t number_of(const RecordPlace& record) { return get<fb::Number>(record.s1); }
@@ -68,58 +96,29 @@ std::uint32_t lowest_free_entry() {
   const std::uint32_t entries = panel().offset_table_size / kTableEntry;
   const std::int16_t count = panel_fixed::FieldCount::get(bytes_at(panel().fixed));
   if (count >= 0 && static_cast<std::uint32_t>(count) == entries) return entries;
+  OccurrenceRunState& run = model_state().put_field.run;
+  const bool hinted = run.active && !model_state().put_field.plain_walks_only;
   const std::uint8_t* table = bytes_at(panel().offset_table);
-  for (std::uint32_t i = 0; i < entries; ++i) {
-    if (get_u32le(table + kTableEntry * i) == 0) return i;
-  }
-  return entries;
+  std::uint32_t i = hinted ? std::min(run.free_from, entries) : 0;
+  while (i < entries && get_u32le(table + kTableEntry * i) != 0) ++i;
+  if (hinted) run.free_from = i;
+  return i;
 }
 
-// The record that ended the fields area at the last put: a build in display order appends, and
-// finding the end is then one check instead of a walk of the area.
-std::uint32_t remembered_last_field = 0;
+PutFieldCaches& caches() { return model_state().put_field; }
 
-// The offset in the fields area of its last record, 0 with the area empty.
-std::uint32_t last_field_offset() {
-  const std::uint32_t size = panel().fields_size;
-  if (size == 0) return 0;
-  const std::uint32_t at = remembered_last_field;
-  if (at < size && area_record_length(ImageArea::fields, at) == size - at) {
-    const RecordPlace record = record_place(panel().fields + at);
-    if (table_entry(number_of(record)) == at + 1) return at;
-  }
-  std::uint32_t last = 0;
-  for (std::uint32_t offset = 0, length = 0; (length = area_record_length(ImageArea::fields, offset)) != 0;
-       offset += length) {
-    last = offset;
-  }
-  remembered_last_field = last;
-  return last;
-}
+std::uint32_t image_length() { return panel_block::ImageLength::get(panel().block); }
 
-// An occurrence run (field_records.h): where the last put's walk of the fields area ended (the
-// record behind the one it added) and the place it added, and whether every record's table
-// entry pointed at it when the run began, so that a rebuild of the table would change nothing.
-struct RunState {
-  bool active = false;
-  bool table_exact = false;
-  bool resumable = false;
-  std::uint32_t fields_size = 0;  // the area's size after the last put
-  std::uint32_t resume_at = 0;    // an area offset
-  std::int16_t before = 0, row = 0, column = 0;
-};
-RunState run;
-
-bool table_is_exact() {
-  const std::uint32_t entries = panel().offset_table_size / kTableEntry;
-  for (std::uint32_t offset = 0, length = 0; (length = area_record_length(ImageArea::fields, offset)) != 0;
-       offset += length) {
-    const RecordPlace record = record_place(panel().fields + offset);
-    if (!record.s1.reaches(fb::Number::end)) continue;
-    const std::int16_t number = number_of(record);
-    if (number < 1 || static_cast<std::uint32_t>(number) > entries || table_entry(number) != offset + 1) return false;
+// Whether the cache of the ordered fields area describes the current image.
+bool ordered_area_known() {
+  const OrderedFieldsArea& ordered = caches().ordered;
+  const CurrentPanel& p = panel();
+  if (caches().plain_walks_only || !caches().panel.is(p.block) || !ordered.known || ordered.fields != p.fields ||
+      ordered.fields_size != p.fields_size || ordered.image_length != image_length()) {
+    return false;
   }
-  return true;
+  return ordered.last_at < p.fields_size &&
+         area_record_length(ImageArea::fields, ordered.last_at) == p.fields_size - ordered.last_at;
 }
 
 // The sections of the caller's put-field block, as far as its lengths are sound.
@@ -142,14 +141,14 @@ struct FieldBlock {
   std::uint16_t list_word(std::size_t n) const { return block.list_word(n); }
 };
 
-// Refuses a block whose lengths do not fit a field record.
+// Refuses a block that does not hold together: a list too short for the section lengths, text
+// lengths beyond the texts, a number the table cannot reach.
 bool read_field_block(FieldBlock& b) {
   b.header = b.block.list_length();
-  if (b.header < fh::header_reaching_word(3) || b.header > fh::kLongHeader) return false;
+  if (b.header < fh::header_reaching_word(3)) return false;
   b.base_length = b.block.binary_length();
   b.attributes_length = b.block.character_length();
   b.texts_length = b.block.variable_length();
-  if (b.base_length > fb::kWithCallbackLength || b.attributes_length > fh::kAttributesLength) return false;
   b.base = b.block.binary();
   b.attributes = b.block.character();
   b.texts = b.block.variable();
@@ -161,6 +160,13 @@ bool read_field_block(FieldBlock& b) {
   if (sum > b.texts_length) return false;
   const std::int16_t number = b.base_word(fb::Number::offset);
   return number >= 0 && number <= kHighestNumber;
+}
+
+// A new record has a header of 30 bytes, a base of 52 and attributes of 74: a block with
+// longer ones can only replace a record, which grows to take them.
+bool fits_new_record(const FieldBlock& b) {
+  return b.header <= fh::kLongHeader && b.base_length <= fb::kWithCallbackLength &&
+         b.attributes_length <= fh::kAttributesLength;
 }
 
 // What the lists take from a new field, read from its block (and its master's record for an
@@ -239,26 +245,12 @@ Replaced remember_replaced(const FieldPlace& place) {
   return r;
 }
 
-// Grows a part of the record at a block offset by n zero bytes at the part's end: the header
-// (0), base (1), attributes (2) or texts (3).
-void grow_record_part(std::uint32_t record, std::size_t part, std::uint32_t n) {
+// Grows a part of a field record (a block offset): the header (0), base (1), attributes (2) or
+// texts (3); the table entries of the records behind it follow.
+void grow_field_part(std::uint32_t record, std::size_t part, std::uint32_t n) {
   if (n == 0) return;
-  const RecordPlace place = record_place(record);
-  std::uint32_t end = 0;
-  switch (part) {
-    case 0: end = place.s1.at; break;
-    case 1: end = place.s2.at; break;
-    case 2: end = place.s3.at; break;
-    default: end = place.s3.at + place.s3.length; break;
-  }
-  // The table lies behind the fields: it is shifted while the panel's offsets still find it.
+  grow_record_part(ImageArea::fields, record, part, n);
   shift_field_offsets(record - panel().fields + 1, static_cast<std::int32_t>(n));
-  open_panel_room(end, n);
-  std::uint8_t* at = bytes_at(record);
-  std::uint8_t* word = at + 2 + 2 * part;
-  put_u16le(word, static_cast<std::uint16_t>(get_u16le(word) + n));
-  fh::RecordLength::put(at, static_cast<std::uint16_t>(fh::RecordLength::get(at) + n));
-  change_area_size(ImageArea::fields, static_cast<std::int32_t>(n));
 }
 
 // Moves the record at an area offset to another area offset (the place it is to stand in front
@@ -313,7 +305,7 @@ void grow_field_texts(std::uint32_t record) {
   const RecordPlace place = record_place(record);
   std::uint32_t sum = 0;
   for (std::size_t i = 0; i < fh::kTextCount; ++i) sum += header_word(place, fh::kTextLengthWord + i);
-  if (sum > place.s3.length) grow_record_part(record, 3, even_length(sum - place.s3.length));
+  if (sum > place.s3.length) grow_field_part(record, 3, round_up_even(sum - place.s3.length));
 }
 
 std::uint8_t window_display_state() {
@@ -409,13 +401,15 @@ void update_replaced_display(std::int16_t number, const Replaced& old, bool keep
 }
 
 // Raises the panel's program length and count to cover the current field.
+// Both values are read before either is stored: widening the panel record for a long program
+// moves the field.
 void cover_program_data() {
   const FieldPlace place = current_field_place();
   const std::int16_t length = get<fb::ProgramLength>(place.definition.s1);
   const std::uint64_t end = std::uint64_t{field_data_offset()} + static_cast<std::uint64_t>(std::max<std::int16_t>(length, 0));
   const std::uint32_t data_end = static_cast<std::uint32_t>(std::min<std::uint64_t>(end, 0x7FFFFFFF));
-  if (data_end > get_program_length()) set_program_length(data_end);
   const std::uint32_t callback = field_callback_index();
+  if (data_end > get_program_length()) set_program_length(data_end);
   if (callback > get_program_count()) set_program_count(callback);
 }
 
@@ -473,6 +467,7 @@ int select_field(std::int16_t number) {
 }
 
 void shift_field_offsets(std::uint32_t from, std::int32_t delta) {
+  settle_entries_behind();
   std::uint8_t* table = bytes_at(panel().offset_table);
   const std::uint32_t closed_end = delta < 0 ? from + static_cast<std::uint32_t>(-delta) : from;
   for (std::uint32_t at = 0; at + kTableEntry <= panel().offset_table_size; at += kTableEntry) {
@@ -487,6 +482,7 @@ void shift_field_offsets(std::uint32_t from, std::int32_t delta) {
 }
 
 void rebuild_field_offsets() {
+  settle_entries_behind();
   for (std::uint32_t offset = 0, length = 0; (length = area_record_length(ImageArea::fields, offset)) != 0;
        offset += length) {
     const RecordPlace record = record_place(panel().fields + offset);
@@ -536,287 +532,521 @@ void field_record_grown(std::int32_t growth) {
 }
 
 OccurrenceRun::OccurrenceRun() {
-  run = RunState{};
-  run.active = panel().block != nullptr && panel().has_image;
-  run.table_exact = run.active && table_is_exact();
-  reset_order_resume(run.active);
+  PutFieldCaches& c = caches();
+  c.run = OccurrenceRunState{};
+  c.run.active = panel().block != nullptr && panel().has_image;
+  if (c.run.active) c.panel.block = panel().block;
+  reset_order_resume(c.run.active);
 }
 
 OccurrenceRun::~OccurrenceRun() {
-  run = RunState{};
+  if (panel().block != nullptr && panel().has_image) settle_entries_behind();
+  caches().run = OccurrenceRunState{};
   reset_order_resume(false);
 }
 
-int set_field_definition(std::uint8_t* block) {
-  CurrentPanel& p = panel();
-  if (block == nullptr || p.block == nullptr || !p.has_image) return 1;
-  FieldBlock b(block);
-  if (!read_field_block(b)) return 1;
-  const std::int16_t wanted = b.base_word(fb::Number::offset);
-  const std::int16_t occurrence = b.base_word(fb::Occurrence::offset);
-  const bool plain = occurrence < fb::kFirstOccurrence;
-  const bool keep = plain && (b.attribute(fa::Flags38::offset) & fa::kKeepControl) != 0;
-  const std::int16_t row = b.base_word(fb::Row::offset);
-  const std::int16_t column = b.base_word(fb::Column::offset);
+namespace {
 
-  // 1. The place: the record replaced and the insertion point (offsets in the fields area).
-  constexpr std::uint32_t kNone = 0xFFFFFFFF;
-  std::uint32_t replaced = kNone;
-  std::uint32_t insertion = kNone;
+constexpr std::uint32_t kNone = 0xFFFFFFFF;
+
+// One put-field: the block, the place found for it and what each step hands to the next.
+struct FieldPut {
+  explicit FieldPut(std::uint8_t* block) : b(block) {}
+  FieldBlock b;
+  std::int16_t wanted = 0, row = 0, column = 0;
+  bool plain = true, keep = false;
+  // The place (area offsets).
+  std::uint32_t replaced = kNone, insertion = kNone;
   std::int16_t before = 0;
-  const std::uint32_t existing = wanted != 0 ? field_record_of(wanted) : 0;
-  const std::uint32_t last = last_field_offset();
-  if (p.fields_size == 0) {
-    insertion = 0;
-  } else if (!lies_after(record_place(p.fields + last), row, column)) {
-    // Nothing lies after the new place: the walk would end at the area's end.
-    if (existing != 0 && !keep) {
-      replaced = existing - p.fields;
-    } else {
-      insertion = p.fields_size;
-      before = number_of(record_place(p.fields + last));
-      if (existing != 0) replaced = existing - p.fields;
-    }
-  } else {
-    std::int16_t before_insertion = 0;
-    // Within a run the records before the last put's end lie at or before its place, so none
-    // lies after a place that does not come before it.
-    std::uint32_t start = 0;
-    if (run.resumable && wanted == 0 && !keep && run.fields_size == p.fields_size && run.resume_at <= p.fields_size &&
-        !(row < run.row || (row == run.row && column < run.column))) {
-      start = run.resume_at;
-      before = run.before;
-    }
-    for (std::uint32_t offset = start, length = 0; (length = area_record_length(ImageArea::fields, offset)) != 0;
-         offset += length) {
-      const RecordPlace record = record_place(p.fields + offset);
-      const std::int16_t number = number_of(record);
-      if (wanted != 0 && number == wanted) {
-        if (!keep) {
-          replaced = offset;
-          break;
-        }
-        if (replaced == kNone) replaced = offset;
-      }
-      if (lies_after(record, row, column)) {
-        if (!keep) {
-          insertion = offset;
-          before_insertion = before;
-          break;
-        }
-        if (insertion == kNone) {
-          insertion = offset;
-          before_insertion = before;
-        }
-      }
-      before = number;
-    }
-    if (insertion != kNone) {
-      before = before_insertion;
-    } else if (keep || replaced == kNone) {
-      insertion = p.fields_size;
-    }
-    // A number that stands further on is moved to the insertion point: one record per number.
-    if (replaced == kNone && existing != 0) replaced = existing - p.fields;
-  }
-  const bool is_new = replaced == kNone;
-  const bool moving = !is_new && insertion != kNone && insertion != replaced &&
-                      insertion != replaced + fh::RecordLength::get(bytes_at(p.fields + replaced));
-
-  // The room the put needs, checked before anything changes.
-  std::uint32_t record_growth = 0;
+  bool resumed = false;  // the walk took up where the last put of a run ended
+  // The area was in row-then-column order with an exact offset table before the put, its last
+  // record at last_at.
+  bool area_ordered = false;
+  std::uint32_t last_at = 0;
+  // The room it takes.
+  bool is_new = false, moving = false;
+  std::uint32_t record_growth = 0, table_growth = 0;
   std::array<std::uint32_t, 4> part_growth{};
   std::uint16_t base_copied = 0;
-  if (is_new) {
-    record_growth = plain ? field_record::kPlainFixedLength + even_length(b.texts_length) : field_record::kOccurrenceLength;
-    if (record_growth > 0xFFFF) return 1;  // a record's length is one 16-bit word
-  } else if (plain) {
-    const RecordPlace r = record_place(p.fields + replaced);
-    std::uint16_t header = b.header;
-    std::uint16_t base = b.base_length;
-    if (b.header == fh::kLongHeader && b.header > r.header_length &&
-        static_cast<std::uint16_t>(b.block.list_word(fh::kExtensionOffsetWord)) == r.s1.length) {
-      const std::uint16_t beyond = r.s1.length;
-      if (b.base_length <= beyond || all_zero(b.base + beyond, b.base_length - beyond)) {
-        header = r.header_length;
-        base = r.s1.length;
-      }
-    }
-    const std::uint32_t wanted_parts[4] = {header, base, even_length(b.attributes_length), even_length(b.texts_length)};
-    const std::uint32_t have[4] = {r.header_length, r.s1.length, r.s2.length, r.s3.length};
-    for (std::size_t i = 0; i < 4; ++i) part_growth[i] = wanted_parts[i] > have[i] ? wanted_parts[i] - have[i] : 0;
-    record_growth = part_growth[0] + part_growth[1] + part_growth[2] + part_growth[3];
-    if (std::uint32_t{r.length} + record_growth > 0xFFFF) return 1;
-    base_copied = base;
-  }
-  const std::uint32_t entries = p.offset_table_size / kTableEntry;
-  const std::uint32_t table_growth =
-      is_new && static_cast<std::uint32_t>(wanted) > entries ? kTableEntry * (static_cast<std::uint32_t>(wanted) - entries)
-                                                              : (is_new ? kTableEntry : 0);
-  const std::int16_t requested_tab = std::max<std::int16_t>(b.base_word(fb::TabPosition::offset), 0);
-  const std::uint32_t tab_growth = 2 + 2 * static_cast<std::uint32_t>(requested_tab);
-  if (!area_can_grow(ImageArea::fields, record_growth) || !area_can_grow(ImageArea::offset_table, table_growth) ||
-      !area_can_grow(ImageArea::field_order, 2) || !area_can_grow(ImageArea::tab_order, tab_growth)) {
-    return 1;
-  }
-  const std::uint32_t state_growth = 2 + static_cast<std::uint32_t>(std::max<std::int16_t>(wanted, 0));
-  if (!reserve_panel_room(record_growth + table_growth + 2 + tab_growth + state_growth)) return 1;
-
-  // 2. A replaced record: remembered, moved, grown.
+  // The record job.
+  std::uint32_t at = 0;  // area offset
+  std::int16_t number = 0;
+  bool others_moved = false;
   Replaced old;
   OrderPlaces new_places;
-  std::uint32_t at = 0;  // the record's offset in the fields area
-  std::int16_t number = wanted;
-  bool others_moved = false;
-  if (!is_new) {
-    run.resumable = false;
-    run.table_exact = false;
-    reset_order_resume(run.active);
-    at = replaced;
-    old = remember_replaced(field_place_of(p.fields + at));
-    if (moving) {
-      at = move_record(at, insertion);
-      others_moved = true;
+};
+
+bool read_put(FieldPut& job) {
+  if (!read_field_block(job.b)) return false;
+  const FieldBlock& b = job.b;
+  job.wanted = b.base_word(fb::Number::offset);
+  job.plain = b.base_word(fb::Occurrence::offset) < fb::kFirstOccurrence;
+  job.keep = job.plain && (b.attribute(fa::Flags38::offset) & fa::kKeepControl) != 0;
+  job.row = b.base_word(fb::Row::offset);
+  job.column = b.base_word(fb::Column::offset);
+  return true;
+}
+
+// Step 1 walking the area from an offset (the number of the record before it given). A walk of
+// the whole area learns whether it is ordered and its table exact.
+void walk_for_place(FieldPut& job, std::uint32_t start, std::int16_t before) {
+  const CurrentPanel& p = panel();
+  const std::uint32_t entries = p.offset_table_size / kTableEntry;
+  std::int16_t before_insertion = 0;
+  bool ordered = true;
+  bool to_the_end = true;
+  std::uint32_t last = 0;
+  RecordPlace previous;
+  for (std::uint32_t offset = start, length = 0; (length = area_record_length(ImageArea::fields, offset)) != 0;
+       offset += length) {
+    const RecordPlace record = record_place(p.fields + offset);
+    const std::int16_t number = number_of(record);
+    if (previous.at != 0 && lies_after(previous, get<fb::Row>(record.s1), get<fb::Column>(record.s1))) ordered = false;
+    if (!record.s1.reaches(fb::Number::end) || number < 1 || static_cast<std::uint32_t>(number) > entries ||
+        table_entry(number) != offset + 1) {
+      ordered = false;
     }
-    for (std::size_t part = 0; part < 4; ++part) {
-      if (part_growth[part] == 0) continue;
-      grow_record_part(p.fields + at, part, part_growth[part]);
-      others_moved = true;
+    previous = record;
+    last = offset;
+    if (job.wanted != 0 && number == job.wanted) {
+      if (!job.keep) {
+        job.replaced = offset;
+        to_the_end = false;
+        break;
+      }
+      if (job.replaced == kNone) job.replaced = offset;
     }
-    number = number_of(record_place(p.fields + at));
+    if (lies_after(record, job.row, job.column)) {
+      if (!job.keep) {
+        job.insertion = offset;
+        before_insertion = before;
+        to_the_end = false;
+        break;
+      }
+      if (job.insertion == kNone) {
+        job.insertion = offset;
+        before_insertion = before;
+      }
+    }
+    before = number;
+  }
+  if (job.insertion != kNone) {
+    job.before = before_insertion;
   } else {
-    // 3. A new record at the insertion point. Its number comes first, so that the record and
-    // the table entries it needs open in one pass.
-    at = insertion;
-    const std::uint32_t length = record_growth;
-    number = wanted != 0 ? wanted : static_cast<std::int16_t>(std::min<std::uint32_t>(lowest_free_entry() + 1, 0x7FFF));
-    if (number > kHighestNumber) return 1;  // every number the table can reach is taken
-    const std::uint32_t entries_now = p.offset_table_size / kTableEntry;
-    const std::uint32_t new_entries =
-        static_cast<std::uint32_t>(number) > entries_now ? kTableEntry * (static_cast<std::uint32_t>(number) - entries_now) : 0;
-    // Where it enters the lists follows from its block, so the list slots open in the same pass.
-    bool tab = false;
-    const OrderFacts facts = new_field_facts(b, p.fields + at, tab);
-    new_places = new_field_order_places(facts, before, number, tab);
-    const std::uint32_t order_room = new_places.ordered ? 2 : 0;
-    const std::uint32_t tab_room = 2 * new_places.tab_slots;
-    const PanelRoom rooms[4] = {{p.fields + at, length},
-                                {p.offset_table + p.offset_table_size, new_entries},
-                                {p.field_order + 2 * new_places.order_at, order_room},
-                                {p.tab_order + 2 * new_places.tab_at, tab_room}};
-    if (!open_panel_rooms(rooms, 4)) return 1;
-    std::uint8_t* record = bytes_at(p.fields + at);
-    fh::RecordLength::put(record, static_cast<std::uint16_t>(length));
-    if (plain) {
-      fh::HeaderLength::put(record, fh::kLongHeader);
-      fh::BaseLength::put(record, fb::kWithCallbackLength);
-      fh::AttributesLength::put(record, fh::kAttributesLength);
-      fh::TextsLength::put(record, static_cast<std::uint16_t>(length - field_record::kPlainFixedLength));
-    } else {
-      fh::HeaderLength::put(record, fh::kOccurrenceHeader);
-      fh::BaseLength::put(record, fb::kOccurrenceLength);
-    }
-    change_area_size(ImageArea::fields, static_cast<std::int32_t>(length));
-    if (new_entries != 0) change_area_size(ImageArea::offset_table, static_cast<std::int32_t>(new_entries));
-    if (order_room != 0) change_area_size(ImageArea::field_order, static_cast<std::int32_t>(order_room));
-    if (tab_room != 0) change_area_size(ImageArea::tab_order, static_cast<std::int32_t>(tab_room));
-    others_moved = at != p.fields_size - length;
-    if (others_moved) shift_field_offsets(at, static_cast<std::int32_t>(length));
-    // The last record moved with the others (the remembered offset is checked before use).
-    if (others_moved && at <= remembered_last_field) remembered_last_field += length;
-    assign_field_number(at, number);
-    base_copied = b.base_length;
+    job.before = before;
+    if (job.keep || job.replaced == kNone) job.insertion = p.fields_size;
   }
-  if (at + fh::RecordLength::get(bytes_at(p.fields + at)) == p.fields_size) remembered_last_field = at;
+  if (start == 0 && to_the_end) {
+    job.area_ordered = ordered;
+    job.last_at = last;
+  }
+}
 
-  // 4, 5. The block's sections into the record.
-  std::uint32_t record = p.fields + at;
-  RecordPlace place = record_place(record);
-  const std::size_t base_bytes = plain ? std::min<std::size_t>({b.base_length, base_copied, place.s1.length})
-                                       : std::min<std::size_t>({b.base_length, fb::kOccurrenceLength, place.s1.length});
+// The record further on that carries the number, when the walk stopped at the insertion point
+// before reaching it: it is moved there, one record per number.
+std::uint32_t record_carrying(std::int16_t number, std::uint32_t from) {
+  for (std::uint32_t offset = from, length = 0; (length = area_record_length(ImageArea::fields, offset)) != 0;
+       offset += length) {
+    const RecordPlace record = record_place(panel().fields + offset);
+    if (record.s1.reaches(fb::Number::end) && number_of(record) == number) return offset;
+  }
+  return kNone;
+}
+
+// 1. Find the place. With the area known ordered its last record says whether the walk would
+// reach the end; within an occurrence run the walk takes up where the last put's ended.
+void find_place(FieldPut& job) {
+  const CurrentPanel& p = panel();
+  PutFieldCaches& c = caches();
+  if (p.fields_size == 0) {
+    job.insertion = 0;
+    job.area_ordered = true;
+    return;
+  }
+  if (ordered_area_known()) {
+    job.area_ordered = true;
+    job.last_at = c.ordered.last_at;
+    const RecordPlace last = record_place(p.fields + job.last_at);
+    const std::uint32_t existing = job.wanted != 0 ? field_record_of(job.wanted) : 0;
+    if (!lies_after(last, job.row, job.column)) {
+      if (existing != 0) job.replaced = existing - p.fields;
+      if (existing == 0 || job.keep) {
+        job.insertion = p.fields_size;
+        job.before = number_of(last);
+      }
+      return;
+    }
+    walk_for_place(job, 0, 0);
+    if (job.replaced == kNone && existing != 0) job.replaced = existing - p.fields;
+    return;
+  }
+  std::uint32_t start = 0;
+  std::int16_t before = 0;
+  const OccurrenceRunState& run = c.run;
+  // Within a run the records before the last put's end lie at or before its place, so none
+  // lies after a place that does not come before it.
+  if (!c.plain_walks_only && run.resumable && job.wanted == 0 && !job.keep && run.fields_size == p.fields_size &&
+      run.resume_at <= p.fields_size && !(job.row < run.row || (job.row == run.row && job.column < run.column))) {
+    start = run.resume_at;
+    before = run.before;
+    job.resumed = true;
+  }
+  walk_for_place(job, start, before);
+  if (job.replaced == kNone && job.wanted != 0 && job.insertion < p.fields_size) {
+    job.replaced = record_carrying(job.wanted, job.insertion);
+  }
+}
+
+// The room the put needs, checked before anything changes; false refuses the job.
+bool room_for_put(FieldPut& job) {
+  const CurrentPanel& p = panel();
+  const FieldBlock& b = job.b;
+  job.is_new = job.replaced == kNone;
+  job.moving = !job.is_new && job.insertion != kNone && job.insertion != job.replaced &&
+               job.insertion != job.replaced + fh::RecordLength::get(bytes_at(p.fields + job.replaced));
+  const std::uint32_t entries = p.offset_table_size / kTableEntry;
+  if (job.is_new) {
+    if (!fits_new_record(b)) return false;
+    job.record_growth =
+        job.plain ? field_record::kPlainFixedLength + round_up_even(b.texts_length) : field_record::kOccurrenceLength;
+    if (job.record_growth > 0xFFFF) return false;  // a record's length is one 16-bit word
+    const std::uint32_t wanted = static_cast<std::uint32_t>(job.wanted);
+    job.table_growth = wanted > entries ? kTableEntry * (wanted - entries) : kTableEntry;
+  } else {
+    const RecordPlace r = record_place(p.fields + job.replaced);
+    // A record whose number the table does not reach yet gets its entry.
+    const std::int16_t number = number_of(r);
+    if (number > 0 && number <= kHighestNumber && static_cast<std::uint32_t>(number) > entries) {
+      job.table_growth = kTableEntry * (static_cast<std::uint32_t>(number) - entries);
+    }
+    if (job.plain) {
+      std::uint16_t header = b.header;
+      std::uint16_t base = b.base_length;
+      // A block that asks the extension the record does not have, with nothing in it, keeps the
+      // record's lengths.
+      if (b.header == fh::kLongHeader && b.header > r.header_length &&
+          static_cast<std::uint16_t>(b.block.list_word(fh::kExtensionOffsetWord)) == r.s1.length) {
+        const std::uint16_t beyond = r.s1.length;
+        if (b.base_length <= beyond || all_zero(b.base + beyond, b.base_length - beyond)) {
+          header = r.header_length;
+          base = r.s1.length;
+        }
+      }
+      const std::uint32_t wanted_parts[4] = {header, base, round_up_even(b.attributes_length),
+                                             round_up_even(b.texts_length)};
+      const std::uint32_t have[4] = {r.header_length, r.s1.length, r.s2.length, r.s3.length};
+      for (std::size_t i = 0; i < 4; ++i) job.part_growth[i] = wanted_parts[i] > have[i] ? wanted_parts[i] - have[i] : 0;
+      job.record_growth = job.part_growth[0] + job.part_growth[1] + job.part_growth[2] + job.part_growth[3];
+      if (std::uint32_t{r.length} + job.record_growth > 0xFFFF) return false;
+      job.base_copied = base;
+    }
+  }
+  const std::int16_t requested_tab = std::max<std::int16_t>(b.base_word(fb::TabPosition::offset), 0);
+  const std::uint32_t tab_growth = 2 + 2 * static_cast<std::uint32_t>(requested_tab);
+  if (!area_can_grow(ImageArea::fields, job.record_growth) || !area_can_grow(ImageArea::offset_table, job.table_growth) ||
+      !area_can_grow(ImageArea::field_order, 2) || !area_can_grow(ImageArea::tab_order, tab_growth)) {
+    return false;
+  }
+  const std::uint32_t state_growth = 2 + static_cast<std::uint32_t>(std::max<std::int16_t>(job.wanted, 0));
+  return reserve_panel_room(job.record_growth + job.table_growth + 2 + tab_growth + state_growth);
+}
+
+// 2. A replaced record: remembered, moved, grown.
+void prepare_replaced_record(FieldPut& job) {
+  const CurrentPanel& p = panel();
+  OccurrenceRunState& run = caches().run;
+  settle_entries_behind();
+  run.resumable = false;
+  run.table_settled = false;
+  reset_order_resume(run.active);
+  job.at = job.replaced;
+  job.old = remember_replaced(field_place_of(p.fields + job.at));
+  if (job.moving) {
+    job.at = move_record(job.at, job.insertion);
+    job.others_moved = true;
+  }
+  for (std::size_t part = 0; part < 4; ++part) {
+    if (job.part_growth[part] == 0) continue;
+    grow_field_part(p.fields + job.at, part, job.part_growth[part]);
+    job.others_moved = true;
+  }
+  job.number = number_of(record_place(p.fields + job.at));
+  if (job.table_growth != 0 && open_panel_room(p.offset_table + p.offset_table_size, job.table_growth)) {
+    change_area_size(ImageArea::offset_table, static_cast<std::int32_t>(job.table_growth));
+  }
+}
+
+// The table entries of the records behind a new record move with them. Within a run whose
+// puts take up where the last ended, the entries behind the last record put are listed once and
+// move together; the walk of each put settles those of the records it passed.
+void shift_entries_behind(const FieldPut& job, std::uint32_t length) {
+  OccurrenceRunState& run = caches().run;
+  std::uint8_t* table = bytes_at(panel().offset_table);
+  if (!(run.active && job.resumed && run.behind_known)) {
+    settle_entries_behind();
+    shift_field_offsets(job.at, static_cast<std::int32_t>(length));
+    if (!run.active || caches().plain_walks_only) return;
+    const std::uint32_t entries = panel().offset_table_size / kTableEntry;
+    for (std::uint32_t index = 0; index < entries; ++index) {
+      const std::uint32_t value = get_u32le(table + kTableEntry * index);
+      if (value != 0 && value - 1 >= job.at + length) run.entries_behind.push_back(index);
+    }
+    std::sort(run.entries_behind.begin(), run.entries_behind.end(), [table](std::uint32_t a, std::uint32_t b) {
+      return get_u32le(table + kTableEntry * a) < get_u32le(table + kTableEntry * b);
+    });
+    run.lagging.assign(entries, 0);
+    for (const std::uint32_t index : run.entries_behind) run.lagging[index] = 1;
+    run.behind_known = true;
+    return;
+  }
+  while (run.behind_settled < run.entries_behind.size()) {
+    const std::uint32_t index = run.entries_behind[run.behind_settled];
+    if (run.lagging[index] != 0) {
+      const std::uint32_t value = get_u32le(table + kTableEntry * index) + run.behind_moved;
+      if (value - 1 >= job.at) break;
+      put_u32le(table + kTableEntry * index, value);
+      run.lagging[index] = 0;
+    }
+    ++run.behind_settled;
+  }
+  run.behind_moved += length;
+}
+
+// 3. A new record at the insertion point. Its number comes first, so that the record, the
+// table entries and the list slots it needs open in one pass.
+bool add_new_record(FieldPut& job) {
+  const CurrentPanel& p = panel();
+  const FieldBlock& b = job.b;
+  job.at = job.insertion;
+  const std::uint32_t length = job.record_growth;
+  job.number = job.wanted != 0 ? job.wanted
+                               : static_cast<std::int16_t>(std::min<std::uint32_t>(lowest_free_entry() + 1, 0x7FFF));
+  if (job.number > kHighestNumber) return false;  // every number the table can reach is taken
+  const std::uint32_t entries_now = p.offset_table_size / kTableEntry;
+  const std::uint32_t new_entries = static_cast<std::uint32_t>(job.number) > entries_now
+                                        ? kTableEntry * (static_cast<std::uint32_t>(job.number) - entries_now)
+                                        : 0;
+  bool tab = false;
+  const OrderFacts facts = new_field_facts(b, p.fields + job.at, tab);
+  job.new_places = new_field_order_places(facts, job.before, job.number, tab);
+  const std::uint32_t order_room = job.new_places.ordered ? 2 : 0;
+  const std::uint32_t tab_room = 2 * job.new_places.tab_slots;
+  const PanelRoom rooms[4] = {{p.fields + job.at, length},
+                              {p.offset_table + p.offset_table_size, new_entries},
+                              {p.field_order + 2 * job.new_places.order_at, order_room},
+                              {p.tab_order + 2 * job.new_places.tab_at, tab_room}};
+  if (!open_panel_rooms(rooms, 4)) return false;
+  std::uint8_t* record = bytes_at(p.fields + job.at);
+  fh::RecordLength::put(record, static_cast<std::uint16_t>(length));
+  if (job.plain) {
+    fh::HeaderLength::put(record, fh::kLongHeader);
+    fh::BaseLength::put(record, fb::kWithCallbackLength);
+    fh::AttributesLength::put(record, fh::kAttributesLength);
+    fh::TextsLength::put(record, static_cast<std::uint16_t>(length - field_record::kPlainFixedLength));
+  } else {
+    fh::HeaderLength::put(record, fh::kOccurrenceHeader);
+    fh::BaseLength::put(record, fb::kOccurrenceLength);
+  }
+  change_area_size(ImageArea::fields, static_cast<std::int32_t>(length));
+  if (new_entries != 0) change_area_size(ImageArea::offset_table, static_cast<std::int32_t>(new_entries));
+  if (order_room != 0) change_area_size(ImageArea::field_order, static_cast<std::int32_t>(order_room));
+  if (tab_room != 0) change_area_size(ImageArea::tab_order, static_cast<std::int32_t>(tab_room));
+  job.others_moved = job.at != p.fields_size - length;
+  if (job.others_moved) shift_entries_behind(job, length);
+  assign_field_number(job.at, job.number);
+  job.base_copied = b.base_length;
+  return true;
+}
+
+// 4, 5. The block's sections into the record.
+void copy_block_into_record(const FieldPut& job) {
+  const FieldBlock& b = job.b;
+  const std::uint32_t record = panel().fields + job.at;
+  const RecordPlace place = record_place(record);
+  const std::size_t base_bytes = job.plain
+                                     ? std::min<std::size_t>({b.base_length, job.base_copied, place.s1.length})
+                                     : std::min<std::size_t>({b.base_length, fb::kOccurrenceLength, place.s1.length});
   std::memcpy(section_bytes(place.s1), b.base, base_bytes);
-  put<fb::Number>(place.s1, number);
-  if (plain) {
-    // Header words from word 4 on: the text lengths and the extension mark.
-    const std::size_t header = std::min<std::size_t>(b.header, place.header_length) & ~std::size_t{1};
-    const std::size_t first = 2 * fh::kTextLengthWord;
-    if (header > first) std::memcpy(bytes_at(record) + 2 + first, b.block.base() + 2 + first, header - first);
-    std::memcpy(section_bytes(place.s2), b.attributes, std::min<std::size_t>(b.attributes_length, place.s2.length));
-    copy_texts_in(b, place);
-    grow_field_texts(record);
-  }
-  // 6. The offset table (kept exact by the shifts within a run).
-  if (others_moved && !(is_new && run.table_exact)) rebuild_field_offsets();
-  if (is_new && run.active) {
-    run.resumable = true;
-    run.fields_size = p.fields_size;
-    run.resume_at = at + fh::RecordLength::get(bytes_at(record));
-    run.before = number;
-    run.row = row;
-    run.column = column;
-  }
-  select_field_record(record);
+  put<fb::Number>(place.s1, job.number);
+  if (!job.plain) return;
+  // Header words from word 4 on: the text lengths and the extension mark.
+  const std::size_t header = std::min<std::size_t>(b.header, place.header_length) & ~std::size_t{1};
+  const std::size_t first = 2 * fh::kTextLengthWord;
+  if (header > first) std::memcpy(bytes_at(record) + 2 + first, b.block.base() + 2 + first, header - first);
+  std::memcpy(section_bytes(place.s2), b.attributes, std::min<std::size_t>(b.attributes_length, place.s2.length));
+  copy_texts_in(b, place);
+  grow_field_texts(record);
+}
 
-  // 7, 8. Lengths the field takes from its kind and mask; a windowed static is display-only.
-  FieldPlace field = current_field_place();
-  if (plain) {
-    const std::uint8_t kind = get<fa::ControlKind>(field.definition.s2);
-    if ((kind == field_kind::kListBox || kind == field_kind::kComboBox) && get<fb::ItemLength>(field.definition.s1) == 0) {
-      put<fb::ItemLength>(field.definition.s1, 1);
-    }
-    const std::size_t mask_length = header_word(field.definition, fh::kTextLengthWord + field_text::kFormat);
-    if (get<fb::MaximumLength>(field.definition.s1) == -1 && mask_length != 0 && mask_length <= field.definition.s3.length) {
-      char expanded[500];
-      const std::size_t length = expand_edit_mask(reinterpret_cast<const char*>(section_bytes(field.definition.s3)),
-                                                  mask_length, expanded, sizeof expanded);
-      put<fb::MaximumLength>(field.definition.s1, static_cast<std::int16_t>(length));
-    }
-    if ((get<fa::Flags52>(field.definition.s2) & fa::kWindowedStatic) != 0) {
-      put<fa::Protection>(field.definition.s2, fa::kDisplayOnly);
+// The table rebuilt; the numbers records carry beyond it, ascending.
+std::vector<std::int16_t> rebuild_offsets_noting_beyond() {
+  std::vector<std::int16_t> beyond;
+  const std::uint32_t entries = panel().offset_table_size / kTableEntry;
+  for (std::uint32_t offset = 0, length = 0; (length = area_record_length(ImageArea::fields, offset)) != 0;
+       offset += length) {
+    const RecordPlace record = record_place(panel().fields + offset);
+    if (!record.s1.reaches(fb::Number::end)) continue;
+    const std::int16_t number = number_of(record);
+    if (number > 0 && static_cast<std::uint32_t>(number) > entries) beyond.push_back(number);
+    set_table_entry(number, offset + 1);
+  }
+  std::sort(beyond.begin(), beyond.end());
+  return beyond;
+}
+
+// 6. The offset table. A new record leaves an exact table exact through the shifts; within a
+// run, once rebuilt, the table stays as a rebuild would make it while the new numbers are none
+// that an old record carries beyond the table's old end.
+void refresh_offset_table(const FieldPut& job) {
+  PutFieldCaches& c = caches();
+  OccurrenceRunState& run = c.run;
+  const std::uint32_t entries = panel().offset_table_size / kTableEntry;
+  if (job.is_new && !c.plain_walks_only) {
+    if (job.area_ordered) return;
+    // The table grew to reach a number an old record carries: a rebuild would enter it.
+    const auto first_beyond = std::upper_bound(run.numbers_beyond.begin(), run.numbers_beyond.end(),
+                                               static_cast<std::int64_t>(run.table_entries),
+                                               [](std::int64_t n, std::int16_t number) { return n < number; });
+    const bool reaches_old_numbers =
+        first_beyond != run.numbers_beyond.end() && static_cast<std::uint32_t>(*first_beyond) <= entries;
+    if (run.active && run.table_settled && !reaches_old_numbers) {
+      run.table_entries = std::max(run.table_entries, entries);
+      return;
     }
   }
+  settle_entries_behind();
+  std::vector<std::int16_t> beyond = rebuild_offsets_noting_beyond();
+  if (run.active && job.is_new) {
+    run.table_settled = true;
+    run.table_entries = entries;
+    run.numbers_beyond = std::move(beyond);
+  }
+}
+
+void remember_run_place(const FieldPut& job) {
+  OccurrenceRunState& run = caches().run;
+  if (!job.is_new || !run.active) return;
+  run.resumable = true;
+  run.fields_size = panel().fields_size;
+  run.resume_at = job.at + fh::RecordLength::get(bytes_at(panel().fields + job.at));
+  run.before = job.number;
+  run.row = job.row;
+  run.column = job.column;
+}
+
+// 7, 8. Lengths the field takes from its kind and mask; a windowed static is display-only.
+void apply_kind_and_mask() {
+  const FieldPlace field = current_field_place();
+  const std::uint8_t kind = get<fa::ControlKind>(field.definition.s2);
+  if ((kind == field_kind::kListBox || kind == field_kind::kComboBox) && get<fb::ItemLength>(field.definition.s1) == 0) {
+    put<fb::ItemLength>(field.definition.s1, 1);
+  }
+  const std::size_t mask_length = header_word(field.definition, fh::kTextLengthWord + field_text::kFormat);
+  if (get<fb::MaximumLength>(field.definition.s1) == -1 && mask_length != 0 && mask_length <= field.definition.s3.length) {
+    char expanded[500];
+    const std::size_t length = expand_edit_mask(reinterpret_cast<const char*>(section_bytes(field.definition.s3)),
+                                                mask_length, expanded, sizeof expanded);
+    put<fb::MaximumLength>(field.definition.s1, static_cast<std::int16_t>(length));
+  }
+  if ((get<fa::Flags52>(field.definition.s2) & fa::kWindowedStatic) != 0) {
+    put<fa::Protection>(field.definition.s2, fa::kDisplayOnly);
+  }
+}
+
+// 9. A replaced field keeps its tab position unless it asks another or its protection
+// changes whether it takes one.
+void place_replaced_in_orders(const FieldPut& job) {
+  const FieldPlace field = current_field_place();
   const std::uint8_t protection = get<fa::Protection>(field.definition.s2);
   const bool display_only = protection == fa::kDisplayOnly;
   const bool no_tab_stop = (get<fa::Flags51>(field.definition.s2) & fa::kNoTabStop) != 0;
-
-  // 9, 10. Field order and tab order.
-  if (!is_new) {
-    update_field_order_index();
-    const int has = tab_order_index(number);
-    const std::int16_t asked = get<fb::TabPosition>(current_field_place().own.s1);
-    const bool was_display_only = old.protection == fa::kDisplayOnly;
-    if (asked > 0 && asked != has && !display_only) {
-      remove_from_tab_order();
-      put<fb::TabPosition>(current_field_place().own.s1, asked);
-      insert_into_tab_order(number);
-    } else if (!display_only && !no_tab_stop) {
-      put<fb::TabPosition>(current_field_place().own.s1, static_cast<std::int16_t>(has));
-      if (was_display_only && protection != fa::kGreyed && protection != fa::kHidden && has == 0) {
-        insert_into_tab_order(number);
-      }
-    } else {
-      put<fb::TabPosition>(current_field_place().own.s1, static_cast<std::int16_t>(has));
-      if (!was_display_only) remove_from_tab_order();
+  update_field_order_index();
+  const int has = tab_order_index(job.number);
+  const std::int16_t asked = get<fb::TabPosition>(current_field_place().own.s1);
+  const bool was_display_only = job.old.protection == fa::kDisplayOnly;
+  if (asked > 0 && asked != has && !display_only) {
+    remove_from_tab_order();
+    put<fb::TabPosition>(current_field_place().own.s1, asked);
+    insert_into_tab_order(job.number);
+  } else if (!display_only && !no_tab_stop) {
+    put<fb::TabPosition>(current_field_place().own.s1, static_cast<std::int16_t>(has));
+    if (was_display_only && protection != fa::kGreyed && protection != fa::kHidden && has == 0) {
+      insert_into_tab_order(job.number);
     }
   } else {
-    if (!new_places.tab) put<fb::TabPosition>(current_field_place().own.s1, 0);
-    enter_new_field_orders(new_places, number);
-    ensure_field_state_byte();
-    panel_fixed::MessageField::put(bytes_at(p.fixed), 0);
-    field = current_field_place();
-    if (get<fa::ControlKind>(field.definition.s2) == field_kind::kNone) {
-      put<fb::HandleLow>(field.own.s1, 0);
-      if (plain) put<fa::HandleHigh>(field.definition.s2, 0);
+    put<fb::TabPosition>(current_field_place().own.s1, static_cast<std::int16_t>(has));
+    if (!was_display_only) remove_from_tab_order();
+  }
+}
+
+// 10. A new field enters the lists at the places found before its record was made.
+void enter_new_field(const FieldPut& job) {
+  if (!job.new_places.tab) put<fb::TabPosition>(current_field_place().own.s1, 0);
+  enter_new_field_orders(job.new_places, job.number);
+  ensure_field_state_byte();
+  panel_fixed::MessageField::put(bytes_at(panel().fixed), 0);
+  const FieldPlace field = current_field_place();
+  if (get<fa::ControlKind>(field.definition.s2) == field_kind::kNone) {
+    put<fb::HandleLow>(field.own.s1, 0);
+    if (job.plain) put<fa::HandleHigh>(field.definition.s2, 0);
+  }
+}
+
+// After the put: whether the area is still ordered with an exact table, and its last record.
+void remember_fields_area(const FieldPut& job) {
+  PutFieldCaches& c = caches();
+  const CurrentPanel& p = panel();
+  c.panel.block = p.block;
+  OrderedFieldsArea ordered;
+  const std::uint32_t length = fh::RecordLength::get(bytes_at(p.fields + job.at));
+  if (job.is_new) {
+    ordered.known = job.area_ordered;
+    ordered.last_at = job.at + length == p.fields_size ? job.at : job.last_at + length;
+  } else {
+    // A replace without the keep bit keeps its place even when its position changed.
+    const FieldPlace field = field_place_of(p.fields + job.at);
+    const bool same_place = get<fb::Row>(field.own.s1) == job.old.row && get<fb::Column>(field.own.s1) == job.old.column;
+    ordered.known = job.area_ordered && (job.keep || same_place) && job.table_growth == 0;
+    for (std::uint32_t offset = 0, step = 0; ordered.known && (step = area_record_length(ImageArea::fields, offset)) != 0;
+         offset += step) {
+      ordered.last_at = offset;
     }
   }
+  ordered.fields = p.fields;
+  ordered.fields_size = p.fields_size;
+  ordered.image_length = image_length();
+  c.ordered = ordered;
+}
 
-  // 11, 12. What is on the screen follows a replaced field.
-  if (!is_new) update_replaced_display(number, old, keep);
+}  // namespace
 
-  // 13. The program data covers the field; the editor follows.
-  cover_program_data();
-  select_field(number);
-  tree_update_field(is_new ? 1 : 0);
+int set_field_definition(std::uint8_t* block) {
+  const CurrentPanel& p = panel();
+  if (block == nullptr || p.block == nullptr || !p.has_image) return 1;
+  FieldPut job(block);
+  if (!read_put(job)) return 1;
+  find_place(job);                                        // 1
+  if (!room_for_put(job)) return 1;
+  if (!job.is_new) {
+    prepare_replaced_record(job);                         // 2
+  } else if (!add_new_record(job)) {                      // 3
+    return 1;
+  }
+  copy_block_into_record(job);                            // 4, 5
+  refresh_offset_table(job);                              // 6
+  remember_run_place(job);
+  select_field_record(p.fields + job.at);
+  if (job.plain) apply_kind_and_mask();                   // 7, 8
+  if (job.is_new) {
+    enter_new_field(job);                                 // 10
+  } else {
+    place_replaced_in_orders(job);                        // 9
+    update_replaced_display(job.number, job.old, job.keep);  // 11, 12
+  }
+  cover_program_data();                                   // 13
+  select_field(job.number);
+  remember_fields_area(job);
+  tree_update_field(job.is_new ? 1 : 0);
   return 0;
 }
 

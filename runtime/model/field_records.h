@@ -36,17 +36,19 @@ int select_field(std::int16_t number);
 std::uint32_t field_record_of(std::int16_t number);
 
 // put-field: the block is a FieldRecord whose first word is the return code. Adds the field
-// or replaces the one of the same number. 0, or 1 for a block whose lengths do not fit a
-// field record (a header of fewer than 8 or more than 30 bytes, a base of more than 52, an
-// attribute section of more than 74, text lengths beyond the texts, a number above the table's
-// reach) or when the panel cannot take it; nothing is changed then.
+// or replaces the one of the same number, whose record grows to take a longer block. 0, or 1
+// for a block that does not hold together (a header of fewer than 8 bytes, text lengths beyond
+// the texts, a number above the table's reach), for a new field whose block is longer than a
+// new record (a header of more than 30 bytes, a base of more than 52, attributes of more than
+// 74), or when the panel cannot take it; nothing is changed then.
 int set_field_definition(std::uint8_t* block);
 
 // While one lives, the puts made are those of the occurrence layout: new records, with nothing
 // else changing the fields area, its table or the field order between them. A put whose place
 // follows the last one's takes up the walks of the fields area and of the field order where
-// that one left them, and a table that was exact when the run began is kept by the shifts
-// alone; the results are those of the whole walks.
+// that one left them, the table is rebuilt once and then kept by the shifts, and the entries
+// behind the last put move together; the results are those of the whole walks
+// (PutFieldCaches::plain_walks_only takes those instead).
 class OccurrenceRun {
  public:
   OccurrenceRun();

@@ -24,6 +24,10 @@ namespace wdx {
 inline constexpr int kFontsList = 1;
 inline constexpr int kColoursList = 2;
 
+// The library records (and add-memory-panel names) of the two lists.
+inline constexpr std::uint8_t kFontsRecordName[8] = {'f', 'o', 'n', 't', 's', 'r', 'e', 'c'};
+inline constexpr std::uint8_t kColoursRecordName[8] = {'c', 'o', 'l', 'o', 'r', 'r', 'e', 'c'};
+
 // Results of the store.
 inline constexpr int kStoreDone = 0;
 inline constexpr int kStoreRefused = 1;  // no such item, an id out of range, every id used

@@ -16,6 +16,8 @@
 #include "runtime/model/fonts_colours.h"
 #include "runtime/model/model_state.h"
 #include "runtime/model/runtime_shutdown.h"
+#include "runtime/memory/object_area.h"
+#include "runtime/model/sectioned_record.h"
 #include "runtime/panelfile/panel_library.h"
 
 namespace wdx {
@@ -25,8 +27,7 @@ namespace {
 namespace fi = font_item;
 namespace ci = colour_item;
 
-constexpr std::uint8_t kFontsRecord[kRecordNameSize] = {'f', 'o', 'n', 't', 's', 'r', 'e', 'c'};
-constexpr std::uint8_t kColoursRecord[kRecordNameSize] = {'c', 'o', 'l', 'o', 'r', 'r', 'e', 'c'};
+static_assert(sizeof kFontsRecordName == kRecordNameSize && sizeof kColoursRecordName == kRecordNameSize);
 
 constexpr std::uint32_t kContainerHeader = 4;  // object length and tag
 constexpr std::uint32_t kKindWord = 2;          // an entry's kind, then its list
@@ -38,7 +39,6 @@ constexpr std::uint32_t kGapStep = 0x4000;  // the object area moves at most thi
 
 bool& loading_suppressed() { return model_state().fonts_colours.loading_suppressed; }
 
-std::uint32_t round_up_even(std::uint32_t n) { return n + (n & 1u); }
 
 bool valid_kind(int kind) { return kind == kFontsList || kind == kColoursList; }
 
@@ -236,7 +236,7 @@ class FontsLibraryUse {
   int slot_ = -1;
 };
 
-const std::uint8_t* record_name_of(int kind) { return kind == kFontsList ? kFontsRecord : kColoursRecord; }
+const std::uint8_t* record_name_of(int kind) { return kind == kFontsList ? kFontsRecordName : kColoursRecordName; }
 
 // Loads a kind's list from the fonts library (an empty list when there is no library or no
 // such record); the entry's offset, 0 when the object area could not take it.

@@ -56,26 +56,6 @@ GroupTexts group_texts(const RecordPlace& record) {
   return texts;
 }
 
-// A part of the group record at a block offset grown by n zero bytes at its end: the header
-// (0), the fixed part (1), the attributes (2) or the variable part (3).
-void grow_group_part(std::uint32_t record, std::size_t part, std::uint32_t n) {
-  if (n == 0) return;
-  const RecordPlace place = record_place(record);
-  std::uint32_t end = 0;
-  switch (part) {
-    case 0: end = place.s1.at; break;
-    case 1: end = place.s2.at; break;
-    case 2: end = place.s3.at; break;
-    default: end = place.s3.at + place.s3.length; break;
-  }
-  open_panel_room(end, n);
-  std::uint8_t* at = panel().block + record;
-  std::uint8_t* word = at + 2 + 2 * part;
-  put_u16le(word, static_cast<std::uint16_t>(get_u16le(word) + n));
-  gr::RecordLength::put(at, static_cast<std::uint16_t>(gr::RecordLength::get(at) + n));
-  change_area_size(ImageArea::groups, static_cast<std::int32_t>(n));
-}
-
 std::int16_t member_at(const RecordPlace& record, std::uint32_t i) { return section_word(record.s3, 2 * i); }
 
 }  // namespace
@@ -121,13 +101,14 @@ int set_group_definition(std::uint8_t* block) {
   const std::uint16_t variable_length = b.variable_length();
   const std::uint32_t member_list = b.list_word(gr::kMemberListWord);
   const std::uint32_t title = b.list_word(gr::kTitleWord);
-  if (list < gr::kShortestHeader || list > gr::kHeaderLength || fixed_length > gr::kFixedLength ||
-      attributes_length > gr::kAttributesLength || member_list + title > variable_length) {
-    return 1;
-  }
+  if (list < gr::kShortestHeader || member_list + title > variable_length) return 1;
   const std::uint8_t* attributes = b.character();
   std::int16_t id = b.binary_word(0);
   const bool is_new = id == 0 || find_group(id) != 0;
+  // A new record has the current lengths; a stored one grows to take a longer block.
+  if (is_new && (list > gr::kHeaderLength || fixed_length > gr::kFixedLength || attributes_length > gr::kAttributesLength)) {
+    return 1;
+  }
   if (id == 0) {
     id = lowest_free_group_id();
     if (id == 0) return 1;
@@ -147,7 +128,8 @@ int set_group_definition(std::uint8_t* block) {
     } else {
       remembered_border = get<ga::BorderType>(record.s2);
     }
-    const std::uint32_t wanted[4] = {list, fixed_length, even_length(attributes_length), even_length(variable_length)};
+    const std::uint32_t wanted[4] = {list, fixed_length, round_up_even(attributes_length),
+                                     round_up_even(variable_length)};
     const std::uint32_t have[4] = {record.header_length, record.s1.length, record.s2.length, record.s3.length};
     std::uint32_t growth = 0;
     for (std::size_t i = 0; i < 4; ++i) growth += wanted[i] > have[i] ? wanted[i] - have[i] : 0;
@@ -156,7 +138,7 @@ int set_group_definition(std::uint8_t* block) {
       return 1;
     }
     for (std::size_t i = 0; i < 4; ++i) {
-      if (wanted[i] > have[i]) grow_group_part(p.groups + in_area, i, wanted[i] - have[i]);
+      if (wanted[i] > have[i]) grow_record_part(ImageArea::groups, p.groups + in_area, i, wanted[i] - have[i]);
     }
     const RecordPlace grown = record_place(p.groups + in_area);
     if (list == gr::kShortestHeader && grown.header_length >= gr::kMemberListHeader) {
@@ -175,14 +157,14 @@ int set_group_definition(std::uint8_t* block) {
         break;
       }
     }
-    const std::uint32_t length = gr::kFixedRecordLength + even_length(variable_length);
+    const std::uint32_t length = gr::kFixedRecordLength + round_up_even(variable_length);
     if (!area_can_grow(ImageArea::groups, length) || !open_panel_room(p.groups + in_area, length)) return 1;
     std::uint8_t* at = p.block + p.groups + in_area;
     gr::RecordLength::put(at, static_cast<std::uint16_t>(length));
     gr::HeaderLength::put(at, gr::kHeaderLength);
     gr::FixedLength::put(at, gr::kFixedLength);
     gr::AttributesLength::put(at, gr::kAttributesLength);
-    gr::VariableLength::put(at, static_cast<std::uint16_t>(even_length(variable_length)));
+    gr::VariableLength::put(at, static_cast<std::uint16_t>(round_up_even(variable_length)));
     if (list == gr::kShortestHeader) gr::MemberListLength::put(at, variable_length);
     change_area_size(ImageArea::groups, static_cast<std::int32_t>(length));
   }

@@ -186,7 +186,7 @@ bool grow_field_state_bytes(std::int16_t number) {
   if (panel.block == nullptr || panel.runtime_end == 0 || number < 1) return false;
   const std::uint16_t count = panel_runtime::FieldCount::get(panel.block + panel.runtime_area);
   if (number <= count) return true;
-  const std::uint32_t growth = even_length(static_cast<std::uint32_t>(number)) - even_length(count);
+  const std::uint32_t growth = round_up_even(static_cast<std::uint32_t>(number)) - round_up_even(count);
   const std::uint32_t size = pb::RuntimeSize::get(panel.block);
   if (size + growth > kShortSizeLimit) return false;
   if (!open_panel_room(panel.runtime_end, growth)) return false;
@@ -196,6 +196,18 @@ bool grow_field_state_bytes(std::int16_t number) {
   pb::RuntimeSize::put(panel.block, static_cast<std::uint16_t>(size + growth));
   set_panel_runtime_offsets(panel.block);
   return true;
+}
+
+void grow_record_part(ImageArea area, std::uint32_t record, std::size_t part, std::uint32_t n) {
+  if (n == 0 || part > 3) return;
+  const RecordPlace place = record_place(record);
+  const std::uint32_t ends[4] = {place.s1.at, place.s2.at, place.s3.at, place.s3.at + place.s3.length};
+  if (!open_panel_room(ends[part], n)) return;
+  std::uint8_t* at = runtime_context().panel.block + record;
+  std::uint8_t* word = at + SectionedRecord::kHeaderOffset + 2 * part;
+  put_u16le(word, static_cast<std::uint16_t>(get_u16le(word) + n));
+  SectionedRecord::RecordLength::put(at, static_cast<std::uint16_t>(SectionedRecord::RecordLength::get(at) + n));
+  change_area_size(area, static_cast<std::int32_t>(n));
 }
 
 RecordPlace record_place(std::uint32_t record) {

@@ -96,6 +96,12 @@ void put(const SectionPlace& section, typename Field::value_type value) {
   if (section.reaches(Field::end)) Field::put(section_bytes(section), value);
 }
 
+// Grows a part of the record at a block offset of an area by n zero bytes at the part's end:
+// the header (0) or section 1, 2 or 3; the part's length word, the record length and the
+// area's sizes follow. The caller has checked that the area and the record can take it and
+// reserved the room.
+void grow_record_part(ImageArea area, std::uint32_t record, std::size_t part, std::uint32_t n);
+
 // The record of an area at an offset of the area (0 at its end or at a record that does not
 // hold together) and its length; walking: offset 0, then add each length.
 std::uint32_t area_record_length(ImageArea area, std::uint32_t offset);
@@ -103,7 +109,5 @@ std::uint32_t area_record_length(ImageArea area, std::uint32_t offset);
 // The lowest id from 1 to highest that no record of the area carries in the first word of its
 // section 1, or 0 when all are taken. Ids out of that range (a file may hold them) take none.
 std::int16_t lowest_free_id(ImageArea area, std::int16_t highest);
-
-inline std::uint32_t even_length(std::uint32_t n) { return n + (n & 1u); }
 
 }  // namespace wdx

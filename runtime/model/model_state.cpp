@@ -1,10 +1,54 @@
+// The one model state of the process.
 #include "runtime/model/model_state.h"
+
+#include <initializer_list>
 
 namespace wdx {
 
 ModelState& model_state() {
   static ModelState state;
   return state;
+}
+
+namespace {
+
+// A run that is going on stays one; only what it learnt of the panel goes.
+void drop_put_field_caches(PutFieldCaches& caches) {
+  caches.panel = PanelCacheKey{};
+  caches.ordered = OrderedFieldsArea{};
+  const bool active = caches.run.active;
+  caches.run = OccurrenceRunState{};
+  caches.run.active = active;
+}
+
+void drop_order_resume(TabOrderState& state) {
+  state.panel = PanelCacheKey{};
+  const bool active = state.resume.active;
+  state.resume = OrderResume{};
+  state.resume.active = active;
+  state.pending = OrderResume{};
+  state.master_places.clear();
+}
+
+}  // namespace
+
+void panel_selected(const std::uint8_t* block) {
+  ModelState& state = model_state();
+  if (state.put_field.panel.block != nullptr && !state.put_field.panel.is(block)) drop_put_field_caches(state.put_field);
+  if (state.tab_order.panel.block != nullptr && !state.tab_order.panel.is(block)) drop_order_resume(state.tab_order);
+}
+
+void drop_panel_caches() {
+  ModelState& state = model_state();
+  drop_put_field_caches(state.put_field);
+  drop_order_resume(state.tab_order);
+}
+
+void panel_block_moved(const std::uint8_t* from, const std::uint8_t* to) {
+  ModelState& state = model_state();
+  for (PanelCacheKey* key : {&state.put_field.panel, &state.tab_order.panel}) {
+    if (key->block == from) key->block = to;
+  }
 }
 
 }  // namespace wdx

@@ -1,6 +1,7 @@
 // What the panel model remembers for the process, one member per concern: the runtime context,
-// the loaded-panel store, the window pool's slots, the converse requests' state, the drawing fonts, the long-value tokens,
-// and the walks and small marks of the requests. Every member starts as a fresh process has it
+// the loaded-panel store, the window pool's slots, the converse requests' state, the caches of
+// put-field, the tab-order resume points and the data-layout tables, the drawing fonts, the
+// long-value tokens, and the walks and small marks of the requests. Every member starts as a fresh process has it
 // and is reset by assigning a default-constructed value.
 #pragma once
 
@@ -8,10 +9,13 @@
 #include <cstdint>
 
 #include "runtime/model/converse_state.h"
+#include "runtime/model/data_layout_state.h"
 #include "runtime/model/font_cache_state.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/property_token_state.h"
+#include "runtime/model/put_field_caches.h"
 #include "runtime/model/runtime_context.h"
+#include "runtime/model/tab_order_state.h"
 #include "runtime/model/window_pool.h"
 
 namespace wdx {
@@ -61,9 +65,19 @@ struct ModelState {
   ItemWalks item_walks;
   RunTimeMenuState run_time_menus;
   ConverseState converse;  // what converse requests leave for the next
+  PutFieldCaches put_field;
+  TabOrderState tab_order;
+  DataLayoutState data_layout;
   bool operator==(const ModelState&) const = default;
 };
 
 ModelState& model_state();
+
+// The caches built for a panel are dropped when another panel block is selected (or none), and
+// all of them when the current image was changed behind them.
+void panel_selected(const std::uint8_t* block);
+void drop_panel_caches();
+// The current panel block moved: its caches follow it.
+void panel_block_moved(const std::uint8_t* from, const std::uint8_t* to);
 
 }  // namespace wdx

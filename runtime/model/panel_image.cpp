@@ -7,13 +7,13 @@
 #include <vector>
 
 #include "runtime/memory/memory_blocks.h"
+#include "runtime/model/model_state.h"
 #include "runtime/model/runtime_context.h"
 
 namespace wdx {
 
 namespace {
 
-std::uint32_t round_up_even(std::uint32_t n) { return n + (n & 1u); }
 
 // The area sizes of an image header in either form.
 struct ImageLayout {
@@ -168,6 +168,7 @@ const char* check_panel_image(const std::uint8_t* image, std::uint32_t length) {
 
 int select_panel(std::uint8_t* block) {
   RuntimeContext& context = runtime_context();
+  panel_selected(block);
   context.panel = CurrentPanel{};
   context.static_item = CurrentRecord{};
   context.panel.block = block;
@@ -280,11 +281,15 @@ constexpr std::uint32_t kWordLimit = 32768;
 bool widen_for_extension(std::uint16_t fixed) {
   CurrentPanel& panel = runtime_context().panel;
   PanelRecordView view = view_panel_record(panel.block + panel.record);
-  if (view.header_length < panel_record::kLongHeader &&
-      !widen_panel_record_part(0, panel_record::kLongHeader - view.header_length)) {
+  const std::uint16_t old_header = view.header_length;
+  if (old_header < panel_record::kLongHeader && !widen_panel_record_part(0, panel_record::kLongHeader - old_header)) {
     return false;
   }
   std::uint8_t* record = panel.block + panel.record;
+  // A word the old header reached only half of was no text length; it must not become one.
+  if ((old_header & 1u) != 0 && old_header < panel_record::kLongHeader) {
+    record[SectionedRecord::kHeaderOffset + old_header - 1u] = 0;
+  }
   panel_record::ExtensionMark::put(record, -1);
   panel_record::ExtensionOffset::put(record, panel_record::kExtensionAt);
   view = view_panel_record(record);
@@ -330,7 +335,10 @@ bool grow_panel_block(std::uint8_t*& block, std::uint32_t n) {
   std::uint8_t* grown = grow_block_by(block, n);
   if (grown == nullptr) return false;
   RuntimeContext& context = runtime_context();
-  if (context.panel.block == block) context.panel.block = grown;
+  if (context.panel.block == block) {
+    context.panel.block = grown;
+    panel_block_moved(block, grown);
+  }
   block = grown;
   return true;
 }

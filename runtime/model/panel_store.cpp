@@ -14,10 +14,13 @@
 #include "runtime/model/grid_layout.h"
 #include "runtime/model/model_state.h"
 #include "runtime/model/group_record.h"
+#include "runtime/model/model_state.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/repeat_group_record.h"
 #include "runtime/model/run_time_menus.h"
 #include "runtime/model/runtime_context.h"
+#include "runtime/memory/memory_blocks.h"
+#include "runtime/model/sectioned_record.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/model/window_view.h"
 #include "runtime/panelfile/panel_library.h"
@@ -54,10 +57,8 @@ inline constexpr std::size_t kImageOffset = Name::end;
 inline constexpr std::uint8_t kEnd = 0xFF;
 }  // namespace memory_list
 
-constexpr std::uint8_t kFontsRecord[kPanelNameSize] = {'f', 'o', 'n', 't', 's', 'r', 'e', 'c'};
-constexpr std::uint8_t kColoursRecord[kPanelNameSize] = {'c', 'o', 'l', 'o', 'r', 'r', 'e', 'c'};
+static_assert(sizeof kFontsRecordName == kPanelNameSize && sizeof kColoursRecordName == kPanelNameSize);
 
-std::uint32_t round_up_even(std::uint32_t n) { return n + (n & 1u); }
 
 bool is_panel_block(const std::uint8_t* block) { return pb::BlockLength::get(block) >= memory_panel_block::kImageOffset; }
 
@@ -96,6 +97,8 @@ std::uint8_t* new_panel_block(const std::uint8_t* image, std::uint32_t length) {
   if (block == nullptr) return nullptr;
   std::memcpy(block + pb::kImageOffset, image, length);
   pb::ImageLength::put(block, length);
+  // The block may stand where a released panel stood: nothing learnt of that one applies.
+  drop_panel_caches();
   return block;
 }
 
@@ -549,6 +552,7 @@ int restore_swapped_panel(const std::uint8_t* name) {
   }
   pb::ImageLength::put(block, length);
   delete_scratch_file();
+  if (runtime_context().panel.block == block) drop_panel_caches();
   if (runtime_context().panel.block == block) select_panel(block);
   return kPanelDone;
 }
@@ -572,10 +576,10 @@ int move_panel_origin(const std::uint8_t* position) {
 
 int add_memory_panel(std::uint8_t* block, int variant) {
   const std::uint8_t* name = memory_list::Name::at(block);
-  if (std::memcmp(name, kFontsRecord, kPanelNameSize) == 0) {
+  if (std::memcmp(name, kFontsRecordName, kPanelNameSize) == 0) {
     return load_font_colour_list(block + memory_list::kImageOffset, kFontsList);
   }
-  if (std::memcmp(name, kColoursRecord, kPanelNameSize) == 0) {
+  if (std::memcmp(name, kColoursRecordName, kPanelNameSize) == 0) {
     return load_font_colour_list(block + memory_list::kImageOffset, kColoursList);
   }
   PanelStoreState& state = panel_store_state();

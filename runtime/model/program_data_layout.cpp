@@ -10,6 +10,7 @@
 #include "runtime/model/field_definitions.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/group_record.h"
+#include "runtime/model/model_state.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/repeat_group_record.h"
 #include "runtime/model/runtime_context.h"
@@ -27,20 +28,9 @@ inline constexpr std::uint8_t kNumberGiven = 0x04;
 
 constexpr std::size_t kNameLength = fa::kNameLength;
 
-struct LayoutTables {
-  std::uint8_t* names = nullptr;
-  std::uint8_t* offsets = nullptr;
-  std::uint8_t* numbers = nullptr;
-  std::uint8_t* row_lengths = nullptr;
-};
-LayoutTables tables;
-
-// The record of the field being laid out, and its defining record.
-struct FieldPlace {
-  std::uint32_t record = 0;      // block offsets
-  std::uint32_t definition = 0;
-};
-FieldPlace current;
+DataLayoutState& layout_state() { return model_state().data_layout; }
+LayoutTables& tables() { return layout_state().tables; }
+LayoutField& current() { return layout_state().current; }
 
 std::uint8_t* block() { return runtime_context().panel.block; }
 const CurrentPanel& panel() { return runtime_context().panel; }
@@ -106,8 +96,8 @@ std::uint32_t callback_of(std::uint32_t record) {
 
 // The name of the field being laid out without trailing blanks.
 std::size_t field_name(std::uint8_t* name) {
-  if (!has_attributes(current.definition)) return 0;
-  fa::Name::get(attributes(current.definition), name);
+  if (!has_attributes(current().definition)) return 0;
+  fa::Name::get(attributes(current().definition), name);
   std::size_t length = kNameLength;
   while (length > 0 && (name[length - 1] == ' ' || name[length - 1] == 0)) --length;
   return length;
@@ -118,10 +108,10 @@ std::size_t field_name(std::uint8_t* name) {
 std::size_t find_name(const std::uint8_t* name, std::size_t length, std::size_t& end) {
   std::size_t index = 0;
   std::size_t at = 0;
-  while (at < kLayoutNameTableSize && tables.names[at] != 0 && index < kLayoutNames) {
+  while (at < kLayoutNameTableSize && tables().names[at] != 0 && index < kLayoutNames) {
     std::size_t stop = at;
-    while (stop < kLayoutNameTableSize && tables.names[stop] != 0) ++stop;
-    if (stop - at == length && std::memcmp(tables.names + at, name, length) == 0) {
+    while (stop < kLayoutNameTableSize && tables().names[stop] != 0) ++stop;
+    if (stop - at == length && std::memcmp(tables().names + at, name, length) == 0) {
       end = at;
       return index;
     }
@@ -135,34 +125,30 @@ std::size_t find_name(const std::uint8_t* name, std::size_t length, std::size_t&
 // Appends a name; false when the tables are full.
 bool append_name(const std::uint8_t* name, std::size_t length, std::size_t index, std::size_t end) {
   if (index >= kLayoutNames || end + length + 2 > kLayoutNameTableSize) return false;
-  std::memcpy(tables.names + end, name, length);
-  tables.names[end + length] = 0;
-  tables.names[end + length + 1] = 0;
-  put_u32le(tables.offsets + 4 * index, 0);
-  put_u32le(tables.numbers + 4 * index, 0);
-  put_u16le(tables.row_lengths + 2 * index, 0);
+  std::memcpy(tables().names + end, name, length);
+  tables().names[end + length] = 0;
+  tables().names[end + length + 1] = 0;
+  put_u32le(tables().offsets + 4 * index, 0);
+  put_u32le(tables().numbers + 4 * index, 0);
+  put_u16le(tables().row_lengths + 2 * index, 0);
   return true;
 }
 
-std::size_t names_counted = 0;  // names entered for the repeat group being laid out
-
-std::uint32_t current_row_length = 0;
-
 int share(std::uint32_t value, std::uint32_t& growth, bool numbers) {
   growth = 0;
-  if (tables.names == nullptr || !has_attributes(current.definition)) return 0;
+  if (tables().names == nullptr || !has_attributes(current().definition)) return 0;
   const std::uint8_t given = numbers ? kNumberGiven : kOffsetGiven;
-  if ((fa::DataFlags::get(attributes(current.definition)) & given) != 0) return 0;
+  if ((fa::DataFlags::get(attributes(current().definition)) & given) != 0) return 0;
   std::uint8_t name[kNameLength];
   const std::size_t length = field_name(name);
   std::size_t end = 0;
   const std::size_t index = find_name(name, length, end);
-  std::uint8_t* slot = (numbers ? tables.numbers : tables.offsets) + 4 * index;
-  const std::int16_t occurrence = occurrence_of(current.record);
-  if (end < kLayoutNameTableSize && tables.names[end] != 0) {
+  std::uint8_t* slot = (numbers ? tables().numbers : tables().offsets) + 4 * index;
+  const std::int16_t occurrence = occurrence_of(current().record);
+  if (end < kLayoutNameTableSize && tables().names[end] != 0) {
     const std::uint32_t stored = get_u32le(slot);
     if (stored != 0 && !numbers) {
-      const std::uint32_t row = get_u16le(tables.row_lengths + 2 * index);
+      const std::uint32_t row = get_u16le(tables().row_lengths + 2 * index);
       growth = store_data_offset(stored - 1 + (occurrence > 1 ? static_cast<std::uint32_t>(occurrence - 1) * row : 0));
       return 1;
     }
@@ -175,7 +161,7 @@ int share(std::uint32_t value, std::uint32_t& growth, bool numbers) {
   }
   if (append_name(name, length, index, end)) {
     put_u32le(slot, numbers ? value : value + 1);
-    ++names_counted;
+    ++layout_state().names_counted;
   }
   return 0;
 }
@@ -239,17 +225,17 @@ std::uint8_t flags_of(std::uint32_t definition) {
 }
 
 void make_current(std::uint32_t record) {
-  current.record = record;
-  current.definition = definition_of(record);
+  current().record = record;
+  current().definition = definition_of(record);
   CurrentField& field = runtime_context().field;
   const RecordSections own = parts_of(record);
-  const RecordSections defining = parts_of(current.definition);
+  const RecordSections defining = parts_of(current().definition);
   field.record = record;
   field.header = record + own.header;
   field.own_base = record + own.section1;
-  field.base = current.definition + defining.section1;
-  field.attributes = current.definition + defining.section2;
-  field.texts = current.definition + defining.section3;
+  field.base = current().definition + defining.section1;
+  field.attributes = current().definition + defining.section2;
+  field.texts = current().definition + defining.section3;
 }
 
 // The members of a repeat group from a record on, as record indices in area order, by
@@ -282,8 +268,8 @@ std::uint32_t record_at_index(std::uint32_t index) {
 }  // namespace
 
 int set_layout_tables(std::uint8_t* names, std::uint8_t* offsets, std::uint8_t* numbers, std::uint8_t* row_lengths) {
-  tables = LayoutTables{names, offsets, numbers, row_lengths};
-  if (offsets == nullptr || numbers == nullptr || row_lengths == nullptr) tables.names = nullptr;
+  tables() = LayoutTables{names, offsets, numbers, row_lengths};
+  if (offsets == nullptr || numbers == nullptr || row_lengths == nullptr) tables().names = nullptr;
   return 0;
 }
 
@@ -292,20 +278,20 @@ int share_data_offset(std::uint32_t offset, std::uint32_t& growth) { return shar
 int share_callback_number(std::uint32_t number, std::uint32_t& growth) { return share(number, growth, true); }
 
 std::uint32_t repeat_row_length(std::size_t n) {
-  if (tables.names == nullptr) return 0;
+  if (tables().names == nullptr) return 0;
   if (n == 0) {
     std::uint8_t name[kNameLength];
     const std::size_t length = field_name(name);
     std::size_t end = 0;
     const std::size_t index = find_name(name, length, end);
-    return index < kLayoutNames && end < kLayoutNameTableSize && tables.names[end] != 0
-               ? get_u16le(tables.row_lengths + 2 * index)
+    return index < kLayoutNames && end < kLayoutNameTableSize && tables().names[end] != 0
+               ? get_u16le(tables().row_lengths + 2 * index)
                : 0;
   }
   std::size_t end = 0;
   const std::size_t count = find_name(nullptr, std::numeric_limits<std::size_t>::max(), end);
   for (std::size_t i = count > n ? count - n : 0; i < count; ++i) {
-    put_u16le(tables.row_lengths + 2 * i, static_cast<std::uint16_t>(current_row_length));
+    put_u16le(tables().row_lengths + 2 * i, static_cast<std::uint16_t>(layout_state().current_row_length));
   }
   return 0;
 }
@@ -321,12 +307,12 @@ int assign_data_offsets(std::uint32_t start) {
   for (std::uint32_t record = record_at_index(0); record != 0; record = record_at_index(++index)) {
     if (occurrence_of(record) >= 2) continue;
     make_current(record);
-    const std::int16_t length = program_length_of(current.definition);
+    const std::int16_t length = program_length_of(current().definition);
     if (length <= 0) continue;
     const std::int64_t remembered = offset;
-    const std::uint8_t flags = flags_of(current.definition);
-    const std::int16_t repeat = definition_word(current.definition, fb::RepeatGroupId::offset);
-    const std::int16_t group = definition_word(current.definition, fb::GroupId::offset);
+    const std::uint8_t flags = flags_of(current().definition);
+    const std::int16_t repeat = definition_word(current().definition, fb::RepeatGroupId::offset);
+    const std::int16_t group = definition_word(current().definition, fb::GroupId::offset);
     std::uint32_t growth = 0;
     if (repeat != 0) {
       if (repeat_groups.has(repeat)) continue;
@@ -334,35 +320,35 @@ int assign_data_offsets(std::uint32_t start) {
       repeat_groups.mark(repeat);
       put_repeat_word(repeat, rf::RowLength::offset, 0);
       if (has_file_marker(repeat)) put_repeat_word(repeat, rf::Rows::offset, repeat_word(repeat, rf::VisibleRows::offset));
-      current_row_length = 0;
-      names_counted = 0;
+      layout_state().current_row_length = 0;
+      layout_state().names_counted = 0;
       const std::int64_t before = offset;
       for (const auto& [occurrence, places] : members_by_occurrence(repeat, index, members_per_row(repeat))) {
         for (const std::uint32_t place : places) {
           make_current(record_at_index(place));
-          const std::int16_t member_length = program_length_of(current.definition);
-          if (tables.names != nullptr && occurrence == 1) {
+          const std::int16_t member_length = program_length_of(current().definition);
+          if (tables().names != nullptr && occurrence == 1) {
             std::uint32_t ignored = 0;
             if (share(static_cast<std::uint32_t>(offset), ignored, false) == 1) {
-              current_row_length = std::max(current_row_length, repeat_row_length(0));
+              layout_state().current_row_length = std::max(layout_state().current_row_length, repeat_row_length(0));
               continue;
             }
-          } else if (tables.names != nullptr && share(static_cast<std::uint32_t>(offset), growth, false) == 1) {
+          } else if (tables().names != nullptr && share(static_cast<std::uint32_t>(offset), growth, false) == 1) {
             continue;
           }
           store_data_offset(static_cast<std::uint32_t>(offset));
           offset += std::max<std::int16_t>(member_length, 0);
-          if (occurrence == 1) current_row_length += static_cast<std::uint32_t>(std::max<std::int16_t>(member_length, 0));
+          if (occurrence == 1) layout_state().current_row_length += static_cast<std::uint32_t>(std::max<std::int16_t>(member_length, 0));
         }
       }
-      put_repeat_word(repeat, rf::RowLength::offset, static_cast<std::int16_t>(current_row_length));
+      put_repeat_word(repeat, rf::RowLength::offset, static_cast<std::int16_t>(layout_state().current_row_length));
       if (offset >= before) {
         const std::int32_t rows = repeat_word(repeat, rf::Rows::offset);
         const std::int32_t visible = repeat_word(repeat, rf::VisibleRows::offset);
         const std::int32_t columns = std::max<std::int16_t>(repeat_word(repeat, rf::Across::offset), 1);
-        if (rows > visible) offset += std::int64_t{rows - visible} * current_row_length * columns;
+        if (rows > visible) offset += std::int64_t{rows - visible} * layout_state().current_row_length * columns;
       }
-      if (names_counted > 0) repeat_row_length(names_counted);
+      if (layout_state().names_counted > 0) repeat_row_length(layout_state().names_counted);
     } else if (group != 0 && (flags & fa::kOldStyleBar) == 0) {
       if (groups.has(group)) continue;
       if ((flags & kOffsetGiven) != 0) offset = data_offset_of(record);
@@ -381,14 +367,14 @@ int assign_data_offsets(std::uint32_t start) {
       }
       for (const std::uint32_t place : places) {
         make_current(record_at_index(place));
-        const std::int16_t member_length = std::max<std::int16_t>(program_length_of(current.definition), 0);
+        const std::int16_t member_length = std::max<std::int16_t>(program_length_of(current().definition), 0);
         if (first_length < 0) first_length = member_length;
         store_data_offset(static_cast<std::uint32_t>(shared ? group_start : offset));
         if (!shared) offset += member_length;
       }
       if (shared) offset = group_start + std::max<std::int64_t>(first_length, 0);
     } else {
-      if (tables.names == nullptr || share(static_cast<std::uint32_t>(offset), growth, false) == 0) {
+      if (tables().names == nullptr || share(static_cast<std::uint32_t>(offset), growth, false) == 0) {
         if ((flags & kOffsetGiven) != 0) {
           offset = data_offset_of(record);
         } else {
@@ -424,9 +410,9 @@ int assign_callback_numbers(std::uint32_t start) {
     if (occurrence_of(record) >= 2) continue;
     make_current(record);
     const std::int64_t remembered = number;
-    const std::uint8_t flags = flags_of(current.definition);
-    const std::int16_t repeat = definition_word(current.definition, fb::RepeatGroupId::offset);
-    const std::int16_t group = definition_word(current.definition, fb::GroupId::offset);
+    const std::uint8_t flags = flags_of(current().definition);
+    const std::int16_t repeat = definition_word(current().definition, fb::RepeatGroupId::offset);
+    const std::int16_t group = definition_word(current().definition, fb::GroupId::offset);
     std::uint32_t growth = 0;
     if (repeat != 0) {
       if (repeat_groups.has(repeat)) continue;
@@ -442,9 +428,9 @@ int assign_callback_numbers(std::uint32_t start) {
         if (occurrence > 1) continue;
         for (const std::uint32_t place : places) {
           make_current(record_at_index(place));
-          if (is_scroll_bar(current.definition)) {
+          if (is_scroll_bar(current().definition)) {
             store_callback_number(0);
-          } else if (tables.names == nullptr || share(static_cast<std::uint32_t>(number), growth, true) == 0) {
+          } else if (tables().names == nullptr || share(static_cast<std::uint32_t>(number), growth, true) == 0) {
             store_callback_number(static_cast<std::uint32_t>(number));
             ++number;
           }
@@ -470,13 +456,13 @@ int assign_callback_numbers(std::uint32_t start) {
       }
       for (const std::uint32_t place : places) {
         make_current(record_at_index(place));
-        if ((flags_of(current.definition) & kNumberGiven) != 0) continue;
+        if ((flags_of(current().definition) & kNumberGiven) != 0) continue;
         store_callback_number(static_cast<std::uint32_t>(number));
         ++number;
       }
-    } else if (tables.names == nullptr || share(static_cast<std::uint32_t>(number), growth, true) == 0) {
+    } else if (tables().names == nullptr || share(static_cast<std::uint32_t>(number), growth, true) == 0) {
       if ((flags & kNumberGiven) != 0) number = callback_of(record);
-      if (is_scroll_bar(current.definition) && (flags & fa::kOldStyleBar) != 0) {
+      if (is_scroll_bar(current().definition) && (flags & fa::kOldStyleBar) != 0) {
         store_callback_number(0);
       } else {
         store_callback_number(static_cast<std::uint32_t>(number));

@@ -13,6 +13,7 @@
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
 #include "runtime/model/field_values.h"
+#include "runtime/model/model_state.h"
 #include "runtime/model/group_definitions.h"
 #include "runtime/model/item_display.h"
 #include "runtime/model/panel_image.h"
@@ -130,6 +131,20 @@ bool find_object(const Request& request, ObjectRecord& object) {
   }
 }
 
+// The texts of each object's record (header words from word 4 on); the header words behind
+// them are no text lengths (a field's and a panel's extension mark, a panel's reserved word).
+std::size_t text_count(std::uint8_t object) {
+  switch (object) {
+    case 'W': return 1;  // the title
+    case 'P': return panel_record::kTextCount;
+    case 'F': return field_header::kTextCount;
+    case 'S': return 1;  // the text
+    case 'G': return 2;  // the member list and the title
+    case 'R': return 1;  // the members section's list
+    default: return 0;
+  }
+}
+
 // The bytes a request names: a section, the length list or one text of the texts area.
 struct Place {
   std::uint8_t* bytes = nullptr;
@@ -156,7 +171,9 @@ int locate(const Request& request, const ObjectRecord& object, Place& place) {
     case 'V': {
       if (request.text_letter < 'A') return kPropertyRefused;
       const std::size_t text = request.text_letter - 'A';
-      if (2 * (kFirstTextWord + text) + 2 > object.header_length) return kPropertyRefused;
+      if (text >= text_count(request.object) || 2 * (kFirstTextWord + text) + 2 > object.header_length) {
+        return kPropertyRefused;
+      }
       std::uint32_t start = 0;
       for (std::size_t i = 0; i < text; ++i) start += object.word(kFirstTextWord + i);
       const std::uint32_t length = object.word(kFirstTextWord + text);
@@ -363,6 +380,8 @@ int set_bytes(const Request& request, const ObjectRecord& object, const Place& p
   const bool asks_redisplay = request.redisplay == 'R' || request.redisplay == 'C';
   const bool moves_text_end = operation == 'L' && (excess != 0 || request.object == 'W');
   if (excess <= 0 && !asks_redisplay && operation != 'D' && !moves_text_end) {
+    // A field's row or column may change behind put-field's knowledge of the fields area.
+    if (request.object == 'F') drop_panel_caches();
     convert_property_in(static_cast<int>(length), reinterpret_cast<const char*>(text), place.bytes + request.offset,
                         conversion, static_cast<int>(text_length));
     return kPropertyDone;

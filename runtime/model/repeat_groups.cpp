@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -80,24 +81,6 @@ bool has_file_marker(const RecordPlace& record) {
 bool has_tables(const RecordPlace& record) {
   const std::uint32_t list = header_word(record, rr::kMemberListWord);
   return record.s3.length > list && !has_file_marker(record);
-}
-
-void grow_repeat_part(std::uint32_t record, std::size_t part, std::uint32_t n) {
-  if (n == 0) return;
-  const RecordPlace place = record_place(record);
-  std::uint32_t end = 0;
-  switch (part) {
-    case 0: end = place.s1.at; break;
-    case 1: end = place.s2.at; break;
-    case 2: end = place.s3.at; break;
-    default: end = place.s3.at + place.s3.length; break;
-  }
-  open_panel_room(end, n);
-  std::uint8_t* at = panel().block + record;
-  std::uint8_t* word = at + 2 + 2 * part;
-  put_u16le(word, static_cast<std::uint16_t>(get_u16le(word) + n));
-  rr::RecordLength::put(at, static_cast<std::uint16_t>(rr::RecordLength::get(at) + n));
-  change_area_size(ImageArea::repeat_groups, static_cast<std::int32_t>(n));
 }
 
 bool takes_entry(const FieldPlace& place) {
@@ -245,7 +228,10 @@ void layout_repeat_occurrences() {
         const std::int32_t column = member.column + c * (width / 10 + gap);
         const std::int64_t offset = member.program_length != 0 ? member.data_offset + row_length * (k - 1) : 0;
         const std::int32_t position = member.enters && tab > 0 ? ++tab : 0;
-        if (define_occurrence(static_cast<std::int16_t>(k), member.number, row, column, offset, position) != 0) {
+        // A place past the 16-bit row or column has no occurrence, as one the panel cannot take.
+        const bool placeable = row >= INT16_MIN && row <= INT16_MAX && column >= INT16_MIN && column <= INT16_MAX;
+        if (!placeable ||
+            define_occurrence(static_cast<std::int16_t>(k), member.number, row, column, offset, position) != 0) {
           // The panel holds no more fields: the rows laid out whole are the visible ones,
           // and the members' own row at least.
           visible = std::max<std::int32_t>(r, 1);
@@ -340,13 +326,12 @@ int set_repeat_group_definition(std::uint8_t* block) {
   const std::uint16_t type_length = b.character_length();
   const std::uint16_t members_length = b.variable_length();
   const std::uint16_t member_list = b.list_word(rr::kMemberListWord);
-  if (list < 2 * rr::kMemberListWord || list > rr::kHeaderLength || fixed_length > rr::kFixedLength ||
-      type_length > rr::kTypeLength || member_list > members_length) {
-    return 1;
-  }
+  if (list < 2 * rr::kMemberListWord || member_list > members_length) return 1;
   std::int16_t id = b.binary_word(0);
   if (id < 0 || id > rf::kHighestId) return 1;
   const bool is_new = id == 0 || select_repeat_group(id) != 0;
+  // A new record has the current lengths; a stored one grows to take a longer block.
+  if (is_new && (list > rr::kHeaderLength || fixed_length > rr::kFixedLength || type_length > rr::kTypeLength)) return 1;
   if (id == 0) {
     id = lowest_free_repeat_group_id();
     if (id == 0) return 1;
@@ -359,7 +344,8 @@ int set_repeat_group_definition(std::uint8_t* block) {
     in_area = record.at - p.repeat_groups;
     had_members = member_count(record) != 0;
     old_style = get<repeat_type::FrameStyle>(record.s2);
-    const std::uint32_t wanted[4] = {list, fixed_length, even_length(type_length), even_length(members_length)};
+    const std::uint32_t wanted[4] = {list, fixed_length, round_up_even(type_length),
+                                     round_up_even(members_length)};
     const std::uint32_t have[4] = {record.header_length, record.s1.length, record.s2.length, record.s3.length};
     std::uint32_t growth = 0;
     for (std::size_t i = 0; i < 4; ++i) growth += wanted[i] > have[i] ? wanted[i] - have[i] : 0;
@@ -368,18 +354,18 @@ int set_repeat_group_definition(std::uint8_t* block) {
       return 1;
     }
     for (std::size_t i = 0; i < 4; ++i) {
-      if (wanted[i] > have[i]) grow_repeat_part(p.repeat_groups + in_area, i, wanted[i] - have[i]);
+      if (wanted[i] > have[i]) grow_record_part(ImageArea::repeat_groups, p.repeat_groups + in_area, i, wanted[i] - have[i]);
     }
   } else {
     in_area = p.repeat_groups_size;
-    const std::uint32_t length = rr::kFixedRecordLength + even_length(members_length);
+    const std::uint32_t length = rr::kFixedRecordLength + round_up_even(members_length);
     if (!area_can_grow(ImageArea::repeat_groups, length) || !open_panel_room(p.repeat_groups + in_area, length)) return 1;
     std::uint8_t* at = p.block + p.repeat_groups + in_area;
     rr::RecordLength::put(at, static_cast<std::uint16_t>(length));
     rr::HeaderLength::put(at, rr::kHeaderLength);
     rr::FixedLength::put(at, rr::kFixedLength);
     rr::TypeLength::put(at, rr::kTypeLength);
-    rr::MembersLength::put(at, static_cast<std::uint16_t>(even_length(members_length)));
+    rr::MembersLength::put(at, static_cast<std::uint16_t>(round_up_even(members_length)));
     change_area_size(ImageArea::repeat_groups, static_cast<std::int32_t>(length));
   }
 

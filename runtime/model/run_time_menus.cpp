@@ -14,6 +14,8 @@
 #include "runtime/model/model_state.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/runtime_context.h"
+#include "runtime/memory/memory_blocks.h"
+#include "runtime/model/sectioned_record.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/panelfile/panel_library.h"
 #include "runtime/text/codepage.h"
@@ -31,7 +33,6 @@ namespace letters = menu_item_letters;
 constexpr std::uint32_t kMostRecordLength = 0xFFFF;
 constexpr std::uint32_t kBlockStep = 0x4000;  // blocks grow and move by at most this at once
 
-std::uint32_t round_up_even(std::uint32_t n) { return n + (n & 1u); }
 
 std::uint8_t* record_of(std::uint8_t* block) { return block + mb::kRecordOffset; }
 std::uint32_t record_room(const std::uint8_t* block) {
@@ -176,6 +177,15 @@ void overwrite_item(const MenuView& menu, std::uint32_t index, const ItemRequest
 // record, or no view when the block could not grow.
 MenuView open_item_slot(const MenuView& menu, std::uint32_t index) {
   std::uint8_t* block = runtime_context().menu;
+  // The bytes a delete freed at the end of the items are taken first.
+  if (menu.items_length >= (menu.count + 1) * menu.item_size) {
+    std::uint8_t* items = menu.record + menu.items_at;
+    std::memmove(items + (index + 1) * menu.item_size, items + index * menu.item_size,
+                 (menu.count - index) * menu.item_size);
+    std::memset(items + index * menu.item_size, 0, menu.item_size);
+    put_u16le(menu.record + menu.count_at, static_cast<std::uint16_t>(menu.count + 1));
+    return view_of_block(block);
+  }
   if (mr::StoredLength::get(menu.record) + menu.item_size > kMostRecordLength ||
       menu.items_length + menu.item_size > kMostRecordLength) {
     return {};

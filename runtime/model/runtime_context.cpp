@@ -17,6 +17,7 @@ void clear_current_field() {
 
 void clear_current_panel() {
   RuntimeContext& context = runtime_context();
+  panel_selected(nullptr);
   context.panel = CurrentPanel{};
   context.static_item = CurrentRecord{};
   clear_current_field();

@@ -13,6 +13,9 @@
 
 namespace wdx {
 
+// Parts of records and areas are kept at even lengths.
+inline std::uint32_t round_up_even(std::uint32_t n) { return n + (n & 1u); }
+
 struct SectionedRecord {
   using RecordLength = LeField<std::uint16_t, 0>;  // this word included
   using HeaderLength = LeField<std::uint16_t, 2>;  // H, this word included

@@ -39,20 +39,6 @@ std::uint8_t kind_of(const RecordPlace& record) {
   return static_cast<std::uint8_t>(get<st::Kind>(record.s2) & ~st::kErasing);
 }
 
-// A part of the record at a block offset grown by n zero bytes at its end: the fixed part (1),
-// the type part (2) or the text area (3).
-void grow_static_part(std::uint32_t record, std::size_t part, std::uint32_t n) {
-  if (n == 0) return;
-  const RecordPlace place = record_place(record);
-  const std::uint32_t end = part == 1 ? place.s2.at : part == 2 ? place.s3.at : place.s3.at + place.s3.length;
-  open_panel_room(end, n);
-  std::uint8_t* at = panel().block + record;
-  std::uint8_t* word = at + 2 + 2 * part;
-  put_u16le(word, static_cast<std::uint16_t>(get_u16le(word) + n));
-  sr::RecordLength::put(at, static_cast<std::uint16_t>(sr::RecordLength::get(at) + n));
-  change_area_size(ImageArea::statics, static_cast<std::int32_t>(n));
-}
-
 // The sections of a put-static or get-static block.
 struct StaticBlock {
   ParameterBlock block;
@@ -108,22 +94,23 @@ int set_static_definition(std::uint8_t* block) {
   const std::uint16_t fixed_length = b.block.binary_length();
   const std::uint16_t type_length = b.block.character_length();
   const std::uint16_t text_length = b.text_length();
-  if (list < 2 * (sr::kTextLengthWord) || list > sr::kHeaderLength || fixed_length > sr::kFixedLength ||
-      type_length > sr::kTypeLength || text_length > b.block.variable_length()) {
-    return 1;
-  }
+  if (list < 2 * (sr::kTextLengthWord) || text_length > b.block.variable_length()) return 1;
   const std::int16_t id = b.fixed_word(sf::Id::offset);
   const std::int16_t row = b.fixed_word(sf::Row::offset);
   const std::int16_t column = b.fixed_word(sf::Column::offset);
   std::uint32_t position = 0;
   const bool replacing = find_static(id, row, column, &position) != 0;
+  // A new record has the current lengths; a stored one grows to take a longer block.
+  if (!replacing && (list > sr::kHeaderLength || fixed_length > sr::kFixedLength || type_length > sr::kTypeLength)) {
+    return 1;
+  }
   std::int16_t old_width = 0;
   std::int16_t old_height = 0;
   if (replacing) {
     const RecordPlace record = record_place(p.statics + position);
     old_width = get<sf::Width>(record.s1);
     old_height = get<sf::Height>(record.s1);
-    const std::uint32_t wanted[3] = {fixed_length, even_length(type_length), even_length(text_length)};
+    const std::uint32_t wanted[3] = {fixed_length, round_up_even(type_length), round_up_even(text_length)};
     const std::uint32_t have[3] = {record.s1.length, record.s2.length, record.s3.length};
     std::uint32_t growth = 0;
     for (std::size_t i = 0; i < 3; ++i) growth += wanted[i] > have[i] ? wanted[i] - have[i] : 0;
@@ -132,10 +119,10 @@ int set_static_definition(std::uint8_t* block) {
       return 1;
     }
     for (std::size_t i = 0; i < 3; ++i) {
-      if (wanted[i] > have[i]) grow_static_part(p.statics + position, i + 1, wanted[i] - have[i]);
+      if (wanted[i] > have[i]) grow_record_part(ImageArea::statics, p.statics + position, i + 1, wanted[i] - have[i]);
     }
   } else {
-    const std::uint32_t length = even_length(text_length) + sr::kFixedRecordLength;
+    const std::uint32_t length = round_up_even(text_length) + sr::kFixedRecordLength;
     if (!area_can_grow(ImageArea::statics, length) || !open_panel_room(p.statics + position, length)) return 1;
     std::uint8_t* at = p.block + p.statics + position;
     sr::RecordLength::put(at, static_cast<std::uint16_t>(length));

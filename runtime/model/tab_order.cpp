@@ -11,6 +11,7 @@
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
 #include "runtime/model/item_display.h"
+#include "runtime/model/model_state.h"
 #include "runtime/model/runtime_context.h"
 
 namespace wdx {
@@ -24,7 +25,7 @@ using CursorWrap = LeField<std::uint8_t, 25>;  // panel options: 'n' no wrap, 'r
 constexpr std::uint8_t kNoWrap = 'n';
 constexpr std::uint8_t kReportWrap = 'r';
 
-int last_move_result = 0;
+TabOrderState& state() { return model_state().tab_order; }
 
 std::uint32_t list_count(ImageArea list) { return area_size(list) / 2; }
 
@@ -109,7 +110,7 @@ bool takes_cursor(std::uint32_t index) {
 }
 
 std::int16_t tab_move(std::int16_t n, bool backwards) {
-  last_move_result = 0;
+  state().last_move_result = 0;
   const std::uint32_t count = list_count(ImageArea::tab_order);
   if (count == 0) return 0;
   const CurrentField before = runtime_context().field;
@@ -126,17 +127,17 @@ std::int16_t tab_move(std::int16_t n, bool backwards) {
     } else {
       if (tab_focus_state(1) == 1 || cursor_wrap() == kNoWrap) break;
       if (move_focus_across_child(backwards ? 1 : 0) != 0) {
-        last_move_result = 2;
+        state().last_move_result = 2;
         break;
       }
-      if (cursor_wrap() == kReportWrap) last_move_result = 1;
+      if (cursor_wrap() == kReportWrap) state().last_move_result = 1;
       at = backwards ? count : 1;
     }
     if (takes_cursor(static_cast<std::uint32_t>(at - 1))) {
       answer = list_entry(ImageArea::tab_order, static_cast<std::uint32_t>(at - 1));
       break;
     }
-    if (steps + 1 == count) last_move_result = 0;
+    if (steps + 1 == count) state().last_move_result = 0;
   }
   runtime_context().field = before;
   return answer;
@@ -146,19 +147,41 @@ std::int16_t tab_move(std::int16_t n, bool backwards) {
 // or kNotEntered.
 constexpr std::int64_t kNotEntered = -1;
 
-// Within an occurrence run: the entries [from, to) of the field order are all of one repeat
-// group and lie at or before a place, the last occurrence entered being the last of them.
-struct OrderResume {
-  bool active = false;
-  bool valid = false;
-  std::int16_t group = 0, row = 0, column = 0;
-  std::uint32_t from = 0, to = 0, count = 0;  // count: the list's count then
-};
-OrderResume resume;
-OrderResume pending;  // what the field being entered leaves, kept once it is in the list
+// The resume point of an occurrence run (tab_order_state.h), when it was made for the current
+// panel and fast paths are taken.
+bool resume_applies() {
+  const TabOrderState& s = state();
+  return s.resume.active && s.resume.valid && s.panel.is(runtime_context().panel.block) &&
+         !model_state().put_field.plain_walks_only;
+}
 
 bool lies_strictly_before(std::int16_t row, std::int16_t column, std::int16_t than_row, std::int16_t than_column) {
   return row < than_row || (row == than_row && column < than_column);
+}
+
+constexpr std::uint32_t kNotInList = 0xFFFFFFFF;
+
+// field_order_index of an occurrence's master. Within a run the master's first place is kept:
+// the list only grows by new numbers, so it moves on by the entries opened before it.
+int master_order_index(std::int16_t master) {
+  TabOrderState& s = state();
+  const bool kept = s.resume.active && s.panel.is(runtime_context().panel.block) &&
+                    !model_state().put_field.plain_walks_only;
+  if (!kept) return field_order_index(master);
+  if (const std::uint32_t record = field_record_of(master)) {
+    // The master's own position word is what the whole lookup tries first.
+    const std::int16_t position = get<fb::OrderPosition>(record_place(record).s1);
+    if (position >= 1 && static_cast<std::uint32_t>(position) <= list_count(ImageArea::field_order) &&
+        list_entry(ImageArea::field_order, static_cast<std::uint32_t>(position - 1)) == master) {
+      return position;
+    }
+  }
+  for (const auto& [number, index] : s.master_places) {
+    if (number == master) return index == kNotInList ? 0 : static_cast<int>(index + 1);
+  }
+  const int found = field_order_index(master);
+  s.master_places.emplace_back(master, found > 0 ? static_cast<std::uint32_t>(found - 1) : kNotInList);
+  return found;
 }
 
 std::int64_t field_order_place(const OrderFacts& facts, std::int16_t before, bool entering = false) {
@@ -169,7 +192,7 @@ std::int64_t field_order_place(const OrderFacts& facts, std::int16_t before, boo
   std::uint32_t index = 0;
   if (facts.occurrence >= fb::kFirstOccurrence) {
     const std::int16_t group = facts.repeat_group;
-    const int master = field_order_index(facts.master);
+    const int master = master_order_index(facts.master);
     if (master == 0) {
       index = count;
     } else {
@@ -189,7 +212,8 @@ std::int64_t field_order_place(const OrderFacts& facts, std::int16_t before, boo
       if (!found) p = last_of_group;
       const std::uint32_t start = p;
       // The entries the last occurrence passed, and it, lie before a place after its own.
-      if (resume.active && resume.valid && resume.group == group && resume.count == count && start >= resume.from &&
+      const OrderResume& resume = state().resume;
+      if (resume_applies() && resume.group == group && resume.count == count && start >= resume.from &&
           start < resume.to && lies_strictly_before(resume.row, resume.column, row, column)) {
         p = resume.to;
       }
@@ -199,7 +223,9 @@ std::int64_t field_order_place(const OrderFacts& facts, std::int16_t before, boo
         ++p;
       }
       index = p;
-      if (entering && resume.active) pending = OrderResume{true, true, group, row, column, start, p + 1, count + 1};
+      if (entering && state().resume.active) {
+        state().pending = OrderResume{true, true, group, row, column, start, p + 1, count + 1};
+      }
     }
   } else if (before != 0) {
     const FieldPlace previous = place_of_number(before);
@@ -308,7 +334,7 @@ void insert_into_tab_order(std::int16_t n) {
 
 OrderPlaces new_field_order_places(const OrderFacts& facts, std::int16_t before, std::int16_t n, bool tab) {
   OrderPlaces places;
-  pending = OrderResume{};
+  state().pending = OrderResume{};
   const std::int64_t order = field_order_place(facts, before, true);
   places.ordered = order != kNotEntered;
   places.order_at = static_cast<std::uint32_t>(places.ordered ? order : 0);
@@ -323,18 +349,24 @@ OrderPlaces new_field_order_places(const OrderFacts& facts, std::int16_t before,
 }
 
 void reset_order_resume(bool active) {
-  resume = OrderResume{};
-  resume.active = active;
-  pending = OrderResume{};
+  TabOrderState& s = state();
+  s.resume = OrderResume{};
+  s.resume.active = active;
+  s.pending = OrderResume{};
+  s.master_places.clear();
+  s.panel.block = active ? runtime_context().panel.block : nullptr;
 }
 
 void enter_new_field_orders(const OrderPlaces& places, std::int16_t n) {
-  if (resume.active) {
-    const bool active = resume.active;
-    resume = places.ordered && pending.valid ? pending : OrderResume{};
-    resume.active = active;
+  TabOrderState& s = state();
+  if (s.resume.active) {
+    s.resume = places.ordered && s.pending.valid ? s.pending : OrderResume{};
+    s.resume.active = true;
   }
   if (places.ordered) {
+    for (auto& [number, index] : s.master_places) {
+      if (index != kNotInList && index >= places.order_at) ++index;
+    }
     set_list_entry(ImageArea::field_order, places.order_at, n);
     put<fb::OrderPosition>(current_field_place().own.s1, static_cast<std::int16_t>(places.order_at + 1));
   }
@@ -348,7 +380,7 @@ std::int16_t next_tab_field(std::int16_t n) { return tab_move(n, false); }
 
 std::int16_t previous_tab_field(std::int16_t n) { return tab_move(n, true); }
 
-int tab_move_result() { return last_move_result; }
+int tab_move_result() { return state().last_move_result; }
 
 void update_field_order_index() {
   const FieldPlace place = current_field_place();

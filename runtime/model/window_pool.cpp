@@ -19,6 +19,10 @@
 #include "runtime/model/panel_store.h"
 #include "runtime/model/panel_window.h"
 #include "runtime/model/runtime_context.h"
+#include "runtime/memory/memory_blocks.h"
+#include "runtime/memory/object_area.h"
+#include "runtime/model/panel_window.h"
+#include "runtime/model/sectioned_record.h"
 #include "runtime/model/window_view.h"
 #include "runtime/text/codepage.h"
 
@@ -30,7 +34,6 @@ constexpr std::uint32_t kPoolHeader = 4;  // object length and container tag
 constexpr std::uint32_t kRecordBase = window_record::kTitleOffset;
 constexpr std::size_t kDefaultBlockSize = kRecordBase + 80;
 
-std::uint32_t round_up_even(std::uint32_t n) { return n + (n & 1u); }
 
 std::uint32_t pool_length() { return AreaObject::Length::get(window_pool()); }
 
@@ -389,9 +392,11 @@ int get_window_definition(std::uint8_t* block) {
   if (given.title_area_length > 0) {
     std::size_t count = 0;
     if (view.list_word(4) == 0) {
+      // Up to the record's title area; the title length says how much of it is in use.
       count = std::min(given.title_area_length, window.title_area_length);
+      const std::uint16_t in_use = std::min<std::uint16_t>(record_title_length, static_cast<std::uint16_t>(count));
       if (view.has_list_word(3)) put_u16le(block + parameter_block::kListOffset + 6, static_cast<std::uint16_t>(count));
-      if (view.has_list_word(4)) put_u16le(block + parameter_block::kListOffset + 8, static_cast<std::uint16_t>(count));
+      if (view.has_list_word(4)) put_u16le(block + parameter_block::kListOffset + 8, in_use);
     } else {
       count = std::min({view.list_word(4), record_title_length, given.title_area_length});
     }

@@ -15,6 +15,7 @@
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
 #include "runtime/model/item_areas.h"
+#include "runtime/model/model_state.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/runtime_context.h"
 #include "tests/runtime/model/item_blocks.h"
@@ -663,6 +664,51 @@ TEST_F(FieldItems, AMaximumLengthOfMinusOneIsTakenFromTheMask) {
   list.kind('l');
   ASSERT_EQ(put(list), 0);
   EXPECT_EQ(test::base_word(get(2), 30), 1);  // an item length of 0 becomes 1
+}
+
+TEST_F(FieldItems, ANewFieldIsPlacedByTheWholeWalkAfterAReplaceLeftTheAreaOutOfOrder) {
+  for (std::int16_t row = 1; row <= 3; ++row) {
+    FieldDef field;
+    field.row = row;
+    ASSERT_EQ(put(field), 0);
+  }
+  // Without the keep-control bit a replace keeps the record's place: row 9 stands second.
+  FieldDef moved;
+  moved.number = 2;
+  moved.row = 9;
+  ASSERT_EQ(put(moved), 0);
+  ASSERT_EQ(record_order(), (std::vector<std::int16_t>{1, 2, 3}));
+  FieldDef fresh;
+  fresh.row = 5;
+  ASSERT_EQ(put(fresh), 0);
+  // The walk stops at the first record after row 5: field 2 at row 9.
+  EXPECT_EQ(record_order(), (std::vector<std::int16_t>{1, 4, 2, 3}));
+  EXPECT_TRUE(image_sound());
+}
+
+TEST_F(FieldItems, ARecordNumberedBeyondTheTableIsReplacedAndFoundAgain) {
+  // A stored image may hold a record whose number its offset table does not reach yet.
+  FieldDef first;
+  first.row = 1;
+  ASSERT_EQ(put(first), 0);
+  FieldDef second;
+  second.row = 2;
+  ASSERT_EQ(put(second), 0);
+  const CurrentPanel& panel = runtime_context().panel;
+  const std::uint32_t second_at = field_record_of(2) - panel.fields;
+  put_i16le(panel.block + field_record_of(2) + 2 + 30, 3);  // the second record now carries 3
+  put_u32le(panel.block + panel.offset_table + 4, 0);
+  drop_panel_caches();  // as loading such an image would
+  ASSERT_TRUE(image_sound());
+  FieldDef again;
+  again.number = 3;
+  again.row = 2;
+  again.width = 70;
+  ASSERT_EQ(put(again), 0);
+  EXPECT_EQ(record_order(), (std::vector<std::int16_t>{1, 3}));
+  EXPECT_EQ(field_record_of(3) - runtime_context().panel.fields, second_at);
+  EXPECT_EQ(test::base_word(get(3), 22), 70);
+  EXPECT_TRUE(image_sound());
 }
 
 }  // namespace

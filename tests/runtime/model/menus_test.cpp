@@ -519,5 +519,31 @@ TEST(MenuLabels, LabelsMarkMnemonicsDoubleLoneAmpersandsAndTabTheKeyColumn) {
   }
 }
 
+TEST_F(Menus, AddAndDeleteCyclesLeaveTheRecordItsLength) {
+  open_window("MAIN");
+  put_menu("MAINMENU", sample_menu());
+  // The first add grows the record by an item; the delete keeps the record's lengths.
+  ASSERT_EQ(change(kPutMenuItem, {14, 1, 0, 'x', ' ', "Close"}), 0);
+  ASSERT_EQ(change(kDeleteMenuItem, only(14)), 0);
+  select_window_menu();
+  const std::uint32_t length = current_menu_view().stored_length;
+  for (int cycle = 0; cycle < 1000; ++cycle) {
+    ASSERT_EQ(change(kPutMenuItem, {14, 1, 0, 'x', ' ', "Close"}), 0) << cycle;
+    ASSERT_EQ(change(kDeleteMenuItem, only(14)), 0) << cycle;
+  }
+  select_window_menu();
+  EXPECT_EQ(current_menu_view().stored_length, length);
+  // The freed item bytes are taken by the next add wherever it goes, the items keep their order.
+  ASSERT_EQ(change(kDeleteMenuItem, only(12)), 0);
+  ASSERT_EQ(change(kPutMenuItem, {31, 3, 0, 'x', ' ', "About"}), 0);
+  ASSERT_EQ(change(kInsertMenuItem, {15, 13, 0, 'x', ' ', "Save"}), 0);
+  std::vector<std::int16_t> ids;
+  for (const Item& item : menu_items()) ids.push_back(item.id);
+  EXPECT_EQ(ids, (std::vector<std::int16_t>{1, 11, 15, 13, 2, 21, 3, 31}));
+  EXPECT_EQ(menu_items()[2].text, "Save");
+  select_window_menu();
+  EXPECT_EQ(current_menu_view().stored_length, length);
+}
+
 }  // namespace
 }  // namespace wdx

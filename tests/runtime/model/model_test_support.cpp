@@ -7,6 +7,7 @@
 #include "runtime/common/byte_layout.h"
 #include "runtime/config/product.h"
 #include "runtime/memory/memory_blocks.h"
+#include "runtime/model/model_state.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/runtime_context.h"
@@ -23,12 +24,14 @@ void FreshRuntime::SetUp() {
   release_all_runtime_memory();
   panel_store_state() = PanelStoreState{};
   runtime_context() = RuntimeContext{};
+  model_state() = ModelState{};
 }
 
 void FreshRuntime::TearDown() {
   release_all_runtime_memory();
   panel_store_state() = PanelStoreState{};
   runtime_context() = RuntimeContext{};
+  model_state() = ModelState{};
 }
 
 std::int16_t dispatch(std::int16_t code, std::uint8_t* block) {

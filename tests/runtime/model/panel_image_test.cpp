@@ -9,9 +9,11 @@
 
 #include "runtime/common/byte_layout.h"
 #include "runtime/memory/memory_blocks.h"
+#include "runtime/model/field_records.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/runtime_context.h"
+#include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
 
 namespace wdx {
@@ -176,6 +178,60 @@ TEST_F(PanelImage, APanelWithoutFieldsHasAnEmptyTableAndNoFieldStateBytes) {
   EXPECT_EQ(current_tab_order_count(), 0);
   EXPECT_EQ(panel_block::RuntimeSize::get(panel.block), panel_runtime::kFixedSize);
   EXPECT_EQ(panel.runtime_end, panel.runtime_area + panel_runtime::kFixedSize);
+}
+
+TEST_F(PanelImage, APutFieldThatWidensThePanelRecordRaisesTheCountOfTheSamePut) {
+  PanelSpec spec;
+  spec.header_length = 20;
+  spec.fixed_length = 40;
+  std::uint8_t* block = make_current_block(test::panel_image(spec));
+  test::FieldDef first;
+  first.base_words = {{20, 1}};
+  std::vector<std::uint8_t> put_first = test::field_put_block(first);
+  ASSERT_EQ(set_field_definition(put_first.data()), 0);
+  // Program offset 32000 and length 768 reach 32768: the record widens in the same put.
+  test::FieldDef wide;
+  wide.row = 1;
+  wide.program_length = 768;
+  wide.base_words = {{14, 32000}, {20, 2}};
+  std::vector<std::uint8_t> put_wide = test::field_put_block(wide);
+  ASSERT_EQ(set_field_definition(put_wide.data()), 0);
+  const CurrentPanel& panel = runtime_context().panel;
+  const PanelRecordView view = view_panel_record(panel.block + panel.record);
+  EXPECT_EQ(view.header_length, 30);
+  EXPECT_EQ(view.fixed_length, 44);
+  EXPECT_EQ(panel_fixed::ProgramCount::get(view.fixed), 2);
+  EXPECT_EQ(get_program_length(), 32768u);
+  EXPECT_EQ(check_panel_image(panel.block + panel_block::kImageOffset, panel_block::ImageLength::get(panel.block)),
+            nullptr);
+  free_block(runtime_context().panel.block);
+  (void)block;
+}
+
+TEST_F(PanelImage, WideningAnOddHeaderMakesNoTextOfItsHalfWord) {
+  // A header of 21 bytes reaches text 5 (word 9) whole and word 10 by its low byte only.
+  PanelSpec spec;
+  spec.header_length = 22;
+  std::vector<std::uint8_t> image = test::panel_image(spec);
+  const std::size_t record = 28;
+  const std::size_t length = get_u16le(image.data() + record);
+  put_u16le(image.data() + record + 2, 21);
+  image.erase(image.begin() + static_cast<std::ptrdiff_t>(record + 2 + 21));
+  image[record + 2 + 20] = 7;  // the half word: as a text length it would be 7
+  // The record keeps its length: its texts take the byte.
+  image.insert(image.begin() + static_cast<std::ptrdiff_t>(record + length - 1), 0);
+  put_u16le(image.data() + record + 2 + 6, static_cast<std::uint16_t>(get_u16le(image.data() + record + 2 + 6) + 1));
+  ASSERT_EQ(check_panel_image(image.data(), static_cast<std::uint32_t>(image.size())), nullptr);
+  make_current_block(image);
+  ASSERT_EQ(set_program_length(40000), 0);
+  const CurrentPanel& panel = runtime_context().panel;
+  const PanelRecordView view = view_panel_record(panel.block + panel.record);
+  EXPECT_EQ(view.header_length, 30);
+  EXPECT_EQ(view.text_length(6), 0u);
+  EXPECT_EQ(get_program_length(), 40000u);
+  EXPECT_EQ(check_panel_image(panel.block + panel_block::kImageOffset, panel_block::ImageLength::get(panel.block)),
+            nullptr);
+  free_block(runtime_context().panel.block);
 }
 
 }  // namespace

@@ -296,6 +296,37 @@ TEST_F(Properties, RefusalsChangeNothing) {
   EXPECT_EQ(record_order(), order_before);
 }
 
+TEST_F(Properties, ATextLetterNamesOnlyTheTextsOfItsObject) {
+  struct Case {
+    char object;
+    std::vector<std::int16_t> identity;
+    char last;  // the object's last text
+  };
+  // Window title; panel texts 0-7 (word 12 reserved, 13 the extension mark); field texts 0-8;
+  // static text; group member list and title; repeat group member list.
+  const std::vector<Case> cases = {{'W', {}, 'A'},        {'P', {}, 'H'}, {'F', {1}, 'I'},
+                                   {'S', {3, 14, 1}, 'A'}, {'G', {1}, 'B'}, {'R', {1}, 'A'}};
+  const auto window = [] {
+    const std::uint8_t* record = runtime_context().window.record;
+    return std::vector<std::uint8_t>(record, record + get_u16le(record));
+  };
+  for (const Case& c : cases) {
+    std::string out;
+    EXPECT_EQ(property(Ask{c.object, 'V', c.last, 0, 2, ' ', ' ', ' ', c.identity}, out), 0) << c.object;
+    const std::vector<std::uint8_t> image = test::current_image();
+    const std::vector<std::uint8_t> window_before = window();
+    for (char letter = static_cast<char>(c.last + 1); letter <= 'N'; ++letter) {
+      const Ask ask{c.object, 'V', letter, 0, 2, ' ', ' ', ' ', c.identity};
+      EXPECT_EQ(property(ask, out), 2) << c.object << " " << letter;
+      EXPECT_EQ(set(ask, "xy"), 2) << c.object << " " << letter;
+      const Ask length_change{c.object, 'V', letter, 0, 4, ' ', ' ', 'L', c.identity};
+      EXPECT_EQ(set(length_change, "wxyz"), 2) << c.object << " " << letter;
+    }
+    EXPECT_EQ(test::current_image(), image) << c.object;
+    EXPECT_EQ(window(), window_before) << c.object;
+  }
+}
+
 // An occurrence's record has a 4-byte header: no word for its character section's length, so
 // that section cannot grow, and the refusal changes no byte of the fields area.
 class Occurrences : public test::ItemPanel {};

@@ -87,6 +87,17 @@ TEST_F(RepeatGroups, ALayoutEndsWhenThePanelHoldsNoMoreFields) {
   EXPECT_EQ(test::base_word(group(1), 12), 1);  // visible rows: the members' row
 }
 
+TEST_F(RepeatGroups, OccurrencesAcrossStopWhereTheirColumnWouldPassSixteenBits) {
+  // 100 columns an occurrence: the 328th across would stand at column 32800.
+  member(0, 0, 1000, 1, 0, "CELL");
+  ASSERT_EQ(put_group(RepeatDef{0, 0, 0, 32767, 10, 1, 0, 500, 0, 0, 0, {1}, {}}), 0);
+  const std::vector<Occurrence> made = occurrences();
+  ASSERT_EQ(made.size(), 327u);
+  for (std::size_t i = 0; i < made.size(); ++i) EXPECT_EQ(std::get<4>(made[i]), 100 * static_cast<int>(i + 1));
+  EXPECT_EQ(test::base_word(group(1), 12), 1);  // visible rows: the members' row
+  EXPECT_TRUE(image_sound());
+}
+
 TEST_F(RepeatGroups, AnOccurrenceReadsAsItsMasterWithItsOwnPlace) {
   member(3, 1, 100, 4, 0, "AMOUNT");
   ASSERT_EQ(put_group(RepeatDef{0, 3, 1, 300, 30, 3, 0, 1, 0, 0, 0, {1}, {}}), 0);

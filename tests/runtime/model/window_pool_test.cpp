@@ -84,7 +84,7 @@ TEST_F(WindowPool, GetWindowOfAMissingWindowAnswersOneAndKeepsTheSelection) {
   std::vector<std::uint8_t> get = test::window_name_block("A");
   ASSERT_EQ(dispatch(kGetWindow, get), 0);
   EXPECT_EQ(get_u16le(get.data() + 8), 80);
-  EXPECT_EQ(get_u16le(get.data() + 10), 80);
+  EXPECT_EQ(get_u16le(get.data() + 10), 14);  // the bytes in use
   EXPECT_EQ(std::string(reinterpret_cast<const char*>(get.data() + 100), 14), "The title of A");
   EXPECT_EQ(get_i16le(get.data() + 12), id_of("A"));
   EXPECT_EQ(current_window_name(), "B");
@@ -197,6 +197,22 @@ TEST_F(WindowPool, ALongerTitleGrowsTheRecordAndKeepsThePoolWalkable) {
   store_window_title(reinterpret_cast<const std::uint8_t*>(longer.data()), longer.size());
   EXPECT_EQ(window_record::TitleLength::get(runtime_context().window.record), 200);
   EXPECT_EQ(window_names(), (Names{"B", "A"}));
+}
+
+TEST_F(WindowPool, GetWindowWithTitleLengthZeroAnswersTheAreaAndTheBytesInUse) {
+  ASSERT_EQ(open("A", 0, "Alpha window"), 0);
+  const auto title_lengths = [&] {
+    std::vector<std::uint8_t> get = test::window_name_block("A");
+    EXPECT_EQ(dispatch(kGetWindow, get), 0);
+    return std::pair<int, int>{get_u16le(get.data() + 8), get_u16le(get.data() + 10)};
+  };
+  EXPECT_EQ(title_lengths(), (std::pair<int, int>{80, 12}));
+  test::WindowSpec renamed;
+  renamed.name = "A";
+  renamed.title = "Renamed A";
+  std::vector<std::uint8_t> set = test::window_block(renamed);
+  ASSERT_EQ(dispatch(kSetWindow, set), 0);
+  EXPECT_EQ(title_lengths(), (std::pair<int, int>{80, 9}));
 }
 
 }  // namespace
