@@ -568,7 +568,7 @@ struct FieldPut {
   std::uint32_t record_growth = 0, table_growth = 0;
   std::array<std::uint32_t, 4> part_growth{};
   std::uint16_t base_copied = 0;
-  // The record job.
+  // The record put.
   std::uint32_t at = 0;  // area offset
   std::int16_t number = 0;
   bool others_moved = false;
@@ -697,7 +697,7 @@ void find_place(FieldPut& job) {
   }
 }
 
-// The room the put needs, checked before anything changes; false refuses the job.
+// The room the put needs, checked before anything changes; false refuses the put.
 bool room_for_put(FieldPut& job) {
   const CurrentPanel& p = panel();
   const FieldBlock& b = job.b;

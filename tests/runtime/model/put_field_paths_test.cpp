@@ -185,31 +185,56 @@ class TwoPanels : public test::FreshRuntime {
     ASSERT_EQ(select_window_by_id(window), 0);
     ASSERT_EQ(select_panel_by_name(test::name8(panel).data()), 0);
   }
-  // Field n of panel A or B: A's rows go down, B's go up, so only A's area stays in order.
-  static std::vector<std::uint8_t> field(bool a, std::int16_t n) {
+  // Each panel gets fields at rows 1 to 3, field 1 replaced at a row of its own (50 on B: its
+  // record keeps its place, so B's area is out of order with the sizes of A's), then fields at
+  // rows 4 to kLastRow.
+  static void put_field(std::int16_t number, std::int16_t row) {
     FieldDef def;
-    def.row = a ? n : static_cast<std::int16_t>(40 - n);
-    if (!a && n % 3 == 0) def.number = static_cast<std::int16_t>(n / 3);  // replaces in B
-    return test::field_put_block(def);
+    def.number = number;
+    def.row = row;
+    std::vector<std::uint8_t> block = test::field_put_block(def);
+    EXPECT_EQ(dispatch(test::kPutField, block), 0);
   }
-  // The images of A and B after the puts, alternating between them or not.
+  static void start_panel(bool a) {
+    for (std::int16_t row = 1; row <= 3; ++row) put_field(0, row);
+    put_field(1, a ? 1 : 50);
+  }
+  static constexpr std::int16_t kLastRow = 30;
+  // The images of A and B: both in one runtime with the puts alternating between them, or each
+  // built alone in a fresh runtime.
   std::pair<std::vector<std::uint8_t>, std::vector<std::uint8_t>> build(bool alternate) {
+    if (!alternate) {
+      TearDown();
+      SetUp();
+      open("WA", "PA");
+      start_panel(true);
+      for (std::int16_t row = 4; row <= kLastRow; ++row) put_field(0, row);
+      std::vector<std::uint8_t> image_a = test::current_image();
+      TearDown();
+      SetUp();
+      open("WB", "PB");
+      start_panel(false);
+      for (std::int16_t row = 4; row <= kLastRow; ++row) put_field(0, row);
+      return {image_a, test::current_image()};
+    }
     TearDown();
     SetUp();
     const std::int16_t a = open("WA", "PA");
     const std::int16_t b = open("WB", "PB");
-    constexpr std::int16_t kPuts = 30;
-    const auto put_on = [&](bool on_a, std::int16_t n) {
-      switch_to(on_a ? a : b, on_a ? "PA" : "PB");
-      std::vector<std::uint8_t> block = field(on_a, n);
-      EXPECT_EQ(dispatch(test::kPutField, block), 0);
-    };
-    for (std::int16_t n = 0; n < kPuts; ++n) {
-      put_on(true, n);
-      if (alternate) put_on(false, n);
-    }
-    if (!alternate) {
-      for (std::int16_t n = 0; n < kPuts; ++n) put_on(false, n);
+    // B's replace first, then A's: A's area is known in order and has B's sizes when B's next
+    // put comes.
+    switch_to(a, "PA");
+    for (std::int16_t row = 1; row <= 3; ++row) put_field(0, row);
+    switch_to(b, "PB");
+    for (std::int16_t row = 1; row <= 3; ++row) put_field(0, row);
+    put_field(1, 50);
+    switch_to(a, "PA");
+    put_field(1, 1);
+    for (std::int16_t row = 4; row <= kLastRow; ++row) {
+      switch_to(b, "PB");
+      put_field(0, row);
+      switch_to(a, "PA");
+      put_field(0, row);
     }
     switch_to(a, "PA");
     std::vector<std::uint8_t> image_a = test::current_image();
@@ -218,11 +243,11 @@ class TwoPanels : public test::FreshRuntime {
   }
 };
 
-TEST_F(TwoPanels, PutsAlternatingBetweenTwoPanelsGiveTheImagesOfPutsMadeOneAfterTheOther) {
+TEST_F(TwoPanels, PutsAlternatingBetweenTwoPanelsGiveTheImagesOfEachPanelBuiltAlone) {
+  const auto alone = build(false);
   const auto alternating = build(true);
-  const auto one_after_the_other = build(false);
-  EXPECT_EQ(alternating.first, one_after_the_other.first);
-  EXPECT_EQ(alternating.second, one_after_the_other.second);
+  EXPECT_EQ(alternating.first, alone.first);
+  EXPECT_EQ(alternating.second, alone.second);
 }
 
 }  // namespace
