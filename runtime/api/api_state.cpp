@@ -2,9 +2,11 @@
 
 namespace wdx {
 
-ApiState& api_state() {
-  static ApiState state;
-  return state;
-}
+namespace {
+// Built before any code runs, so no call pays for a first-use check.
+constinit ApiState the_state;
+}  // namespace
+
+ApiState& api_state() { return the_state; }
 
 }  // namespace wdx

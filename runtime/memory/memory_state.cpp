@@ -2,9 +2,11 @@
 
 namespace wdx {
 
-MemoryState& memory_state() {
-  static MemoryState state;
-  return state;
-}
+namespace {
+// Built before any code runs, so no call pays for a first-use check.
+constinit MemoryState the_state;
+}  // namespace
+
+MemoryState& memory_state() { return the_state; }
 
 }  // namespace wdx

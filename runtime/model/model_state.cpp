@@ -5,10 +5,12 @@
 
 namespace wdx {
 
-ModelState& model_state() {
-  static ModelState state;
-  return state;
-}
+namespace {
+// Built before any code runs, so no call pays for a first-use check.
+constinit ModelState the_state;
+}  // namespace
+
+ModelState& model_state() { return the_state; }
 
 namespace {
 

@@ -2,9 +2,11 @@
 
 namespace wdx {
 
-PanelfileState& panelfile_state() {
-  static PanelfileState state;
-  return state;
-}
+namespace {
+// Built before any code runs, so no call pays for a first-use check.
+constinit PanelfileState the_state;
+}  // namespace
+
+PanelfileState& panelfile_state() { return the_state; }
 
 }  // namespace wdx

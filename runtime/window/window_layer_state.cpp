@@ -2,9 +2,11 @@
 
 namespace wdx {
 
-WindowLayerState& window_layer_state() {
-  static WindowLayerState state;
-  return state;
-}
+namespace {
+// Built before any code runs, so no call pays for a first-use check.
+constinit WindowLayerState the_state;
+}  // namespace
+
+WindowLayerState& window_layer_state() { return the_state; }
 
 }  // namespace wdx
