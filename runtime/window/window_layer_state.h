@@ -5,12 +5,14 @@
 #pragma once
 
 #include "runtime/window/file_request_hook.h"
+#include "runtime/window/panel_window_state.h"
 
 namespace wdx {
 
 struct WindowLayerState {
   FileRequestHook file_request;
   bool fatal_exit_running = false;
+  PanelWindowState panel_windows;
   bool operator==(const WindowLayerState&) const = default;
 };
 
