@@ -1,6 +1,7 @@
 // Panel windows as the window system sees them: classes, styles, size, place, title, owners,
 // activation, closing, terminate, and the items display-panel places.
 #include <windows.h>
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "runtime/common/byte_layout.h"
+#include "runtime/common/request_handlers.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/window_classes.h"
@@ -384,6 +386,56 @@ TEST_F(DisplayedPanels, ASecondPanelInTheSameWindowKeepsTheFirstAndClearWindowRe
   EXPECT_TRUE(IsWindow(window_of("W")));
   EXPECT_EQ(runtime_context().panel.block, nullptr);
   EXPECT_EQ(by_name(18, "FIRST"), 1);  // set-current-panel: released with the window's panels
+}
+
+TEST_F(PanelWindows, AForeignParentHoldsWindowsWithoutOwnerAsChildrenFillingItsClientArea) {
+  HWND host = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500, 400, nullptr,
+                              nullptr, GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(host, nullptr);
+  std::vector<std::uint8_t> slot(8, 0);
+  std::memcpy(slot.data(), &host, sizeof host);
+  EXPECT_EQ(handle_set_parent_window(slot.data()), -1);
+  ASSERT_EQ(open(Shape{}), 0);
+  HWND window = window_of("W");
+  EXPECT_EQ(GetParent(window), host);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE)) & 0x44000000u, 0x44000000u);
+  RECT inside, area;
+  GetWindowRect(window, &inside);
+  GetClientRect(host, &area);
+  EXPECT_EQ(inside.right - inside.left, area.right);
+  std::vector<std::uint8_t> none(2, 0);
+  ASSERT_EQ(dispatch(kCloseWindow, none), 0);
+  EXPECT_FALSE(IsWindow(window));
+  DestroyWindow(host);
+}
+
+TEST_F(PanelWindows, TheStatusBarFlagGivesTheWindowAStatusBar) {
+  std::vector<std::uint8_t> block = block_of(Shape{});
+  block[kOptions + 32] = 0x20;
+  ASSERT_EQ(dispatch(kOpenWindow, block), 0);
+  HWND bar = GetDlgItem(window_of("W"), 16000);
+  ASSERT_NE(bar, nullptr);
+  char class_name[64] = {};
+  GetClassNameA(bar, class_name, sizeof class_name);
+  EXPECT_STREQ(class_name, STATUSCLASSNAMEA);
+}
+
+TEST_F(PanelWindows, SetFocusAndBringToFrontRaiseALaterWindowAndAnswerOneForNone) {
+  Shape a;
+  a.name = "A";
+  a.menu_rows = 1;
+  ASSERT_EQ(open(a), 0);
+  Shape b = a;
+  b.name = "B";
+  ASSERT_EQ(open(b), 0);
+  EXPECT_EQ(by_name(73, "B"), 0);
+  EXPECT_EQ(test::window_names(), (std::vector<std::string>{"B", "A"}));
+  EXPECT_EQ(by_name(73, "A"), 0);
+  EXPECT_EQ(test::window_names(), (std::vector<std::string>{"A", "B"}));
+  EXPECT_EQ(by_name(139, "B"), 0);
+  EXPECT_EQ(test::window_names().front(), "B");
+  EXPECT_EQ(by_name(139, "NONE"), 1);
+  EXPECT_EQ(by_name(73, "NONE"), 1);
 }
 
 TEST_F(PanelWindows, ClearWindowWithoutAWindowAnswersOne) {
