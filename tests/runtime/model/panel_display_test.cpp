@@ -82,14 +82,15 @@ TEST_F(PanelDisplay, AWholeDrawingPaintsStaticsThenFieldsThenTheStaticsOnTop) {
   EXPECT_EQ(panel_byte(panel_options::DisplayState::offset), 0);
 }
 
-TEST_F(PanelDisplay, WithDisplayStateZeroOnlyTheFieldsAndTheTopLayerAreShown) {
+// The statics on top are left for the top layer only by a whole drawing: none are repainted.
+TEST_F(PanelDisplay, WithDisplayStateZeroOnlyTheFieldsAreShown) {
   ASSERT_EQ(display(), 0);
   // A window being redisplayed draws its panels whole; once shown it does not.
   ASSERT_EQ(display(), 0);
   EXPECT_EQ(recorder_.calls.front(), "static 1");
   window_options::Redisplay::put(runtime_context().window.options, 0);
   ASSERT_EQ(display(), 0);
-  EXPECT_EQ(recorder_.calls, (std::vector<std::string>{"field 1", "field 2", "static 2"}));
+  EXPECT_EQ(recorder_.calls, (std::vector<std::string>{"field 1", "field 2"}));
 }
 
 TEST_F(PanelDisplay, AHiddenPanelDrawsNothingAndKeepsItsDisplayState) {
