@@ -13,7 +13,8 @@ struct PanelWindowState {
   void* panel_window = nullptr;    // the handle cell of the current panel window
   void* foreign_parent = nullptr;  // set-parent-window
   bool host_owns_windows = false;
-  void* caption_active = nullptr;
+  void* caption_active = nullptr;  // the child window whose caption was drawn active last
+  void* foreign_owned = nullptr;   // the window of owner -1 (in another program's window)
   void* system_library = nullptr;  // the 3-D controls library, when it was loaded
   bool operator==(const PanelWindowState&) const = default;
 };

@@ -17,6 +17,7 @@
 #include "runtime/model/panel_window.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
+#include "runtime/window/panel_window_frames.h"
 #include "runtime/window/panel_window_geometry.h"
 #include "runtime/window/panel_window_services.h"
 #include "runtime/window/window_classes.h"
@@ -233,6 +234,7 @@ int OsPanelWindows::create_panel_window() {
   bool replaced_style = false;
   if (owner != 0) {
     parent = owner_handle(0);
+    if (owner == -1) deactivate_top_child_caption(parent, nullptr);
   } else {
     HWND foreign = static_cast<HWND>(state().foreign_parent);
     if (foreign != nullptr && owner_handle(1) == nullptr) {
@@ -273,9 +275,14 @@ int OsPanelWindows::create_panel_window() {
   const std::uint8_t show = op::ShowMode::get(window.options);
   const bool stays_hidden = show == op::kHiddenShow || show == op::kPopupMenuShow || option_hid() != 0;
   if (!stays_hidden) apply_show_mode(show);
-  if (owner > 0) {
+  if (owner == -1) {
+    activate_child_caption(handle);
+    state().foreign_owned = handle;
+  } else if (owner > 0) {
+    set_child_caption_active(nullptr);
     SetActiveWindow(handle);
     BringWindowToTop(handle);
+    set_child_caption_active(handle);
   }
   if (stays_hidden) return 0;
   const bool wants_front =
@@ -489,6 +496,7 @@ int OsPanelWindows::destroy_panel_window() {
   }
   if (state().panel_window == handle) state().panel_window = nullptr;
   if (state().caption_active == handle) state().caption_active = nullptr;
+  if (state().foreign_owned == handle) state().foreign_owned = nullptr;
   DestroyWindow(handle);
   store_current_window(nullptr);
   return 0;
@@ -525,8 +533,12 @@ void update_panel_window(bool first_show) {
 int activate_panel() {
   HWND handle = current_window();
   if (handle == nullptr || current_show_mode() == op::kNoOsWindow) return 0;
+  if (state().caption_active != nullptr && state().caption_active != handle) set_child_caption_active(nullptr);
   SetActiveWindow(handle);
-  if (fx::Owner::get(runtime_context().window.fixed) > 0) BringWindowToTop(handle);
+  if (fx::Owner::get(runtime_context().window.fixed) != 0) {
+    BringWindowToTop(handle);
+    set_child_caption_active(handle);
+  }
   return 0;
 }
 

@@ -15,6 +15,7 @@
 #include "runtime/common/request_handlers.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
+#include "runtime/window/panel_window_frames.h"
 #include "runtime/window/window_classes.h"
 #include "tests/runtime/model/model_test_support.h"
 
@@ -436,6 +437,34 @@ TEST_F(PanelWindows, SetFocusAndBringToFrontRaiseALaterWindowAndAnswerOneForNone
   EXPECT_EQ(test::window_names().front(), "B");
   EXPECT_EQ(by_name(139, "NONE"), 1);
   EXPECT_EQ(by_name(73, "NONE"), 1);
+}
+
+TEST_F(PanelWindows, AnOwnedWindowOfMinimumSizeTracksFromItsSizeUpToItsOwnersClientArea) {
+  Shape owner;
+  owner.name = "OWNER";
+  owner.menu_rows = 1;
+  owner.columns = 80;
+  owner.rows = 25;
+  ASSERT_EQ(open(owner), 0);
+  Shape owned;
+  owned.name = "OWNED";
+  owned.type = 'd';
+  owned.owner = 1;
+  std::vector<std::uint8_t> block = block_of(owned);
+  block[kOptions + 32] = 0x10;
+  ASSERT_EQ(dispatch(kOpenWindow, block), 0);
+  HWND window = window_of("OWNED");
+  RECT frame, area;
+  GetWindowRect(window, &frame);
+  GetClientRect(window_of("OWNER"), &area);
+  MINMAXINFO info{};
+  EXPECT_EQ(fill_min_max_info(window, &info), 1);
+  EXPECT_EQ(info.ptMinTrackSize.x, frame.right - frame.left);
+  EXPECT_EQ(info.ptMinTrackSize.y, frame.bottom - frame.top);
+  EXPECT_EQ(info.ptMaxSize.x, area.right);
+  EXPECT_EQ(info.ptMaxTrackSize.y, area.bottom);
+  MINMAXINFO untouched{};
+  EXPECT_EQ(fill_min_max_info(window_of("OWNER"), &untouched), 0);
 }
 
 TEST_F(PanelWindows, ClearWindowWithoutAWindowAnswersOne) {
