@@ -89,12 +89,12 @@ std::int16_t handle_refresh_parent_panels(std::uint8_t*) {
 std::int16_t handle_display_panel(std::uint8_t* block) {
   const CurrentWindow& window = runtime_context().window;
   if (window.record == nullptr) return 0;
-  if (current_show_mode() != op::kPopupMenuShow) {
-    if (op::Redisplay::get(window.options) != 0 && fx::ParentFrame::get(window.fixed) != 0) {
-      handle_refresh_parent_panels(block);
-    } else {
-      show_panel();
-    }
+  if (current_show_mode() == op::kPopupMenuShow) {
+    show_window_menu();
+  } else if (op::Redisplay::get(window.options) != 0 && fx::ParentFrame::get(window.fixed) != 0) {
+    handle_refresh_parent_panels(block);
+  } else {
+    show_panel();
   }
   clear_current_field();
   return 0;

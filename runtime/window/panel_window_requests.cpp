@@ -14,7 +14,9 @@
 #include "runtime/memory/memory_blocks.h"
 #include "runtime/model/panel_display.h"
 #include "runtime/model/panel_image.h"
+#include "runtime/model/menu_record.h"
 #include "runtime/model/panel_store.h"
+#include "runtime/model/run_time_menus.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/panel_window_services.h"
@@ -47,11 +49,26 @@ PanelWindowState& state() { return window_layer_state().panel_windows; }
 
 }  // namespace
 
+int show_window_menu() {
+  const CurrentWindow& window = runtime_context().window;
+  if (window.record == nullptr || window_fixed::MenuRows::get(window.fixed) == 0) return 0;
+  select_window_menu();
+  const MenuView menu = current_menu_view();
+  if (menu.record == nullptr || menu.names_length < menu_names::Changed::end) return 0;
+  std::uint8_t* names = menu.record + menu.names_at;
+  if (menu_names::Changed::get(names) == 0) return 0;
+  redraw_window_menu();
+  menu_names::Changed::put(names, 0);
+  return 0;
+}
+
 int activate_window(std::int16_t id) {
   if (select_window_by_id(id) != 0) return 0;
-  std::uint8_t* options = runtime_context().window.options;
-  const bool redisplay = op::Redisplay::get(options) != 0;
+  const bool redisplay = op::Redisplay::get(runtime_context().window.options) != 0;
   if (redisplay) fill_panel_background();
+  show_window_menu();
+  select_window_by_id(id);
+  std::uint8_t* options = runtime_context().window.options;
   op::Flags28::put(options, static_cast<std::uint8_t>(op::Flags28::get(options) & ~kMenuShownMark));
   Name own;
   std::memcpy(own.data(), options + op::PanelName::offset, kWindowNameSize);

@@ -16,6 +16,10 @@ int activate_window(std::int16_t id);
 // clear-window: the window's panels and their item windows go, the window is to be drawn
 // again. 1 when no window is current, else 0.
 int clear_window();
+// The window's menu, when the runtime changed it since it was last shown, drawn again (a
+// popup-menu window's menu opens with its conversation). 0.
+int show_window_menu();
+void redraw_window_menu();
 // The window system's part of show_panel: the window shown unless its show mode hides it;
 // the window updated (and on its first show the keyboard cues drawn).
 void reveal_panel_window();

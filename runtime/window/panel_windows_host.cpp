@@ -10,6 +10,7 @@ namespace wdx {
 void* owner_window_handle(int) { return nullptr; }
 void* current_window_handle() { return nullptr; }
 void reveal_panel_window() {}
+void redraw_window_menu() {}
 void update_panel_window(bool) {}
 int activate_panel() { return 0; }
 int bring_panel_to_front() { return 0; }

@@ -521,6 +521,12 @@ void reveal_panel_window() {
   if (show != op::kHiddenShow && !IsWindowVisible(handle)) panel_windows().apply_show_mode(show);
 }
 
+void redraw_window_menu() {
+  HWND handle = current_window();
+  if (handle == nullptr || current_show_mode() == op::kPopupMenuShow) return;
+  if (GetMenu(handle) != nullptr) DrawMenuBar(handle);
+}
+
 void update_panel_window(bool first_show) {
   HWND handle = current_window();
   if (handle == nullptr) return;
