@@ -102,7 +102,8 @@ ClientPlan plan_client_area(const SizeRequest& request, const CellMetrics& cell)
   std::int32_t rows_lost = 0;
   std::int32_t columns_lost = 0;
   if (request.resizable && request.bars_allowed) {
-    plan.horizontal_bar = request.visible_columns < request.panel_columns && request.scroll_mode != kNoScrolling;
+    plan.horizontal_bar = !request.keep_horizontal && request.visible_columns < request.panel_columns &&
+                          request.scroll_mode != kNoScrolling;
     plan.vertical_bar = (request.visible_rows < request.panel_rows && request.scroll_mode != kNoScrolling) ||
                         request.scroll_mode == kPaged;
     if (plan.horizontal_bar) rows_lost = rows_for_pixels(cell, request.bar_height);

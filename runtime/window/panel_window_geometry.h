@@ -77,6 +77,7 @@ struct SizeRequest {
   bool resizable = false;
   bool bars_allowed = true;  // options byte 32 without 0x04 and 0x08
   bool pixel_positions = false;
+  bool keep_horizontal = false;  // a re-size whose width in columns is unchanged: no new bar
   std::int32_t bar_height = 17, bar_width = 17;  // SM_CYHSCROLL, SM_CXVSCROLL
 };
 ClientPlan plan_client_area(const SizeRequest& request, const CellMetrics& cell);

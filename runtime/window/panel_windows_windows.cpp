@@ -316,6 +316,13 @@ int OsPanelWindows::size_panel_window(int mode) {
   request.resizable = is_resizable_style(type_style, shape);
   request.bars_allowed = (op::Flags32::get(options) & kBarsRefused) == 0;
   request.pixel_positions = (op::Flags32::get(options) & op::kPixelPositions) != 0;
+  // A re-size of a window without owner whose client width in columns is still its visible
+  // columns keeps its width (and gets no horizontal bar for it).
+  RECT before;
+  GetClientRect(handle, &before);
+  const bool same_width = mode == 0 && fx::Owner::get(fixed) == 0 &&
+                          visible_columns_of(cell, before.right) == request.visible_columns;
+  request.keep_horizontal = same_width && (op::Flags36::get(options) & kHorizontalBarShown) == 0;
   request.bar_height = GetSystemMetrics(SM_CYHSCROLL);
   request.bar_width = GetSystemMetrics(SM_CXVSCROLL);
   const ClientPlan plan = plan_client_area(request, cell);
@@ -363,12 +370,14 @@ int OsPanelWindows::size_panel_window(int mode) {
       GetWindowRect(status, &bar);
       height += bar.bottom - bar.top;
     }
+    RECT now;
+    GetWindowRect(handle, &now);
+    if ((style & WS_CHILD) != 0 && parent != nullptr) MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&now), 2);
     if (mode == 2) {
-      RECT now;
-      GetWindowRect(handle, &now);
       left = now.left;
       top = now.top;
     }
+    if (same_width) width = now.right - now.left;
     if (plan.centre_in_owner) {
       HWND owner = owner_handle(2);
       if (owner == handle) owner = nullptr;

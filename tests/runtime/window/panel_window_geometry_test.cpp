@@ -96,6 +96,9 @@ TEST(PanelWindowGeometry, ABarCostsTheCellsItCoversRoundedUp) {
   EXPECT_TRUE(plan.horizontal_bar);
   EXPECT_FALSE(plan.vertical_bar);
   EXPECT_EQ(plan.height, 8 * 16 + 17);  // two rows lost to a 17-pixel bar, the bar added back
+  request.keep_horizontal = true;
+  EXPECT_FALSE(plan_client_area(request, cell).horizontal_bar);
+  request.keep_horizontal = false;
   request.scroll_mode = 'n';
   EXPECT_FALSE(plan_client_area(request, cell).horizontal_bar);
   request.scroll_mode = 'm';
