@@ -713,6 +713,7 @@ int rotate_window_records() {
   std::memmove(first, first + length, end - kPoolHeader - length);
   std::memcpy(pool + end - length, moved.data(), length);
   select_window_record(first_window_record());
+  refresh_current_hwnd();
   return 0;
 }
 

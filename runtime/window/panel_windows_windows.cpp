@@ -266,8 +266,11 @@ int OsPanelWindows::create_panel_window() {
   if ((op::Flags32::get(window.options) & op::kStatusBar) != 0) create_status_bar();
   size_panel_window(1);
   if (fx::TitleRows::get(window.fixed) != 0) set_panel_icon();
+  // The trimming byte applies from the start, not only when set-window changes it.
+  if (op::SystemMenuTrim::get(window.options) != 0) trim_system_menu(op::SystemMenuTrim::get(window.options));
   if (fx::MenuRows::get(window.fixed) != 0 && current_menu_halves() == nullptr) {
-    const bool popup = op::ShowMode::get(window.options) == op::kPopupMenuShow || parent == state().foreign_parent;
+    const bool popup = op::ShowMode::get(window.options) == op::kPopupMenuShow ||
+                       (parent != nullptr && parent == state().foreign_parent);
     HMENU menu = popup ? CreatePopupMenu() : CreateMenu();
     if (!popup) SetMenu(handle, menu);
     store_menu_halves(menu);
@@ -346,11 +349,13 @@ int OsPanelWindows::size_panel_window(int mode) {
   if (plan.vertical_bar) rect.right -= request.bar_width;
   const DWORD style = static_cast<DWORD>(GetWindowLongPtrA(handle, GWL_STYLE));
   const DWORD ex_style = static_cast<DWORD>(GetWindowLongPtrA(handle, GWL_EXSTYLE));
-  const BOOL with_menu = fx::MenuRows::get(fixed) != 0 && GetMenu(handle) != nullptr;
-  AdjustWindowRectEx(&rect, style, with_menu, ex_style);
+  // The menu bar counts from the start: a new window gets its menu after it is sized.
+  const bool with_menu = fx::MenuRows::get(fixed) != 0 && op::ShowMode::get(options) != op::kPopupMenuShow;
+  AdjustWindowRectEx(&rect, style, with_menu ? TRUE : FALSE, ex_style);
   if (mode != 0) {
     if (rect.top < 0) OffsetRect(&rect, 0, -rect.top);
     if (rect.left < 0) OffsetRect(&rect, -rect.left, 0);
+    if (with_menu) ++rect.bottom;
   }
   int width = rect.right - rect.left;
   int height = rect.bottom - rect.top;
