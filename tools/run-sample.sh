@@ -63,7 +63,7 @@ shot=$run/screen.png
   done
   sleep 1
   /usr/bin/import -display "$DISPLAY" -window root "$shot" &&
-    /usr/bin/convert "$shot" -trim +repage "$root/docs/panel_sample.png"
+    /usr/bin/convert "$shot" -trim +repage -strip "$root/docs/panel_sample.png"
 ) &
 shooter=$!
 status=0

@@ -343,10 +343,8 @@ int OsPanelWindows::size_panel_window(int mode) {
                                       (plan.vertical_bar ? kVerticalBarShown : 0));
   op::Flags36::put(options, flags36);
 
-  // The client rectangle without the bars, which the frame adds.
+  // The client rectangle with the bars (the frame adjustment does not count them).
   RECT rect{plan.left, plan.top, plan.left + plan.width, plan.top + plan.height};
-  if (plan.horizontal_bar) rect.bottom -= request.bar_height;
-  if (plan.vertical_bar) rect.right -= request.bar_width;
   const DWORD style = static_cast<DWORD>(GetWindowLongPtrA(handle, GWL_STYLE));
   const DWORD ex_style = static_cast<DWORD>(GetWindowLongPtrA(handle, GWL_EXSTYLE));
   // The menu bar counts from the start: a new window gets its menu after it is sized.

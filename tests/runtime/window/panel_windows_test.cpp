@@ -474,6 +474,46 @@ TEST_F(PanelWindows, AnOwnedWindowOfMinimumSizeTracksFromItsSizeUpToItsOwnersCli
   EXPECT_EQ(fill_min_max_info(window_of("OWNER"), &untouched), 0);
 }
 
+TEST_F(PanelWindows, TwoWindowsRegisterTheClassesOnce) {
+  ASSERT_EQ(open(Shape{}), 0);
+  Shape second;
+  second.name = "SECOND";
+  ASSERT_EQ(open(second), 0);
+  EXPECT_EQ(register_window_classes(), 0);
+}
+
+TEST_F(PanelWindows, ShowModeQTakesTheBoxesOffAnOverlappedWindowAndRBringsThemBack) {
+  Shape shape;
+  shape.menu_rows = 1;
+  shape.show = 'q';
+  ASSERT_EQ(open(shape), 0);
+  HWND window = window_of("W");
+  constexpr LONG_PTR kBoxes = WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+  EXPECT_EQ(GetWindowLongPtrA(window, GWL_STYLE) & kBoxes, 0);
+  std::vector<std::uint8_t> get = test::window_name_block("W");
+  ASSERT_EQ(dispatch(kGetWindow, get), 0);
+  get[kOptions + 29] = 'r';
+  ASSERT_EQ(dispatch(kSetWindow, get), 0);
+  EXPECT_EQ(GetWindowLongPtrA(window, GWL_STYLE) & kBoxes, kBoxes);
+}
+
+TEST_F(PanelWindows, AWiderPanelGetsAHorizontalBarThatCostsTheRowsItCovers) {
+  Shape plain;
+  plain.type = 'n';  // resizable, without a menu bar
+  std::vector<std::uint8_t> block = block_of(plain);
+  put_i16le(block.data() + kFixed + 16, 80);  // panel columns
+  ASSERT_EQ(dispatch(kOpenWindow, block), 0);
+  HWND window = window_of("W");
+  EXPECT_NE(GetWindowLongPtrA(window, GWL_STYLE) & WS_HSCROLL, 0);
+  EXPECT_EQ(GetWindowLongPtrA(window, GWL_STYLE) & WS_VSCROLL, 0);
+  const std::int32_t bar = GetSystemMetrics(SM_CYHSCROLL);
+  const std::int16_t rows_lost = static_cast<std::int16_t>((bar + 15) / 16);
+  std::vector<std::uint8_t> get = test::window_name_block("W");
+  ASSERT_EQ(dispatch(kGetWindow, get), 0);
+  EXPECT_EQ(get_i16le(get.data() + kFixed + 10), 10 - rows_lost);
+  EXPECT_EQ(get_i16le(get.data() + kFixed + 8), 40);
+}
+
 TEST_F(PanelWindows, ClearWindowWithoutAWindowAnswersOne) {
   std::vector<std::uint8_t> none(2, 0);
   EXPECT_EQ(dispatch(kClearWindow, none), 1);
