@@ -7,6 +7,10 @@
 //   be held); centring a child window in its owner works in the owner's client coordinates.
 // - The -9999 and -9998 centring rows and columns stay in the record, so a later re-size
 //   centres again.
+// - owner_window_handle mode 2 (centring in the owner, the focus after a destroy) is the
+//   window's owner, or else the first other window: modes 1 and 2 read the same in the text,
+//   and mode 1's answer would be the window itself.
+// - A negative top or left is moved to 0; the record's row and column are left as asked.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -112,8 +116,8 @@ bool is_owner_type(const std::uint8_t* record) {
 }
 
 // The window that owns new windows: with a name only the records behind it count; without
-// force ?OWN bit 1 refuses any. Null when none.
-HWND select_owner_window(const std::uint8_t* behind_name, bool force) {
+// force ?OWN bit 1 refuses any; skip is left out. Null when none.
+HWND select_owner_window(const std::uint8_t* behind_name, bool force, HWND skip = nullptr) {
   if (!force && (option_own() & 1) != 0) return nullptr;
   bool counting = behind_name == nullptr;
   HWND other = nullptr;
@@ -126,7 +130,7 @@ HWND select_owner_window(const std::uint8_t* behind_name, bool force) {
       continue;
     }
     HWND handle = record_window(record);
-    if (handle == nullptr || !IsWindow(handle)) continue;
+    if (handle == nullptr || handle == skip || !IsWindow(handle)) continue;
     if (force || is_owner_type(record)) return handle;
     if (other == nullptr) other = handle;
   }
@@ -140,13 +144,13 @@ HWND owner_handle(int mode) {
   if (owner == -1) return reinterpret_cast<HWND>(current_menu_halves());
   const KeptWindow kept = keep_current_window();
   HWND found = nullptr;
-  if (mode == 0 && owner > 0) {
+  if (mode != 1 && owner > 0) {
     const std::uint8_t* record = window_record_by_id(owner);
     found = record != nullptr ? record_window(record) : nullptr;
   } else if (mode == 0) {
     found = select_owner_window(kept.name, false);
   } else {
-    found = select_owner_window(nullptr, true);
+    found = select_owner_window(nullptr, true, mode == 2 ? current_window() : nullptr);
   }
   put_back(kept);
   return found;
@@ -383,7 +387,6 @@ int OsPanelWindows::size_panel_window(int mode) {
     if (same_width) width = now.right - now.left;
     if (plan.centre_in_owner) {
       HWND owner = owner_handle(2);
-      if (owner == handle) owner = nullptr;
       if (owner != nullptr) {
         RECT area;
         GetClientRect(owner, &area);
@@ -503,8 +506,8 @@ int OsPanelWindows::destroy_panel_window() {
   }
   if (fx::Owner::get(window.fixed) == 0 && IsWindowVisible(handle)) {
     HWND owner = owner_handle(2);
-    if (owner == handle) owner = GetWindow(handle, GW_OWNER);
-    if (owner != nullptr && owner != handle && GetFocus() != nullptr && IsChild(handle, GetFocus())) SetFocus(owner);
+    if (owner == nullptr) owner = GetWindow(handle, GW_OWNER);
+    if (owner != nullptr && GetFocus() != nullptr && IsChild(handle, GetFocus())) SetFocus(owner);
   }
   if (state().panel_window == handle) state().panel_window = nullptr;
   if (state().caption_active == handle) state().caption_active = nullptr;

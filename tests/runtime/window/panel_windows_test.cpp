@@ -224,6 +224,27 @@ TEST_F(PanelWindows, AnOwnedWindowIsAChildOfItsOwnerAndAnUnownedDialogIsOwnedByT
   EXPECT_EQ(GetWindow(dialog_window, GW_OWNER), owner_window);
 }
 
+TEST_F(PanelWindows, RowsAndColumnsOfMinus9998CentreAnOwnedWindowInItsOwner) {
+  Shape owner;
+  owner.name = "OWNER";
+  owner.menu_rows = 1;
+  owner.columns = 80;
+  owner.rows = 25;
+  ASSERT_EQ(open(owner), 0);
+  Shape owned;
+  owned.name = "OWNED";
+  owned.type = 'p';
+  owned.owner = 1;
+  owned.row = owned.column = -9998;
+  ASSERT_EQ(open(owned), 0);
+  RECT area, frame;
+  GetClientRect(window_of("OWNER"), &area);
+  GetWindowRect(window_of("OWNED"), &frame);
+  MapWindowPoints(nullptr, window_of("OWNER"), reinterpret_cast<POINT*>(&frame), 2);
+  EXPECT_EQ(frame.left, (area.right - (frame.right - frame.left)) / 2);
+  EXPECT_EQ(frame.top, (area.bottom - (frame.bottom - frame.top)) / 2);
+}
+
 TEST_F(PanelWindows, CloseWindowDestroysTheWindowAndEveryWindowItOwns) {
   Shape top;
   top.name = "TOP";
