@@ -50,6 +50,10 @@ class ItemDisplay {
   // memory behind its request block) and answers their total length; 0 without such a control.
   virtual std::uint32_t get_control_items(std::uint8_t* /*target*/) { return 0; }
 
+  // The current field placed in the window at its cells (its window made when it has none;
+  // how it looks comes with the field kinds). 0.
+  virtual int place_field() { return 0; }
+
   // Tab-page focus cycling of a tab-page window: entering 1 when the Tab key is to move the
   // focus into the tab control, 2 or 3 while the tab control holds it, else 0.
   virtual int tab_focus_state(int /*entering*/) { return 0; }
@@ -93,6 +97,7 @@ inline std::size_t get_control_text(char* buffer, std::size_t capacity) {
   return item_display().get_control_text(buffer, capacity);
 }
 inline std::uint32_t get_control_items(std::uint8_t* target) { return item_display().get_control_items(target); }
+inline int place_field() { return item_display().place_field(); }
 inline int tab_focus_state(int entering) { return item_display().tab_focus_state(entering); }
 
 }  // namespace wdx

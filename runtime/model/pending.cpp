@@ -1,4 +1,4 @@
-// What the panel model does not offer yet: the grid layout, panel and field display, field
+// What the panel model does not offer yet: the grid layout, field display, field
 // values and repeat-group data answer as a model with nothing to show.
 #include <cstddef>
 #include <cstdint>
@@ -6,14 +6,12 @@
 #include "runtime/model/field_display.h"
 #include "runtime/model/field_values.h"
 #include "runtime/model/grid_layout.h"
-#include "runtime/model/panel_display.h"
 #include "runtime/model/repeat_data.h"
 #include "runtime/model/runtime_shutdown.h"
 
 namespace wdx {
 
 int layout_grid() { return 0; }
-int display_panel(const std::uint8_t*, int) { return 0; }
 
 void close_virtual_row_file() {}
 

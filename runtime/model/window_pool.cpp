@@ -417,13 +417,15 @@ std::int16_t check_duplicate_window(std::uint8_t* options, std::uint16_t options
     if (id >= 1 && id <= kMostWindowIds) taken[static_cast<std::size_t>(id)] = true;
     if (same_name(record + window_record::kOptionsOffset + window_options::Name::offset, name)) duplicate = true;
   }
-  std::int16_t id = kMostWindowIds;
+  // Ids 1 to 99; with all of them taken no window can be told from another: refused.
+  std::int16_t id = 0;
   for (std::int16_t candidate = 1; candidate < kMostWindowIds; ++candidate) {
     if (!taken[static_cast<std::size_t>(candidate)]) {
       id = candidate;
       break;
     }
   }
+  if (id == 0) return 0;
   if (!duplicate) return id;
   if (!option_is_one("?DUP")) return 0;
   if (options_length >= kWindowNameSize) {
@@ -716,6 +718,7 @@ int rotate_window_records() {
   std::memmove(first, first + length, end - kPoolHeader - length);
   std::memcpy(pool + end - length, moved.data(), length);
   select_window_record(first_window_record());
+  refresh_current_hwnd();
   return 0;
 }
 

@@ -159,8 +159,9 @@ int set_window(std::uint8_t* block, int mode);
 int apply_window_definition(std::uint8_t* block);
 // get-window: 0, or 1 when no window matches (the window current before stays current).
 int get_window_definition(std::uint8_t* block);
-// The id for a new window, or 0 when its name is taken and may not be reused ("?DUP" not
-// "1"); with "?DUP" "1" a taken name is replaced by "winid" and the id in three digits.
+// The id for a new window (1 to 99), or 0 when every id is taken or its name is taken and may
+// not be reused ("?DUP" not "1"); with "?DUP" "1" a taken name is replaced by "winid" and the
+// id in three digits.
 std::int16_t check_duplicate_window(std::uint8_t* options, std::uint16_t options_length);
 
 // Opens an 80 by 25 window of that name when no window is open at all; mode non-zero makes it

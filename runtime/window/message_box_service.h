@@ -11,7 +11,8 @@ int message_box_with_watchdog(HWND owner, const char* text, const char* caption,
 // start 1 begins watching (when "?TMO" gives minutes), 0 ends it; mode has no effect.
 int timeout_watchdog(int start, int mode);
 
-// The process id as eight upper-case hexadecimal digits (zero-terminated, 9 bytes).
+// The process id as eight upper-case hexadecimal digits, two for each byte lowest byte first
+// (zero-terminated, 9 bytes).
 void pid_to_hex(char* text9);
 
 }  // namespace wdx

@@ -18,7 +18,6 @@
 
 namespace wdx {
 
-std::int16_t handle_clear_window(std::uint8_t*) { return 1; }        // 11 clear-window
 std::int16_t handle_message_box(std::uint8_t*) { return 1; }         // 48 message-box
 std::int16_t handle_set_clipboard(std::uint8_t*) { return 1; }       // 53 set-clipboard
 std::int16_t handle_get_clipboard(std::uint8_t*) { return 1; }       // 54 get-clipboard
@@ -28,7 +27,6 @@ std::int16_t handle_choose_colour(std::uint8_t*) { return 1; }       // 62 choos
 std::int16_t handle_file_dialog(std::uint8_t*) { return 1; }         // 63 file-dialog
 std::int16_t handle_print_panel(std::uint8_t*) { return 1; }         // 74 print-panel
 std::int16_t handle_send_keys(std::uint8_t*) { return 1; }           // 85 send-keys
-std::int16_t handle_set_parent_window(std::uint8_t*) { return 1; }   // 117 set-parent-window
 std::int16_t handle_print_window(std::uint8_t*) { return 1; }        // 132 print-window
 std::int16_t handle_save_window_bitmap(std::uint8_t*) { return 1; }  // 133 save-window-bitmap
 std::int16_t handle_tray_icon(std::uint8_t*) { return 1; }           // 141 tray-icon
@@ -38,17 +36,13 @@ std::int16_t handle_invert_rectangle(std::uint8_t*) { return 1; }    // 144 inve
 std::int16_t handle_load_cursor(std::uint8_t*) { return 1; }         // 149 load-cursor
 
 // Services of the window layer that other modules call before windows exist.
-void* owner_window_handle(int) { return nullptr; }
 void release_pressed_picture() {}
 int suspend_nested_converse_flag() { return 0; }
 void restore_nested_converse_flag(int) {}
 void reactivate_current_window() {}
 void close_all_top_windows() {}
 void send_keystrokes(const unsigned short*, int) {}
-bool window_classes_registered() { return false; }
-void shut_down_registered_window_layer() {}
 void release_window_caches() {}
-void forget_foreign_parent_window() {}
 
 namespace {
 
@@ -155,6 +149,36 @@ void install_pending_window_parts() {
 // Until the panel window procedure exists a panel window behaves as a plain window.
 LRESULT CALLBACK panel_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   return DefWindowProcA(window, message, wparam, lparam);
+}
+
+// Splitters, splitter fields and pictures behave as plain windows until their procedures exist.
+LRESULT CALLBACK splitter_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  return DefWindowProcA(window, message, wparam, lparam);
+}
+LRESULT CALLBACK splitter_field_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  return DefWindowProcA(window, message, wparam, lparam);
+}
+LRESULT CALLBACK icon_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  return DefWindowProcA(window, message, wparam, lparam);
+}
+
+// Until items are painted, a static window shows its text on the window background.
+LRESULT CALLBACK static_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_ERASEBKGND) return 1;
+  if (message != WM_PAINT) return DefWindowProcA(window, message, wparam, lparam);
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(window, &paint);
+  RECT client;
+  GetClientRect(window, &client);
+  const bool field = (GetWindowLongPtrA(window, GWL_STYLE) & WS_BORDER) != 0;
+  FillRect(dc, &client, GetSysColorBrush(field ? COLOR_WINDOW : COLOR_BTNFACE));
+  char text[256];
+  const int length = GetWindowTextA(window, text, sizeof text);
+  SetBkMode(dc, TRANSPARENT);
+  SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  DrawTextA(dc, text, length, &client, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  EndPaint(window, &paint);
+  return 0;
 }
 #endif
 

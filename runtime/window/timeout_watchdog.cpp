@@ -53,7 +53,12 @@ DWORD WINAPI watchdog_thread(void* argument) {
 
 }  // namespace
 
-void pid_to_hex(char* text9) { std::snprintf(text9, 9, "%08lX", GetCurrentProcessId()); }
+void pid_to_hex(char* text9) {
+  const DWORD pid = GetCurrentProcessId();
+  for (int byte = 0; byte < 4; ++byte) {
+    std::snprintf(text9 + 2 * byte, 3, "%02X", static_cast<unsigned>((pid >> (8 * byte)) & 0xFF));
+  }
+}
 
 int timeout_watchdog(int start, int) {
   WatchdogState& state = watchdog();

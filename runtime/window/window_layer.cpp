@@ -11,6 +11,8 @@ void install_window_layer() {
   install_gdi_objects();
 #if defined(_WIN32)
   install_message_boxes();
+  install_panel_windows();
+  install_item_windows();
 #endif
 }
 

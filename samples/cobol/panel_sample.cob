@@ -6,6 +6,8 @@
       *> order) and a static text, writes the panel to the library,
       *> closes the window, loads the panel again in a new window and
       *> reads the items back by name, in field order and by position.
+      *> Last it shows the panel in a Windows window (display-panel),
+      *> for PANEL_SAMPLE_HOLD seconds when that is set, and closes it.
       *> Each call and its result are printed and checked; a mismatch
       *> ends the program with a non-zero RETURN-CODE.
        DATA DIVISION.
@@ -60,6 +62,10 @@
        01  WALKED                      PIC 9(4) COMP-5.
        01  STATIC-CAPTION              PIC X(16)
                                        VALUE "Customer details".
+      *> How long the shown window stays on the screen (seconds, from
+      *> PANEL_SAMPLE_HOLD; 0 closes it at once).
+       01  HOLD-TEXT                   PIC X(4) VALUE SPACES.
+       01  HOLD-SECONDS                PIC 9(4) COMP-5 VALUE 0.
 
        PROCEDURE DIVISION.
        MAIN-LINE.
@@ -105,7 +111,7 @@
            MOVE 1 TO WDX-STATIC-ID
            MOVE 0 TO WDX-STATIC-ROW
            MOVE 2 TO WDX-STATIC-COLUMN
-           MOVE 16 TO WDX-STATIC-WIDTH
+           MOVE 160 TO WDX-STATIC-WIDTH
            MOVE 0 TO WDX-STATIC-HEIGHT
            MOVE 0 TO WDX-STATIC-FONT
            MOVE 16 TO WDX-STATIC-TEXT-LENGTH
@@ -164,6 +170,8 @@
            MOVE WDX-NAME-RETURN-CODE TO GOT-RESULT
            MOVE 0 TO WANT-RESULT
            PERFORM REPORT-RESULT
+
+           PERFORM SHOW-THE-PANEL
            PERFORM CLOSE-LIBRARY
 
            PERFORM END-SAMPLE.
@@ -196,13 +204,86 @@
            PERFORM REPORT-RESULT.
 
       *> The caption is text 1 of the field; no other text is given.
+      *> The panel read back, shown in a Windows window centred on the
+      *> screen, with a label before each field.
+       SHOW-THE-PANEL.
+           MOVE WDX-OPEN-WINDOW TO WDX-FUNCTION-CODE
+           MOVE "SHOWN" TO WDX-WINDOW-NAME
+           MOVE 0 TO WDX-WINDOW-ID
+           MOVE 62 TO WDX-WINDOW-COLUMNS
+           MOVE 7 TO WDX-WINDOW-ROWS
+           MOVE -9999 TO WDX-WINDOW-ROW WDX-WINDOW-COLUMN
+           MOVE 1 TO WDX-WINDOW-TITLE-ROWS
+           MOVE 16 TO WDX-WINDOW-TITLE-LENGTH
+           MOVE STATIC-CAPTION TO WDX-WINDOW-TITLE
+           MOVE LOW-VALUE TO WDX-WINDOW-SHOW-MODE
+           MOVE 9999 TO WDX-WINDOW-RETURN-CODE
+           CALL "wdx" USING WDX-FUNCTION-BLOCK WDX-WINDOW-BLOCK
+               ON EXCEPTION PERFORM NO-RUNTIME
+           END-CALL
+           MOVE "open-window SHOWN (a Windows window)" TO CALL-TEXT
+           MOVE WDX-WINDOW-RETURN-CODE TO GOT-RESULT
+           MOVE 0 TO WANT-RESULT
+           PERFORM REPORT-RESULT
+
+           MOVE WDX-LOAD-PANEL TO WDX-FUNCTION-CODE
+           MOVE "CUSTOMER" TO WDX-NAME
+           PERFORM CALL-WITH-NAME-BLOCK
+           MOVE "load-panel CUSTOMER into SHOWN" TO CALL-TEXT
+           MOVE WDX-NAME-RETURN-CODE TO GOT-RESULT
+           MOVE 0 TO WANT-RESULT
+           PERFORM REPORT-RESULT
+
+           PERFORM PUT-ONE-LABEL VARYING FIELD-INDEX FROM 1 BY 1
+               UNTIL FIELD-INDEX > 3
+
+           MOVE WDX-DISPLAY-PANEL TO WDX-FUNCTION-CODE
+           PERFORM CALL-WITH-NAME-BLOCK
+           MOVE "display-panel CUSTOMER" TO CALL-TEXT
+           MOVE WDX-NAME-RETURN-CODE TO GOT-RESULT
+           MOVE 0 TO WANT-RESULT
+           PERFORM REPORT-RESULT
+
+           ACCEPT HOLD-TEXT FROM ENVIRONMENT "PANEL_SAMPLE_HOLD"
+           IF HOLD-TEXT NOT = SPACES
+               MOVE FUNCTION NUMVAL(HOLD-TEXT) TO HOLD-SECONDS
+               DISPLAY "      shown for " HOLD-SECONDS " seconds"
+               CALL "C$SLEEP" USING HOLD-SECONDS
+           END-IF
+
+           MOVE WDX-CLOSE-WINDOW TO WDX-FUNCTION-CODE
+           PERFORM CALL-WITH-NAME-BLOCK
+           MOVE "close-window SHOWN" TO CALL-TEXT
+           MOVE WDX-NAME-RETURN-CODE TO GOT-RESULT
+           MOVE 0 TO WANT-RESULT
+           PERFORM REPORT-RESULT.
+
+       PUT-ONE-LABEL.
+           MOVE WDX-PUT-STATIC TO WDX-FUNCTION-CODE
+           COMPUTE WDX-STATIC-ID = FIELD-INDEX + 1
+           MOVE FIELD-ROW(FIELD-INDEX) TO WDX-STATIC-ROW
+           MOVE 4 TO WDX-STATIC-COLUMN
+           MOVE 0 TO WDX-STATIC-WIDTH WDX-STATIC-HEIGHT WDX-STATIC-FONT
+           PERFORM MEASURE-CAPTION
+           MOVE CAPTION-LENGTH TO WDX-STATIC-TEXT-LENGTH
+           MOVE FIELD-CAPTION(FIELD-INDEX) TO WDX-STATIC-TEXT
+           PERFORM CALL-WITH-STATIC-BLOCK
+           MOVE SPACES TO CALL-TEXT
+           STRING "put-static " DELIMITED BY SIZE
+               FIELD-CAPTION(FIELD-INDEX) DELIMITED BY SPACE
+               INTO CALL-TEXT
+           MOVE WDX-STATIC-RETURN-CODE TO GOT-RESULT
+           MOVE 0 TO WANT-RESULT
+           PERFORM REPORT-RESULT.
+
        PUT-ONE-FIELD.
            MOVE WDX-PUT-FIELD TO WDX-FUNCTION-CODE
            MOVE LOW-VALUES TO WDX-FIELD-BASE WDX-FIELD-TEXT-LENGTHS
            MOVE SPACES TO WDX-FIELD-ATTRIBUTES WDX-FIELD-TEXTS
            MOVE FIELD-ROW(FIELD-INDEX) TO WDX-FIELD-ROW
            MOVE 20 TO WDX-FIELD-COLUMN
-           MOVE FIELD-LENGTH(FIELD-INDEX) TO WDX-FIELD-WIDTH
+           COMPUTE WDX-FIELD-WIDTH = FIELD-LENGTH(FIELD-INDEX) * 10
+           MOVE FIELD-LENGTH(FIELD-INDEX) TO
                WDX-FIELD-MAXIMUM-LENGTH WDX-FIELD-PROGRAM-LENGTH
            MOVE FIELD-NAME(FIELD-INDEX) TO WDX-FIELD-NAME
            MOVE FIELD-TYPE(FIELD-INDEX) TO WDX-FIELD-DATA-TYPE

@@ -6,6 +6,7 @@
        78  WDX-OPEN-WINDOW             VALUE 0.
        78  WDX-OPEN-FILE               VALUE 1.
        78  WDX-LOAD-PANEL              VALUE 2.
+       78  WDX-DISPLAY-PANEL           VALUE 3.
        78  WDX-PUT-PANEL               VALUE 5.
        78  WDX-PUT-FIELD               VALUE 7.
        78  WDX-GET-FIELD               VALUE 8.

@@ -112,6 +112,20 @@ TEST_F(WindowPool, ADuplicateNameIsRefusedOrRenamedByTheDupOption) {
   EXPECT_EQ(id_of("winid003"), 3);
 }
 
+TEST_F(WindowPool, WithIdsOneToNinetyNineTakenOpenWindowAnswersOneAndIdsStayUnique) {
+  for (int n = 1; n <= 99; ++n) ASSERT_EQ(open("W" + std::to_string(n)), 0) << n;
+  EXPECT_EQ(open("W100"), 1);
+  EXPECT_EQ(window_record_count(), 99u);
+  EXPECT_EQ(id_of("W100"), -1);
+  // A freed id is given again, and close-window by id closes exactly that window.
+  ASSERT_EQ(find_window_by_name(test::name8("W40").data()), 2);
+  std::vector<std::uint8_t> none(2, 0);
+  ASSERT_EQ(dispatch(kCloseWindow, none), 0);
+  ASSERT_EQ(open("NEW"), 0);
+  EXPECT_EQ(id_of("NEW"), 40);
+  EXPECT_EQ(window_record_count(), 99u);
+}
+
 TEST_F(WindowPool, ClosingAWindowClosesTheWindowsItOwnsFirst) {
   ASSERT_EQ(open("TOP"), 0);
   ASSERT_EQ(open("CHILD", id_of("TOP")), 0);

@@ -1,0 +1,116 @@
+// The window and panel requests that need the window system: set-focus, activate-window,
+// bring-to-front, display-panel, refresh-parent-panels, release-covered-panels and
+// execute-program. Records of show mode 'y' are selected and raised, never shown.
+//
+// Decisions where the text leaves room:
+// - set-focus reloads the window handle cell also when the window is the first of the pool.
+// - display-panel with no window current answers 0 and does nothing.
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "runtime/common/byte_layout.h"
+#include "runtime/common/parameter_block.h"
+#include "runtime/common/request_handlers.h"
+#include "runtime/model/panel_image.h"
+#include "runtime/model/panel_store.h"
+#include "runtime/model/panel_window.h"
+#include "runtime/model/runtime_context.h"
+#include "runtime/model/window_pool.h"
+#include "runtime/window/panel_window_services.h"
+
+namespace wdx {
+
+namespace {
+
+namespace fx = window_fixed;
+namespace op = window_options;
+
+constexpr std::size_t kNameOnlyBlockSize = parameter_block::kListOffset + 8 + kWindowNameSize;
+
+bool has_os_window() { return runtime_context().window.record != nullptr && current_show_mode() != op::kNoOsWindow; }
+
+// Raises the current (later) record to the front of the pool with a block carrying only its name.
+void raise_current_window() {
+  std::uint8_t block[kNameOnlyBlockSize] = {};
+  put_u16le(block + parameter_block::kListOffset, 8);
+  put_u16le(block + parameter_block::kListOffset + 4, kWindowNameSize);
+  std::memcpy(block + parameter_block::kListOffset + 8, runtime_context().window.options + op::Name::offset,
+              kWindowNameSize);
+  apply_window_definition(block);
+}
+
+void make_window_panel_current() {
+  std::uint8_t panel[kWindowNameSize];
+  std::memcpy(panel, runtime_context().window.options + op::PanelName::offset, kWindowNameSize);
+  if (!window_name_is_empty(panel) && select_panel_by_name(panel) == 0) clear_current_field();
+}
+
+std::int16_t focus_window(std::uint8_t* block) {
+  const int found = find_window_by_name(name_block::Name::at(block));
+  if (found == 0) return 1;
+  if (found == 2) {
+    raise_current_window();
+    make_window_panel_current();
+  }
+  if (current_show_mode() != op::kNoOsWindow) refresh_current_hwnd();
+  return 0;
+}
+
+}  // namespace
+
+std::int16_t handle_set_focus(std::uint8_t* block) { return focus_window(block); }
+
+std::int16_t handle_activate_window(std::uint8_t* block) {
+  if (focus_window(block) != 0) return 1;
+  if (has_os_window()) activate_panel();
+  return 0;
+}
+
+std::int16_t handle_bring_to_front(std::uint8_t* block) {
+  if (handle_activate_window(block) != 0) return 1;
+  if (has_os_window()) bring_panel_to_front();
+  return 0;
+}
+
+std::int16_t handle_refresh_parent_panels(std::uint8_t*) {
+  const CurrentWindow& window = runtime_context().window;
+  if (window.record == nullptr) return 0;
+  const std::int16_t parent_part = fx::ParentFrame::get(window.fixed);
+  if (parent_part > 0 && op::Redisplay::get(window.options) != 0) {
+    op::Redisplay::put(window.options, 0);
+    const CurrentPanel& panel = runtime_context().panel;
+    if (panel.block != nullptr && panel.has_image) panel_options::DisplayState::put(panel.block + panel.options, 1);
+  }
+  if (parent_part != 0) show_panel();
+  return 0;
+}
+
+std::int16_t handle_display_panel(std::uint8_t* block) {
+  const CurrentWindow& window = runtime_context().window;
+  if (window.record == nullptr) return 0;
+  if (current_show_mode() == op::kPopupMenuShow) {
+    show_window_menu();
+  } else if (op::Redisplay::get(window.options) != 0 && fx::ParentFrame::get(window.fixed) != 0) {
+    handle_refresh_parent_panels(block);
+  } else {
+    show_panel();
+  }
+  clear_current_field();
+  return 0;
+}
+
+std::int16_t handle_release_covered_panels(std::uint8_t* block) {
+  if (handle_load_panel(block) != 0) return 1;
+  return handle_load_panel(block) != 0 ? std::int16_t{1} : std::int16_t{0};
+}
+
+std::int16_t handle_execute_program(std::uint8_t* block) {
+  std::size_t length = text_block::TextLength::get(block);
+  const char* text = reinterpret_cast<const char*>(block + text_block::kTextOffset);
+  while (length > 0 && (text[length - 1] == ' ' || text[length - 1] == 0)) --length;
+  const std::string command(text, length);
+  return run_program(command.c_str()) ? std::int16_t{0} : std::int16_t{1};
+}
+
+}  // namespace wdx

@@ -1,0 +1,111 @@
+// Static items and fields placed in the panel window as child windows of the static class,
+// each at the pixels its cells give (the panel's origin and the window's first row and column
+// taken into account). What they show comes with the painting of items.
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+#include "runtime/model/field_record.h"
+#include "runtime/model/item_display.h"
+#include "runtime/model/panel_image.h"
+#include "runtime/model/runtime_context.h"
+#include "runtime/model/static_record.h"
+#include "runtime/model/window_pool.h"
+#include "runtime/window/item_windows.h"
+#include "runtime/window/panel_window_geometry.h"
+#include "runtime/window/panel_window_services.h"
+#include "runtime/window/window_classes.h"
+#include "runtime/window/window_layer_parts.h"
+
+namespace wdx {
+
+namespace {
+
+namespace fx = window_fixed;
+
+struct ItemPlace {
+  std::int32_t row = 0, column = 0, width = 0, height = 0;  // cells, and tenths for the size
+};
+
+// The item's place in client pixels: cells from the panel's origin, less the scrolled part.
+PixelRect client_rect(const ItemPlace& item) {
+  const CurrentWindow& window = runtime_context().window;
+  const CurrentPanel& panel = runtime_context().panel;
+  const CellMetrics cell = cell_metrics(fx::CellWidth::get(window.fixed), fx::CellHeight::get(window.fixed));
+  const std::uint8_t* panel_fixed_part = panel.block + panel.fixed;
+  const std::int32_t row = item.row + panel_fixed::OriginRow::get(panel_fixed_part) - fx::FirstRow::get(window.fixed);
+  const std::int32_t column =
+      item.column + panel_fixed::OriginColumn::get(panel_fixed_part) - fx::FirstColumn::get(window.fixed);
+  return cell_rect(cell, row, column, item.width != 0 ? item.width : 10, item.height != 0 ? item.height : 10);
+}
+
+HWND place_item_window(int id, const PixelRect& rect, const std::string& text, DWORD extra_style) {
+  HWND parent = static_cast<HWND>(current_window_handle());
+  if (parent == nullptr || current_show_mode() == window_options::kNoOsWindow) return nullptr;
+  HWND item = GetDlgItem(parent, id);
+  if (item == nullptr) {
+    item = CreateWindowExA(0, window_class_name(WindowClass::Static).c_str(), text.c_str(),
+                           WS_CHILD | WS_VISIBLE | extra_style, rect.left, rect.top, rect.width, rect.height, parent,
+                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                           static_cast<HINSTANCE>(runtime_module_instance()), nullptr);
+  } else {
+    MoveWindow(item, rect.left, rect.top, rect.width, rect.height, TRUE);
+    SetWindowTextA(item, text.c_str());
+  }
+  return item;
+}
+
+class ItemWindows final : public ItemDisplay {
+ public:
+  int paint_static() override {
+    const CurrentPanel& panel = runtime_context().panel;
+    const CurrentRecord& item = runtime_context().static_item;
+    if (panel.block == nullptr || item.record == 0) return 0;
+    const std::uint8_t* record = panel.block + item.record;
+    const std::uint8_t* fixed = record + 2 + static_record::kHeaderLength;
+    ItemPlace place{static_fixed::Row::get(fixed), static_fixed::Column::get(fixed), static_fixed::Width::get(fixed),
+                    static_fixed::Height::get(fixed)};
+    const std::uint16_t length = static_record::TextLength::get(record);
+    std::string text(reinterpret_cast<const char*>(record + static_record::kFixedRecordLength), length);
+    if (place.width == 0) place.width = static_cast<std::int32_t>(length) * 10;
+    const int id = kStaticItemIdBase + (static_fixed::Id::get(fixed) & static_fixed::kIdBits);
+    place_item_window(id, client_rect(place), text, 0);
+    return 0;
+  }
+
+  int place_field() override {
+    const CurrentPanel& panel = runtime_context().panel;
+    const CurrentField& field = runtime_context().field;
+    if (panel.block == nullptr || field.record == 0) return 0;
+    const std::uint8_t* base = panel.block + field.own_base;
+    const ItemPlace place{field_base::Row::get(base), field_base::Column::get(base), field_base::Width::get(base),
+                          field_base::Height::get(base)};
+    place_item_window(kFieldIdBase + field_base::Number::get(base), client_rect(place), std::string(), WS_BORDER);
+    return 0;
+  }
+};
+
+BOOL CALLBACK destroy_item_window(HWND child, LPARAM parent) {
+  if (GetParent(child) == reinterpret_cast<HWND>(parent) && is_item_window_id(GetDlgCtrlID(child))) {
+    DestroyWindow(child);
+  }
+  return TRUE;
+}
+
+}  // namespace
+
+int clear_panel_items() {
+  HWND parent = static_cast<HWND>(current_window_handle());
+  if (parent == nullptr || current_show_mode() == window_options::kNoOsWindow) return 0;
+  EnumChildWindows(parent, destroy_item_window, reinterpret_cast<LPARAM>(parent));
+  InvalidateRect(parent, nullptr, TRUE);
+  return 0;
+}
+
+void install_item_windows() {
+  static ItemWindows items;
+  install<ItemDisplay>(items);
+}
+
+}  // namespace wdx

@@ -1,0 +1,46 @@
+// What the window requests ask of the current window's Windows window beyond the model's
+// panel-window interface: showing and activating it, its background, its item windows, the
+// foreign parent and starting programs. Each leaves a record without a window (show mode 'y',
+// or the native build) alone.
+#pragma once
+
+#include <cstdint>
+
+namespace wdx {
+
+// After a panel was displayed: shows the window and displays its panels, marks it shown. 0.
+int show_panel();
+// Selects the window of an id and displays its panels (all of them while its redisplay flag
+// is set, else its own panel); its own panel stays current. 0.
+int activate_window(std::int16_t id);
+// clear-window: the window's panels and their item windows go, the window is to be drawn
+// again. 1 when no window is current, else 0.
+int clear_window();
+// The window's menu, when the runtime changed it since it was last shown, drawn again (a
+// popup-menu window's menu opens with its conversation). 0.
+int show_window_menu();
+void redraw_window_menu();
+// The window system's part of show_panel: the window shown unless its show mode hides it;
+// the window updated (and on its first show the keyboard cues drawn).
+void reveal_panel_window();
+void update_panel_window(bool first_show);
+// Gives the current window activation (and the top of its siblings when it is owned). 0.
+int activate_panel();
+// SetForegroundWindow and BringWindowToTop. 0.
+int bring_panel_to_front();
+// The client area filled with the window's background. 0.
+int fill_panel_background();
+// Destroys the item windows that display placed in the current window and invalidates it. 0.
+int clear_panel_items();
+
+// set-parent-window: a non-null handle becomes the parent of windows without owner; null
+// leaves the windows to the host.
+void set_parent_window(void* parent);
+
+// Starts a command line (the whole line: no split at blanks); false when refused.
+bool run_program(const char* command_line);
+
+// The current window's handle from the record's halves, null when none.
+void* current_window_handle();
+
+}  // namespace wdx

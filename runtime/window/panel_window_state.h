@@ -1,0 +1,22 @@
+// What the panel windows keep for the process: the registered classes, the module they were
+// registered for, the panel-window handle cell, the foreign parent of set-parent-window and
+// the window whose caption was drawn active last. Handles are kept as plain pointers so that
+// the state is the same in both builds.
+#pragma once
+
+namespace wdx {
+
+struct PanelWindowState {
+  bool classes_registered = false;
+  bool first_window_made = false;
+  void* instance = nullptr;        // the module the classes belong to
+  void* panel_window = nullptr;    // the handle cell of the current panel window
+  void* foreign_parent = nullptr;  // set-parent-window
+  bool host_owns_windows = false;
+  void* caption_active = nullptr;  // the child window whose caption was drawn active last
+  void* foreign_owned = nullptr;   // the window of owner -1 (in another program's window)
+  void* system_library = nullptr;  // the 3-D controls library, when it was loaded
+  bool operator==(const PanelWindowState&) const = default;
+};
+
+}  // namespace wdx

@@ -1,0 +1,24 @@
+// The native build has no window system: records keep no window, and the requests that show,
+// activate or clear one change only the records.
+#include "runtime/window/panel_window_services.h"
+#include "runtime/window/window_layer_parts.h"
+#include "runtime/window/window_layer_state.h"
+#include "runtime/window/window_services.h"
+
+namespace wdx {
+
+void* owner_window_handle(int) { return nullptr; }
+void* current_window_handle() { return nullptr; }
+void reveal_panel_window() {}
+void redraw_window_menu() {}
+void update_panel_window(bool) {}
+int activate_panel() { return 0; }
+int bring_panel_to_front() { return 0; }
+int fill_panel_background() { return 0; }
+int clear_panel_items() { return 0; }
+bool run_program(const char*) { return false; }
+
+bool window_classes_registered() { return false; }
+void shut_down_registered_window_layer() {}
+
+}  // namespace wdx

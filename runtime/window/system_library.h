@@ -1,0 +1,19 @@
+// Libraries the window layer loads itself are taken by full path from the system folder or
+// from the runtime's own folder, never found along the search order (which starts with the
+// current directory, where anybody may have put a file of that name).
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace wdx {
+
+// The full paths tried, in order: the system folder, then the runtime's own folder. A name
+// with a folder or drive in it is refused (no candidates), and so are empty folders.
+std::vector<std::string> system_library_candidates(const std::string& system_folder,
+                                                   const std::string& runtime_folder, const std::string& name);
+
+// The library (an HMODULE), or null when neither folder holds it.
+void* load_system_library(const char* name);
+
+}  // namespace wdx
