@@ -14,6 +14,9 @@ bool window_classes_registered();
 // With the classes registered: help state, message drain, caches, quit message, libraries,
 // classes and the shared buffer.
 void shut_down_registered_window_layer();
+// Unregisters the five window classes and frees the shared buffer (the classes' own part of
+// the shutdown).
+void unregister_window_classes();
 // Without them: only the colour cache, the picture cache and the print library.
 void release_window_caches();
 // Forgets the foreign parent window and the host-owns-windows flag.

@@ -7,4 +7,6 @@ WindowLayerState& window_layer_state() {
   return state;
 }
 
+ConverseWaitState& converse_wait_state() { return window_layer_state().converse_wait; }
+
 }  // namespace wdx

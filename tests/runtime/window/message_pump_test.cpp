@@ -1,0 +1,145 @@
+// The converse wait on real windows: every wait mode with its result, each ended by a posted
+// message, a timer of a second or the idle rounds of check mode, never by waiting on time.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include "runtime/model/runtime_context.h"
+#include "runtime/window/message_pump.h"
+#include "runtime/window/runtime_context_stack.h"
+#include "tests/runtime/window/panel_window_test_support.h"
+
+namespace wdx {
+namespace {
+
+class MessagePump : public test::PanelWindowTest {
+ protected:
+  void SetUp() override {
+    test::PanelWindowTest::SetUp();
+    test::set_option("CHK", "20");
+  }
+  void TearDown() override {
+    test::set_option("CHK", nullptr);
+    test::PanelWindowTest::TearDown();
+  }
+  void post_key(HWND window, std::int16_t key) { PostMessageA(window, WM_USER, 4, key); }
+};
+
+TEST_F(MessagePump, APostedKeyEndsAPlainWait) {
+  HWND window = open_real("MAIN");
+  bind_names();
+  post_key(window, 13);
+  EXPECT_EQ(wait_for_terminating_event(), 13);
+  EXPECT_EQ(cells().key, 0);
+  EXPECT_EQ(names_[102], 0);
+  EXPECT_EQ(cells().timeout_window, 0u);  // no "?TMO" in the library build
+}
+
+TEST_F(MessagePump, APanelSwitchAndANextFieldStayForTheEngine) {
+  HWND window = open_real("MAIN");
+  bind_names();
+  PostMessageA(window, WM_USER, 4, 27);
+  cells().next_field = 4;
+  EXPECT_EQ(wait_for_terminating_event(), -10);
+  EXPECT_EQ(cells().next_field, 4);
+  cells().panel_switch = 2;
+  EXPECT_EQ(wait_for_terminating_event(), -3);
+  EXPECT_EQ(cells().panel_switch, 2);
+  drain_window_messages();
+}
+
+TEST_F(MessagePump, CheckModeAnswersTimeOutAfterItsIdleRoundsAndLeavesK) {
+  open_real("MAIN");
+  for (std::uint8_t letter : {'c', 'k'}) {
+    bind_names(letter);
+    EXPECT_EQ(wait_for_terminating_event(), -1) << letter;
+    EXPECT_EQ(names_[102], 'k') << letter;
+    EXPECT_EQ(cells().event_value, 1) << letter;
+  }
+  EXPECT_EQ(check_mode_rounds(), 20);
+}
+
+TEST_F(MessagePump, CheckModeStillServesAPostedKeyFirst) {
+  HWND window = open_real("MAIN");
+  bind_names('k');
+  post_key(window, 315);
+  EXPECT_EQ(wait_for_terminating_event(), 315);
+}
+
+TEST_F(MessagePump, TimeOutModeAEndsByItsTimerWhichIsKilledAfterwards) {
+  HWND window = open_real("MAIN");
+  bind_names('b', 1);
+  EXPECT_EQ(wait_for_terminating_event(), -1);
+  EXPECT_EQ(names_[102], 'a');
+  EXPECT_EQ(cells().timeout_window, 0u);
+  EXPECT_FALSE(KillTimer(window, 1));
+}
+
+TEST_F(MessagePump, TimeOutModeTKeepsItsTimerAcrossWaitsAndAChangedPeriodRestartsIt) {
+  HWND window = open_real("MAIN");
+  bind_names('u', 5);
+  post_key(window, 13);
+  EXPECT_EQ(wait_for_terminating_event(), 13);
+  EXPECT_EQ(names_[102], 't');
+  EXPECT_EQ(cells().timeout_window, reinterpret_cast<std::uintptr_t>(window));
+  EXPECT_EQ(cells().timeout_period_ms, 5000u);
+  post_key(window, 27);
+  EXPECT_EQ(wait_for_terminating_event(), 27);
+  EXPECT_EQ(cells().timeout_window, reinterpret_cast<std::uintptr_t>(window));
+  // A shorter period: the timer is started again and ends the wait; 'a' kills it after.
+  names_[102] = 'a';
+  names_[105] = 1;
+  EXPECT_EQ(wait_for_terminating_event(), -1);
+  EXPECT_EQ(cells().timeout_window, 0u);
+}
+
+TEST_F(MessagePump, AWaitWithoutAWindowAnswersAtOnce) {
+  bind_names();
+  EXPECT_EQ(wait_for_terminating_event(), -1);
+}
+
+TEST_F(MessagePump, AQuitTakenInsideAWaitEndsItAndIsPostedAgain) {
+  open_real("MAIN");
+  bind_names();
+  PostQuitMessage(3);
+  EXPECT_EQ(wait_for_terminating_event(), 0);
+  MSG message;
+  EXPECT_TRUE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+}
+
+TEST_F(MessagePump, WithoutAFieldTheKeysOfAControlGoToThePanelWindowAndItsCharactersStay) {
+  HWND window = open_real("MAIN");
+  // The id of a field the window does not show: its notifications are ignored.
+  HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 80, 20, window,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(1001)), nullptr, nullptr);
+  SetFocus(edit);
+  bind_names();
+  // Left moves the caret only when the control gets it: "acb" then, "abc" when redirected.
+  for (WPARAM c : {'a', 'b'}) PostMessageA(edit, WM_CHAR, c, 1);
+  PostMessageA(edit, WM_KEYDOWN, VK_LEFT, 1);
+  PostMessageA(edit, WM_CHAR, 'c', 1);
+  post_key(window, 13);
+  EXPECT_EQ(wait_for_terminating_event(), 13);
+  char text[8] = {};
+  GetWindowTextA(edit, text, sizeof text);
+  EXPECT_STREQ(text, "abc");
+  // Drained without the filter, the same key reaches the control.
+  PostMessageA(edit, WM_KEYDOWN, VK_LEFT, 1);
+  PostMessageA(edit, WM_CHAR, 'd', 1);
+  drain_window_messages();
+  GetWindowTextA(edit, text, sizeof text);
+  EXPECT_STREQ(text, "abdc");
+  DestroyWindow(edit);
+}
+
+TEST_F(MessagePump, DrainingRunsWhatWaitsAndComesBack) {
+  HWND window = open_real("MAIN");
+  post_key(window, 65);
+  InvalidateRect(window, nullptr, TRUE);
+  drain_window_messages();
+  EXPECT_EQ(cells().key, 65);
+  EXPECT_EQ(peek_message(), 0);
+}
+
+}  // namespace
+}  // namespace wdx
