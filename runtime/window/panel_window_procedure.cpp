@@ -4,19 +4,17 @@
 // again by its names instead. No C++ exception leaves the procedure.
 #include "runtime/window/panel_window_procedure.h"
 
-#include <algorithm>
 #include <array>
-#include <cstring>
 
 #include "runtime/config/option_cache.h"
 #include "runtime/config/options.h"
-#include "runtime/model/panel_image.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/converse_wait_state.h"
 #include "runtime/window/runtime_context_stack.h"
 #include "runtime/window/window_event_hooks.h"
+#include "runtime/window/window_later_messages.h"
 #include "runtime/window/window_message_handlers.h"
 
 namespace wdx {
@@ -30,7 +28,7 @@ constexpr std::int16_t kF10 = 324, kShiftF10 = 349, kCtrlF10 = 359, kCtrlShiftF1
 constexpr std::int16_t kFirstAltKey = 272, kLastAltKey = 306;
 constexpr std::int16_t kIbmSystemKeysOnDown = 4;
 constexpr std::uint8_t kKeepRestore = 0x01;  // system-menu trimming: SC_RESTORE is swallowed
-constexpr int kEndRefuse = 1, kEndNow = 3;
+constexpr int kEndRefuse = 1;  // "?END": the session may not end now
 
 struct Message {
   HWND window;
@@ -48,6 +46,20 @@ constexpr Answer answer(LRESULT value) { return {false, value}; }
 constexpr Answer kDefault{true, 0};
 
 using Handler = Answer (*)(const Message&);
+
+// A message of a later part: its handler's answer, else the one given here.
+template <LaterHandler later, LRESULT unhandled>
+Answer later_or(const Message& m) {
+  LRESULT value = 0;
+  if (later(m.window, m.message, m.wparam, m.lparam, value)) return answer(value);
+  return answer(unhandled);
+}
+template <LaterHandler later>
+Answer later_or_default(const Message& m) {
+  LRESULT value = 0;
+  if (later(m.window, m.message, m.wparam, m.lparam, value)) return answer(value);
+  return kDefault;
+}
 
 Answer answer_zero(const Message&) { return answer(0); }
 Answer answer_one(const Message&) { return answer(1); }
@@ -168,6 +180,8 @@ Answer command(const Message& m) {
 
 Answer timer(const Message& m) {
   ConverseWaitState& cells = converse_wait_state();
+  LRESULT status = 0;
+  if (on_status_timer(m.window, m.message, m.wparam, m.lparam, status)) return answer(status);
   if (m.wparam == kTimeOutTimer && cells.timeout_window == window_value(m.window)) {
     if (option_tmo() > 0) SendMessageA(GetAncestor(m.window, GA_ROOT), WM_CANCELMODE, 0, 0);
     cells.key = converse_key::kTimeOut;
@@ -218,13 +232,11 @@ struct Route {
   Handler handler;
 };
 
-// Messages whose later handlers are not here yet answer as those will when they find nothing
-// to do.
 constexpr std::array kRoutes = std::to_array<Route>({
     {WM_CREATE, answer_zero},
     {WM_DESTROY, destroy},
-    {WM_MOVE, answer_zero},
-    {WM_SIZE, answer_zero},
+    {WM_MOVE, later_or<on_panel_moved_or_sized, 0>},
+    {WM_SIZE, later_or<on_panel_moved_or_sized, 0>},
     {WM_ACTIVATE, activate},
     {WM_SETFOCUS, focus_set},
     {WM_KILLFOCUS, focus_lost},
@@ -233,13 +245,14 @@ constexpr std::array kRoutes = std::to_array<Route>({
     {WM_QUERYENDSESSION, query_end_session},
     {WM_ERASEBKGND, answer_one},
     {WM_ENDSESSION, end_session},
-    {WM_ACTIVATEAPP, by_default},
+    {WM_ACTIVATEAPP, later_or_default<on_application_activation>},
     {WM_MOUSEACTIVATE, mouse_activate},
+    // The minimum and maximum track sizes belong with the window's sizing.
     {WM_GETMINMAXINFO, by_default},
     {WM_NEXTDLGCTL, answer_zero},
-    {WM_DRAWITEM, answer_zero},
-    {WM_NOTIFY, by_default},
-    {WM_HELP, answer_zero},
+    {WM_DRAWITEM, later_or<draw_owner_drawn_button, 0>},
+    {WM_NOTIFY, later_or_default<on_tab_notification>},
+    {WM_HELP, later_or<on_control_help, 0>},
     {WM_KEYDOWN, key_down},
     {WM_CHAR, character},
     {WM_SYSKEYDOWN, system_key},
@@ -248,19 +261,40 @@ constexpr std::array kRoutes = std::to_array<Route>({
     {WM_COMMAND, command},
     {WM_SYSCOMMAND, system_command},
     {WM_TIMER, timer},
-    {WM_HSCROLL, answer_zero},
-    {WM_VSCROLL, answer_zero},
+    {WM_HSCROLL, later_or<on_scroll_bar, 0>},
+    {WM_VSCROLL, later_or<on_scroll_bar, 0>},
     {WM_MENUCHAR, menu_character},
-    {kCustomControlMessage, answer_zero},
+    {WM_CTLCOLOREDIT, later_or_default<on_control_colour>},
+    {WM_CTLCOLORLISTBOX, later_or_default<on_control_colour>},
+    {WM_CTLCOLORBTN, later_or_default<on_control_colour>},
+    {WM_CTLCOLORSCROLLBAR, later_or_default<on_control_colour>},
+    {WM_CTLCOLORSTATIC, later_or_default<on_control_colour>},
+    {WM_MOUSEMOVE, later_or_default<on_panel_mouse>},
+    {WM_LBUTTONDOWN, later_or_default<on_panel_mouse>},
+    {WM_LBUTTONUP, later_or_default<on_panel_mouse>},
+    {WM_LBUTTONDBLCLK, later_or_default<on_panel_mouse>},
+    {WM_RBUTTONUP, later_or_default<on_panel_mouse>},
+    {WM_RBUTTONDBLCLK, later_or_default<on_panel_mouse>},
+    {WM_MOUSEWHEEL, later_or_default<on_panel_mouse>},
+    {WM_PARENTNOTIFY, later_or_default<on_panel_mouse>},
+    {WM_PALETTECHANGED, later_or_default<on_palette_changed>},
+    {kCustomControlMessage, later_or<on_custom_control_message, 0>},
     {WM_USER, private_message},
-    {WM_USER + 1, answer_zero},
+    {WM_USER + 1, later_or<on_tray_icon, 0>},
 });
+
+// The registered find/replace message of the find dialog has no fixed number.
+Answer find_dialog_or_default(const Message& m) {
+  LRESULT value = 0;
+  if (on_find_dialog(m.window, m.message, m.wparam, m.lparam, value)) return answer(0);
+  return kDefault;
+}
 
 Handler handler_of(UINT message) {
   for (const Route& route : kRoutes) {
     if (route.message == message) return route.handler;
   }
-  return by_default;
+  return find_dialog_or_default;
 }
 
 // The context as the message found it, put back whole unless the message moved what it points

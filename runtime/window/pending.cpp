@@ -18,6 +18,7 @@
 
 #ifdef _WIN32
 #include "runtime/window/message_pump.h"
+#include "runtime/window/window_later_messages.h"
 #endif
 
 namespace wdx {
@@ -165,5 +166,22 @@ int match_button_key(std::int16_t) { return 0; }
 int redisplay_after_paint() { return 0; }
 void show_field_state() {}
 void activate_current_panel() {}
+
+#ifdef _WIN32
+// The panel window messages of later parts: none is handled yet.
+bool on_panel_moved_or_sized(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+bool on_application_activation(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+bool draw_owner_drawn_button(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+bool on_tab_notification(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+bool on_control_help(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+bool on_scroll_bar(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+bool on_control_colour(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+bool on_panel_mouse(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+bool on_palette_changed(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+bool on_custom_control_message(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+bool on_tray_icon(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+bool on_status_timer(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+bool on_find_dialog(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+#endif
 
 }  // namespace wdx

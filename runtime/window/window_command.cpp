@@ -138,8 +138,9 @@ bool only_entered(const FieldEvent& field) {
 // A push button reports itself negative unless its key is one the panel or the control takes.
 std::int16_t button_next_field(const FieldEvent& field, std::int16_t previous_key) {
   const CurrentPanel& panel = runtime_context().panel;
-  const std::int16_t help_key = panel.block != nullptr ? get_i16le(panel.block + panel.fixed + 14) : 0;
-  const std::int16_t override_key = panel.block != nullptr ? get_i16le(panel.block + panel.fixed + 16) : 0;
+  const bool image = panel.block != nullptr && panel.has_image;
+  const std::int16_t help_key = image ? panel_fixed::HelpKey::get(panel.block + panel.fixed) : 0;
+  const std::int16_t override_key = image ? panel_fixed::OverrideKey::get(panel.block + panel.fixed) : 0;
   const std::int16_t key = field.button_key;
   const bool kept = key != 0 && (key == help_key || key == override_key || key == previous_key ||
                                  (map_key_to_control(key) & kMarkedByControl) != 0);

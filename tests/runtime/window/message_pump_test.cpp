@@ -4,10 +4,13 @@
 
 #include <windows.h>
 
+#include "runtime/config/product.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/window/message_pump.h"
 #include "runtime/window/runtime_context_stack.h"
+#include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/window/panel_window_test_support.h"
+#include "tests/support/test_support.h"
 
 namespace wdx {
 namespace {
@@ -139,6 +142,59 @@ TEST_F(MessagePump, DrainingRunsWhatWaitsAndComesBack) {
   drain_window_messages();
   EXPECT_EQ(cells().key, 65);
   EXPECT_EQ(peek_message(), 0);
+}
+
+// A conversation of one field (its protection the argument) in a traced run: the typed 'A' and
+// then F1 end two waits.
+WDX_CHILD_SCENARIO(traced_typing) {
+  std::vector<std::uint8_t> none(2, 0);
+  test::dispatch(88, none);  // sets the trace up
+  if (!test::register_panel_test_class()) return 2;
+  test::WindowSpec spec;
+  spec.name = "MAIN";
+  spec.panel = "FORM";
+  std::vector<std::uint8_t> open = test::window_block(spec);
+  if (test::dispatch(0, open) != 0) return 3;
+  HWND window = test::create_test_window("MAIN", false);
+  test::attach_window("MAIN", window);
+  test::PanelSpec panel;
+  panel.name = "FORM";
+  std::vector<std::uint8_t> put_panel = test::put_panel_block(panel);
+  if (test::dispatch(5, put_panel) != 0) return 4;
+  test::FieldDef field;
+  field.number = 1;
+  field.named("PASSWORD").protection(args.at(0)[0]);
+  std::vector<std::uint8_t> put_field = test::field_put_block(field);
+  if (test::dispatch(test::kPutField, put_field) != 0) return 5;
+  std::vector<std::uint8_t> names(128, 0);
+  runtime_context().converse.names = names.data();
+  for (std::int16_t key : {std::int16_t{'A'}, std::int16_t{315}}) {
+    PostMessageA(window, WM_USER, 4, key);
+    std::printf("wait %d\n", wait_for_terminating_event());
+  }
+  runtime_context().converse.names = nullptr;
+  DestroyWindow(window);
+  test::dispatch(16, none);  // closes the trace file
+  return 0;
+}
+
+TEST(MessagePumpTrace, TypedCharactersOfASecureFieldAreTracedAsStars) {
+  for (const char* protection : {"s", " "}) {
+    test::TempDir folder;
+    test::ChildOptions options;
+    options.args = {protection};
+    options.working_directory = folder.path();
+    const std::string prefix = runtime_prefix();
+    options.unset_environment = {prefix + "CFG", prefix + "DIR"};
+    options.set_environment[prefix + "DBG"] = "2";
+    const test::ChildResult run = test::run_child("traced_typing", options);
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.output.find("wait 65\nwait 315"), std::string::npos) << run.output;
+    const std::string trace = folder.read(prefix + "DBG.000");
+    const std::string typed = protection[0] == 's' ? "key=0042 panel=FORM    " : "key=0065 panel=FORM    ";
+    EXPECT_NE(trace.find(typed + "\r\nkey=0315 panel=FORM    "), std::string::npos) << protection << trace;
+    EXPECT_EQ(trace.find(protection[0] == 's' ? "key=0065" : "key=0042"), std::string::npos) << trace;
+  }
 }
 
 }  // namespace

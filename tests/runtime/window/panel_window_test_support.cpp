@@ -14,7 +14,7 @@ namespace {
 
 constexpr std::int16_t kOpenWindow = 0;
 
-void register_class_once() {
+bool register_class() {
   static const bool registered = [] {
     WNDCLASSA window_class{};
     window_class.style = CS_DBLCLKS;
@@ -24,7 +24,7 @@ void register_class_once() {
     window_class.lpszClassName = panel_test_class();
     return RegisterClassA(&window_class) != 0;
   }();
-  ASSERT_TRUE(registered);
+  return registered;
 }
 
 void drain_queue() {
@@ -39,9 +39,24 @@ void drain_queue() {
 
 const char* panel_test_class() { return "WDXTESTPANEL"; }
 
+bool register_panel_test_class() { return register_class(); }
+
+HWND create_test_window(const std::string& title, bool visible) {
+  return CreateWindowExA(0, panel_test_class(), title.c_str(), WS_OVERLAPPEDWINDOW | (visible ? WS_VISIBLE : 0), 10,
+                         10, 200, 120, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+}
+
+void attach_window(const std::string& record_name, HWND window) {
+  const auto bytes = name8(record_name);
+  std::uint8_t* fixed = window_record_by_name(bytes.data()) + window_record::kFixedOffset;
+  const auto value = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(window));
+  window_fixed::HandleLow::put(fixed, static_cast<std::uint32_t>(value));
+  window_fixed::HandleHigh::put(fixed, static_cast<std::uint32_t>(value >> 32));
+}
+
 void PanelWindowTest::SetUp() {
   FreshRuntime::SetUp();
-  register_class_once();
+  ASSERT_TRUE(register_class());
   window_layer_state().context_stack = ContextStack{};
   window_layer_state().converse_wait = ConverseWaitState{};
   converse_state() = ConverseState{};
@@ -65,15 +80,10 @@ HWND PanelWindowTest::open_real(const std::string& name, const std::string& pane
   spec.owner = owner;
   std::vector<std::uint8_t> block = window_block(spec);
   EXPECT_EQ(dispatch(kOpenWindow, block), 0);
-  HWND window = CreateWindowExA(0, panel_test_class(), name.c_str(), WS_OVERLAPPEDWINDOW | (visible ? WS_VISIBLE : 0),
-                                10, 10, 200, 120, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+  HWND window = create_test_window(name, visible);
   EXPECT_NE(window, nullptr);
   windows_.push_back(window);
-  const auto bytes = name8(name);
-  std::uint8_t* fixed = window_record_by_name(bytes.data()) + window_record::kFixedOffset;
-  const auto value = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(window));
-  window_fixed::HandleLow::put(fixed, static_cast<std::uint32_t>(value));
-  window_fixed::HandleHigh::put(fixed, static_cast<std::uint32_t>(value >> 32));
+  attach_window(name, window);
   select(name);
   return window;
 }

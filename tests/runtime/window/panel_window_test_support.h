@@ -34,7 +34,12 @@ class PanelWindowTest : public FreshRuntime {
   std::vector<HWND> windows_;
 };
 
-// The class name the tests register.
+// The class name the tests register, and its registration (once per process).
 const char* panel_test_class();
+bool register_panel_test_class();
+// A window of the test class.
+HWND create_test_window(const std::string& title, bool visible);
+// Gives a window record the handle of a real window.
+void attach_window(const std::string& record_name, HWND window);
 
 }  // namespace wdx::test
