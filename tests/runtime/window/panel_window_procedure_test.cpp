@@ -174,5 +174,60 @@ TEST_F(PanelWindowProcedure, BackgroundErasingIsLeftToPaintingAndUnknownMessages
   EXPECT_STREQ(title, "MAIN");
 }
 
+
+TEST_F(PanelWindowProcedure, APaintOfAShownWindowAsksForItsRedisplay) {
+  HWND window = open_real("MAIN", "", 0, true);
+  drain_window_messages();
+  window_options::DisplayState::put(runtime_context().window.options, 2);
+  window_options::Redisplay::put(runtime_context().window.options, 0);
+  InvalidateRect(window, nullptr, TRUE);
+  drain_window_messages();
+  EXPECT_EQ(window_options::Redisplay::get(runtime_context().window.options), 1);
+  EXPECT_EQ(window_options::DisplayState::get(runtime_context().window.options), 2);
+}
+
+TEST_F(PanelWindowProcedure, DestroyingTheCurrentWindowLeavesNoPointerIntoTheRemovedRecord) {
+  open_real("OTHER");
+  HWND window = open_real("MAIN");
+  DestroyWindow(window);
+  EXPECT_EQ(window_record_count(), 1u);
+  const std::uint8_t* record = runtime_context().window.record;
+  EXPECT_TRUE(record == nullptr || record == first_window_record());
+  EXPECT_EQ(context_depth(), 0u);
+}
+
+TEST_F(PanelWindowProcedure, TheWindowOfAGeneratedFrameMayTakeTheConversationOver) {
+  HWND child = open_real("CHILD");  // id 1
+  open_real("$par0001");
+  bind_names(0, 0, 'y');
+  send(child, WM_CLOSE);
+  EXPECT_EQ(cells().key, -5);
+  EXPECT_EQ(cells().panel_switch, 1);
+}
+
+TEST_F(PanelWindowProcedure, F10WithTheOptionIsAKeyOfItsOwn) {
+  HWND window = open_real("MAIN");
+  send(window, WM_SYSKEYUP, VK_F10, 0);
+  EXPECT_EQ(cells().key, 0);
+  test::set_option("F10", "1");
+  send(window, WM_SYSKEYDOWN, VK_F10, 0);
+  EXPECT_EQ(cells().key, 0);  // translated when the key comes up
+  send(window, WM_SYSKEYUP, VK_F10, 0);
+  test::set_option("F10", nullptr);
+  EXPECT_EQ(cells().key, 324);
+}
+
+TEST_F(PanelWindowProcedure, RestoreIsSwallowedWhenTheSystemMenuTrimmingKeepsIt) {
+  HWND window = open_real("MAIN");
+  ShowWindow(window, SW_MINIMIZE);
+  ASSERT_TRUE(IsIconic(window));
+  window_options::SystemMenuTrim::put(runtime_context().window.options, 0x01);
+  send(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_TRUE(IsIconic(window));
+  window_options::SystemMenuTrim::put(runtime_context().window.options, 0);
+  send(window, WM_SYSCOMMAND, SC_RESTORE, 0);
+  EXPECT_FALSE(IsIconic(window));
+}
+
 }  // namespace
 }  // namespace wdx
