@@ -81,6 +81,7 @@ void RuntimeMessageBoxes::show_box(const char* text, const char* caption) {
   reactivate_current_window();
 }
 
+// Owned by the most recent panel window, else by the calling thread's foreground window.
 int show_request_box(const MessageBoxCall& call) {
   if (call.beep_only) {
     MessageBeep(MB_OK);

@@ -55,6 +55,7 @@ bool apply_key_filter(MSG& message, const ControlSnapshot& snapshot) {
   key.control_takes_key =
       (map_key_to_control(translate_key(message.message, message.wParam, message.lParam)) & 0xFFFF) != 0;
   const KeyFilterDecision decision = filter_key(key, snapshot, key_options());
+  // The control is offered the message number (lparam); its answer 2 takes the key.
   if (decision.offer_to_control && snapshot.control != 0 &&
       SendMessageA(as_window(snapshot.control), WM_USER, kOfferKey, static_cast<LPARAM>(message.message)) ==
           kControlConsumed) {

@@ -216,6 +216,7 @@ Answer private_message(const Message& m) {
       on_custom_event(m.window, m.wparam, m.lparam);
       break;
     case 3:
+      // As a selection change of the control with that id (no control handle comes with it).
       on_command(m.window, MAKEWPARAM(LOWORD(m.lparam), 1), 0);
       break;
     case 4:

@@ -19,7 +19,9 @@ namespace wdx {
 
 namespace {
 
-constexpr std::size_t kNestedFlagByte = 98;  // converse names: another window may take over
+// Converse names byte 98 is the one flag that is called the nested flag and the child-converse
+// flag: set means 'y', so a block of zeros lets no other window take the conversation over.
+constexpr std::size_t kNestedFlagByte = 98;
 constexpr std::uint8_t kNestedFlagSet = 'y';
 constexpr std::int16_t kSaveModeOtherWindow = 0x04;
 constexpr std::int16_t kSaveModeIgnorePointers = 0x01;

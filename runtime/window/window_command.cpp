@@ -80,7 +80,7 @@ void apply_notification(FieldEvent& field, unsigned notification, HWND control, 
   switch (field.kind) {
     case field_kind::kComboBox:
       if (locked) {
-        if (notification == CBN_DROPDOWN) PostMessageA(control, CB_SHOWDROPDOWN, FALSE, 0);
+        if (notification == CBN_DROPDOWN && control != nullptr) PostMessageA(control, CB_SHOWDROPDOWN, FALSE, 0);
         break;
       }
       if (notification == CBN_SETFOCUS) field.entered = true;
@@ -97,7 +97,7 @@ void apply_notification(FieldEvent& field, unsigned notification, HWND control, 
     case field_kind::kSystemEntry:
       if (locked) break;
       if (notification == EN_SETFOCUS) field.entered = true;
-      if (notification == EN_KILLFOCUS) SendMessageA(control, WM_LBUTTONUP, 0, 0);
+      if (notification == EN_KILLFOCUS && control != nullptr) SendMessageA(control, WM_LBUTTONUP, 0, 0);
       break;
     case field_kind::kPicture:
       if (!locked && field.kind_number == kCustomControlNumber && notification == 0) field.entered = true;
@@ -209,7 +209,10 @@ void on_command(HWND window, WPARAM wparam, LPARAM lparam) {
   if (field.kind == field_kind::kPushButton) {
     cells.next_field = button_next_field(field, previous_key);
   } else if (only_entered(field) && another_field_current) {
-    if (field.kind == field_kind::kListBox) PostMessageA(control, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    // Never posted to no window: that would be a message of the thread, which no procedure sees.
+    if (field.kind == field_kind::kListBox && control != nullptr) {
+      PostMessageA(control, LB_SETCURSEL, static_cast<WPARAM>(-1), 0);
+    }
     cells.next_field = previous;
   } else if (only_entered(field) && previous <= 0) {
     if (cells.last_event_window == 0) cells.last_event_window = window_value(window);

@@ -30,12 +30,16 @@ class MessagePump : public test::PanelWindowTest {
 
 TEST_F(MessagePump, APostedKeyEndsAPlainWait) {
   HWND window = open_real("MAIN");
-  bind_names();
-  post_key(window, 13);
-  EXPECT_EQ(wait_for_terminating_event(), 13);
-  EXPECT_EQ(cells().key, 0);
-  EXPECT_EQ(names_[102], 0);
-  EXPECT_EQ(cells().timeout_window, 0u);  // no "?TMO" in the library build
+  // The letter as read, and as the block holds it after the wait ('s' is used up).
+  const std::pair<std::uint8_t, std::uint8_t> letters[] = {{0, 0}, {'s', 0}, {'x', 'x'}};
+  for (const auto& [read, left] : letters) {
+    bind_names(read);
+    post_key(window, 13);
+    EXPECT_EQ(wait_for_terminating_event(), 13) << read;
+    EXPECT_EQ(cells().key, 0);
+    EXPECT_EQ(names_[102], left) << read;
+    EXPECT_EQ(cells().timeout_window, 0u);  // "?TMO" is not read in the library build, 0 when unset
+  }
 }
 
 TEST_F(MessagePump, APanelSwitchAndANextFieldStayForTheEngine) {

@@ -123,7 +123,13 @@ TEST_F(PanelWindowProcedure, APaintIsValidatedAlsoForAWindowWithoutRecordAndDrai
   HWND window = open_real("MAIN", "", 0, true);
   InvalidateRect(loose, nullptr, TRUE);
   InvalidateRect(window, nullptr, TRUE);
-  // Would never end if a paint left its window invalid.
+  // A paint that left its window invalid would come back in every round; bounded here, so that
+  // such a fault fails instead of hanging the drain.
+  MSG message;
+  for (int round = 0; round < 100 && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++round) {
+    DispatchMessageA(&message);
+  }
+  EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_PAINT, WM_PAINT, PM_NOREMOVE));
   drain_window_messages();
   EXPECT_FALSE(GetUpdateRect(loose, nullptr, FALSE));
   EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE));
