@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "runtime/memory/object_area.h"
 #include "runtime/model/converse_state.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
@@ -106,6 +107,8 @@ std::size_t context_depth() { return levels().size(); }
 
 int push_runtime_context(std::uint64_t window) {
   if (levels().size() >= kMostContextLevels) return 1;
+  // After terminate a window left over has no record, and its messages make no new pool.
+  if (object_area().base == nullptr) return 1;
   refresh_current_hwnd();
   ContextLevel level = level_of_context();
   const bool other_window = window != current_record_window();

@@ -7,6 +7,8 @@
 #include <cstring>
 
 #include "runtime/common/byte_layout.h"
+#include "runtime/memory/memory_blocks.h"
+#include "runtime/memory/object_area.h"
 #include "runtime/model/converse_state.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
@@ -85,6 +87,15 @@ TEST_F(ContextStackTest, TheWindowBeforeIsFoundByNameAfterItsRecordMoved) {
   const auto b = test::name8("B");
   EXPECT_EQ(runtime_context().window.record, window_record_by_name(b.data()));
   EXPECT_EQ(runtime_context().window.record, first_window_record());
+}
+
+TEST_F(ContextStackTest, AfterAllMemoryIsReleasedAPushFindsNoRecordAndMakesNoPool) {
+  const std::uint64_t a = open("A");
+  release_all_runtime_memory();
+  runtime_context() = RuntimeContext{};
+  EXPECT_EQ(push_runtime_context(a), 1);
+  EXPECT_EQ(object_area().base, nullptr);
+  EXPECT_EQ(context_depth(), 0u);
 }
 
 TEST_F(ContextStackTest, PushesBeyondTheBoundAreRefusedAndNeverWritePastIt) {
