@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include "runtime/config/product.h"
+#include "runtime/model/field_record.h"
+#include "runtime/model/field_records.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/window/message_pump.h"
 #include "runtime/window/runtime_context_stack.h"
@@ -136,6 +138,36 @@ TEST_F(MessagePump, WithoutAFieldTheKeysOfAControlGoToThePanelWindowAndItsCharac
   drain_window_messages();
   GetWindowTextA(edit, text, sizeof text);
   EXPECT_STREQ(text, "abdc");
+  DestroyWindow(edit);
+}
+
+TEST_F(MessagePump, WithAnEntryFieldCurrentF1ReachesThePanelWindowAndMarksTheHelpKey) {
+  HWND window = open_real("MAIN", "FORM");
+  test::PanelSpec panel;
+  panel.name = "FORM";
+  std::vector<std::uint8_t> put_panel = test::put_panel_block(panel);
+  ASSERT_EQ(test::dispatch(5, put_panel), 0);
+  test::FieldDef field;
+  field.number = 1;
+  field.named("NAME").kind('e');
+  std::vector<std::uint8_t> put_field = test::field_put_block(field);
+  ASSERT_EQ(test::dispatch(test::kPutField, put_field), 0);
+  HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE, 0, 0, 80, 20, window,
+                              reinterpret_cast<HMENU>(static_cast<INT_PTR>(1001)), nullptr, nullptr);
+  const auto value = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(edit));
+  const FieldPlace place = current_field_place();
+  put<field_base::HandleLow>(place.own.s1, static_cast<std::uint32_t>(value));
+  put<field_attributes::HandleHigh>(place.definition.s2, static_cast<std::uint32_t>(value >> 32));
+  ASSERT_EQ(take_control_snapshot().control, value);
+  bind_names();
+  PostMessageA(edit, WM_KEYDOWN, VK_F1, 1);
+  post_key(window, 13);
+  EXPECT_EQ(wait_for_terminating_event(), 13);
+  EXPECT_TRUE(cells().help_key);
+  PostMessageA(edit, WM_KEYUP, VK_F1, 1);
+  post_key(window, 13);
+  EXPECT_EQ(wait_for_terminating_event(), 13);
+  EXPECT_FALSE(cells().help_key);
   DestroyWindow(edit);
 }
 
