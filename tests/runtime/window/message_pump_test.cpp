@@ -10,6 +10,7 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/window/message_pump.h"
 #include "runtime/window/runtime_context_stack.h"
+#include "runtime/window/window_layer_parts.h"
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/window/panel_window_test_support.h"
 #include "tests/support/test_support.h"
@@ -169,6 +170,18 @@ TEST_F(MessagePump, WithAnEntryFieldCurrentF1ReachesThePanelWindowAndMarksTheHel
   EXPECT_EQ(wait_for_terminating_event(), 13);
   EXPECT_FALSE(cells().help_key);
   DestroyWindow(edit);
+}
+
+TEST_F(MessagePump, TheShutdownRunsWhatWaitsAndTakesItsOwnQuit) {
+  HWND window = open_real("MAIN");
+  post_key(window, 27);
+  cells().window_to_show = reinterpret_cast<std::uintptr_t>(window);
+  shut_down_registered_window_layer();
+  EXPECT_EQ(cells().key, 27);
+  EXPECT_EQ(cells().window_to_show, 0u);
+  MSG message;
+  EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE));
+  EXPECT_FALSE(IsWindowVisible(window));
 }
 
 TEST_F(MessagePump, DrainingRunsWhatWaitsAndComesBack) {
