@@ -19,6 +19,6 @@ int clear_panel_items() { return 0; }
 bool run_program(const char*) { return false; }
 
 bool window_classes_registered() { return false; }
-void shut_down_registered_window_layer() {}
+void destroy_remaining_windows() {}
 
 }  // namespace wdx

@@ -12,6 +12,8 @@
 //   and mode 1's answer would be the window itself.
 // - A negative top or left is moved to 0; the record's row and column are left as asked.
 #include <windows.h>
+
+#include <vector>
 #include <commctrl.h>
 
 #include <cstring>
@@ -584,21 +586,24 @@ int fill_panel_background() {
 
 bool window_classes_registered() { return state().classes_registered; }
 
-// The windows still open are destroyed first (the classes cannot go while they exist), and
-// what their destruction posted is served before the classes go.
-void shut_down_registered_window_layer() {
+// The windows still open are destroyed (the classes cannot go while they exist), and what
+// their destruction posted is served before the classes go.
+void destroy_remaining_windows() {
+  // The handles are taken first: a window's own procedure may change the pool as it goes.
+  std::vector<HWND> handles;
   std::uint32_t left = 0;
   for (std::uint8_t* record = next_window_record(nullptr, left); record != nullptr;
        record = next_window_record(record, left)) {
-    HWND handle = record_window(record);
-    if (handle != nullptr && IsWindow(handle)) DestroyWindow(handle);
+    if (HWND handle = record_window(record); handle != nullptr) handles.push_back(handle);
+  }
+  for (HWND handle : handles) {
+    if (IsWindow(handle)) DestroyWindow(handle);
   }
   MSG message;
   for (int round = 0; round < 1000 && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++round) {
     if (message.message == WM_QUIT) break;
     DispatchMessageA(&message);
   }
-  unregister_window_classes();
   state().panel_window = nullptr;
   state().first_window_made = false;
 }

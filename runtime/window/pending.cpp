@@ -12,13 +12,17 @@
 #include "runtime/model/panel_window.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/model/window_view.h"
-#include "runtime/window/panel_window_procedure.h"
+#include "runtime/window/window_event_hooks.h"
 #include "runtime/window/window_layer_parts.h"
 #include "runtime/window/window_services.h"
 
+#ifdef _WIN32
+#include "runtime/window/message_pump.h"
+#include "runtime/window/window_later_messages.h"
+#endif
+
 namespace wdx {
 
-std::int16_t handle_message_box(std::uint8_t*) { return 1; }         // 48 message-box
 std::int16_t handle_set_clipboard(std::uint8_t*) { return 1; }       // 53 set-clipboard
 std::int16_t handle_get_clipboard(std::uint8_t*) { return 1; }       // 54 get-clipboard
 std::int16_t handle_set_mouse_shape(std::uint8_t*) { return 1; }     // 59 set-mouse-shape
@@ -37,10 +41,6 @@ std::int16_t handle_load_cursor(std::uint8_t*) { return 1; }         // 149 load
 
 // Services of the window layer that other modules call before windows exist.
 void release_pressed_picture() {}
-int suspend_nested_converse_flag() { return 0; }
-void restore_nested_converse_flag(int) {}
-void reactivate_current_window() {}
-void close_all_top_windows() {}
 void send_keystrokes(const unsigned short*, int) {}
 void release_window_caches() {}
 
@@ -67,7 +67,11 @@ class PendingWindowView final : public WindowView {
   int invalidate_field_rect(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override { return 0; }
   int apply_panel_visibility() override { return 0; }
   int destroy_field_control() override { return 0; }
-  void drain_messages() override {}
+  void drain_messages() override {
+#ifdef _WIN32
+    drain_window_messages();
+#endif
+  }
   int tab_index_of_window(void*, void*) override { return 0; }
   void tab_panel_name(int, std::uint8_t*) override {}
   int units_to_pixels_96(std::uint8_t*, std::uint8_t*) override { return 0; }
@@ -145,11 +149,33 @@ void install_pending_window_parts() {
   install<VisualStyles>(visual_styles);
 }
 
+// What the window procedures and the converse wait ask of the converse engine, key translation
+// and the controls: no child conversation, no translated key, no control that takes a key.
+int converse_child_mode() { return 0; }
+int in_child_converse_window() { return 0; }
+int end_mode_check(int) { return 0; }
+std::int16_t translate_key(unsigned, std::uint64_t, std::int64_t) { return 0; }
+int map_key_to_control(std::int16_t) { return 0; }
+int match_button_key(std::int16_t) { return 0; }
+int redisplay_after_paint() { return 0; }
+void show_field_state() {}
+void activate_current_panel() {}
+
 #ifdef _WIN32
-// Until the panel window procedure exists a panel window behaves as a plain window.
-LRESULT CALLBACK panel_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  return DefWindowProcA(window, message, wparam, lparam);
-}
+// The panel window messages of later parts: none is handled yet.
+bool on_panel_moved_or_sized(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+bool on_application_activation(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+bool draw_owner_drawn_button(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+bool on_tab_notification(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+bool on_control_help(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+bool on_scroll_bar(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+bool on_control_colour(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+bool on_panel_mouse(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+bool on_palette_changed(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+bool on_custom_control_message(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+bool on_tray_icon(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+bool on_status_timer(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
+bool on_find_dialog(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 
 // Splitters, splitter fields and pictures behave as plain windows until their procedures exist.
 LRESULT CALLBACK splitter_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

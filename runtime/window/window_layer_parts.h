@@ -16,6 +16,8 @@ bool window_classes_registered();
 // With the classes registered: help state, message drain, caches, quit message, libraries,
 // classes and the shared buffer.
 void shut_down_registered_window_layer();
+// Destroys the windows still open and serves what their destruction posted.
+void destroy_remaining_windows();
 // Without them: only the colour cache, the picture cache and the print library.
 void release_window_caches();
 // Forgets the foreign parent window and the host-owns-windows flag.

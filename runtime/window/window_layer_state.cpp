@@ -9,4 +9,6 @@ constinit WindowLayerState the_state;
 
 WindowLayerState& window_layer_state() { return the_state; }
 
+ConverseWaitState& converse_wait_state() { return window_layer_state().converse_wait; }
+
 }  // namespace wdx

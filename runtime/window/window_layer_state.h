@@ -1,12 +1,15 @@
 // What the window layer remembers for the process: the application's file-request callback,
-// the mark of a fatal exit under way and what the panel windows keep (their classes, handle
-// cell and foreign parent). The window records themselves are the model's
+// the mark of a fatal exit under way, what the panel windows keep (their classes, handle
+// cell and foreign parent), the converse wait's cells and the saved runtime contexts of the
+// window procedures. The window records themselves are the model's
 // (the window pool); the Windows seams keep only the operating system's objects of one
 // dialog (the watchdog) or of every font they made (so that only those are deleted).
 #pragma once
 
+#include "runtime/window/converse_wait_state.h"
 #include "runtime/window/file_request_hook.h"
 #include "runtime/window/panel_window_state.h"
+#include "runtime/window/runtime_context_stack.h"
 
 namespace wdx {
 
@@ -14,6 +17,8 @@ struct WindowLayerState {
   FileRequestHook file_request;
   bool fatal_exit_running = false;
   PanelWindowState panel_windows;
+  ConverseWaitState converse_wait;
+  ContextStack context_stack;
   bool operator==(const WindowLayerState&) const = default;
 };
 

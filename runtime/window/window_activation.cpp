@@ -1,0 +1,88 @@
+// Closing and activating panel windows, and the events that may switch the conversation to
+// another window: only a window that enter_event_window accepts takes it over.
+#include <windows.h>
+
+#include "runtime/model/runtime_context.h"
+#include "runtime/model/window_pool.h"
+#include "runtime/window/converse_wait_state.h"
+#include "runtime/window/runtime_context_stack.h"
+#include "runtime/window/window_event_hooks.h"
+#include "runtime/window/window_message_handlers.h"
+
+namespace wdx {
+
+namespace {
+
+constexpr int kEndClosesOwners = 4;
+
+bool current_is_owned() {
+  const CurrentWindow& window = runtime_context().window;
+  return window.fixed != nullptr && window_fixed::Owner::get(window.fixed) != 0;
+}
+
+// The window is the current window, or one of its parents or owners.
+bool holds_current_window(HWND window) {
+  for (HWND at = window_of(current_record_window()); at != nullptr; at = GetParent(at)) {
+    if (at == window) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+void on_window_close(HWND window) {
+  ConverseWaitState& cells = converse_wait_state();
+  if (window_value(window) == current_record_window()) {
+    cells.key = converse_key::kClose;
+    return;
+  }
+  if (enter_event_window(window_value(window)) != 0) {
+    cells.panel_switch = current_window_id();
+    cells.key = converse_key::kClose;
+    pop_runtime_context();
+    return;
+  }
+  if ((end_mode_check(0) & kEndClosesOwners) != 0 && holds_current_window(window)) cells.key = converse_key::kOwnerClose;
+}
+
+void on_window_activate(WPARAM wparam, HWND window) {
+  if (LOWORD(wparam) == WA_INACTIVE || window_value(window) == current_record_window()) return;
+  ConverseWaitState& cells = converse_wait_state();
+  const HWND current = window_of(current_record_window());
+  if (enter_event_window(window_value(window)) == 0) return;
+  if (current != nullptr && IsChild(window, current)) {
+    cells.last_event_window = 0;
+  } else if (cells.panel_switch == 0) {
+    cells.panel_switch = current_window_id();
+  }
+  pop_runtime_context();
+}
+
+int on_mouse_activate(HWND window, LPARAM lparam) {
+  if (window_value(window) == current_record_window()) return current_is_owned() ? 1 : 0;
+  if (enter_event_window(window_value(window)) == 0) {
+    MessageBeep(0);
+    return -1;
+  }
+  int answer = 0;
+  if (current_is_owned()) answer = 1;
+  if (LOWORD(lparam) == HTCAPTION) converse_wait_state().panel_switch = current_window_id();
+  pop_runtime_context();
+  return answer;
+}
+
+// Event 5 also completes a handed-over call, which the runtime library never has.
+void on_custom_event(HWND window, WPARAM, LPARAM lparam) {
+  ConverseWaitState& cells = converse_wait_state();
+  const bool other = window_value(window) != current_record_window();
+  if (other) {
+    if (enter_event_window(window_value(window)) == 0) return;
+    cells.panel_switch = current_window_id();
+  }
+  cells.key = converse_key::kCustomEvent;
+  cells.event_field = static_cast<std::int32_t>(lparam);
+  cells.event_value = HIWORD(lparam);
+  if (other) pop_runtime_context();
+}
+
+}  // namespace wdx

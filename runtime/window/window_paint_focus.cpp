@@ -1,0 +1,87 @@
+// Painting, destruction and the keyboard focus of a panel window.
+#include <windows.h>
+
+#include "runtime/model/field_records.h"
+#include "runtime/model/panel_window.h"
+#include "runtime/model/runtime_context.h"
+#include "runtime/model/window_pool.h"
+#include "runtime/window/converse_wait_state.h"
+#include "runtime/window/runtime_context_stack.h"
+#include "runtime/window/window_event_hooks.h"
+#include "runtime/window/window_message_handlers.h"
+
+namespace wdx {
+
+namespace {
+
+constexpr std::uint8_t kDisplayCleared = 1, kDisplayShown = 2;
+constexpr std::uint8_t kRedisplay = 1, kRedisplayDone = 2;
+constexpr UINT_PTR kTimeOutTimer = 1, kStatusTimer = 2;
+constexpr int kCaretWidth = 2;
+
+void mark_painted(const RECT& update) {
+  std::uint8_t* options = runtime_context().window.options;
+  if (options == nullptr || IsRectEmpty(&update)) return;
+  if (window_options::DisplayState::get(options) == kDisplayShown) {
+    if (window_options::Redisplay::get(options) != kRedisplayDone) window_options::Redisplay::put(options, kRedisplay);
+    redisplay_after_paint();
+  } else {
+    window_options::DisplayState::put(options, kDisplayCleared);
+  }
+}
+
+}  // namespace
+
+void on_panel_paint(HWND window) {
+  const bool pushed = push_runtime_context(window_value(window)) == 0;
+  // Validated on every path, or WM_PAINT comes back for ever and draining never ends.
+  PAINTSTRUCT paint;
+  BeginPaint(window, &paint);
+  if (pushed) {
+    mark_painted(paint.rcPaint);
+    pop_runtime_context();
+  }
+  if (current_record_window() == window_value(window) && current_field_place().own.at != 0) show_field_state();
+  EndPaint(window, &paint);
+}
+
+void on_window_destroyed(HWND window) {
+  const bool current = current_record_window() == window_value(window);
+  const bool pushed = !current && push_runtime_context(window_value(window)) == 0;
+  if (current || pushed) {
+    const std::int16_t id = current_window_id();
+    if (id != 0 && id != window_pool_state().closing_id) remove_window_record(id);
+    refresh_current_hwnd();
+  }
+  if (pushed) pop_runtime_context();
+  ConverseWaitState& cells = converse_wait_state();
+  if (cells.timeout_window == window_value(window)) {
+    KillTimer(window, kTimeOutTimer);
+    cells.timeout_window = 0;
+  }
+  if (cells.status_timer_window == window_value(window)) {
+    KillTimer(window, kStatusTimer);
+    cells.status_timer_window = 0;
+  }
+  if (cells.last_event_window == window_value(window)) cells.last_event_window = 0;
+}
+
+void on_focus_set(HWND window) {
+  ConverseWaitState& cells = converse_wait_state();
+  const CurrentWindow& record = runtime_context().window;
+  const int height = record.fixed != nullptr && window_fixed::CellHeight::get(record.fixed) > 0
+                         ? window_fixed::CellHeight::get(record.fixed)
+                         : window_fixed::kDefaultCellHeight;
+  if (CreateCaret(window, nullptr, kCaretWidth, height)) cells.caret = CaretState::created;
+}
+
+void on_focus_lost(HWND window, HWND next) {
+  ConverseWaitState& cells = converse_wait_state();
+  DestroyCaret();
+  cells.caret = CaretState::none;
+  if (cells.panel_switch == 0 || cells.last_event_window != window_value(window) || next == nullptr) return;
+  const std::int16_t field = field_of_control_id(static_cast<unsigned>(GetDlgCtrlID(next)));
+  if (field != 0) cells.next_field = field;
+}
+
+}  // namespace wdx
