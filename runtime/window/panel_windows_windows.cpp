@@ -12,11 +12,10 @@
 //   and mode 1's answer would be the window itself.
 // - A negative top or left is moved to 0; the record's row and column are left as asked.
 #include <windows.h>
-
-#include <vector>
 #include <commctrl.h>
 
 #include <cstring>
+#include <vector>
 
 #include "runtime/config/option_cache.h"
 #include "runtime/model/menu_bar.h"
