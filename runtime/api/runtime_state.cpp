@@ -12,10 +12,6 @@
 namespace wdx {
 namespace {
 
-void close_if_open(int slot) {
-  if (slot != kNoFileSlot) close_file_handle(slot);
-}
-
 // What a run holds outside its own state: files, memory, fonts and side blocks.
 void release_run() {
   close_virtual_row_file();
@@ -25,9 +21,8 @@ void release_run() {
   // Side blocks are runtime memory too: no token of this run decodes in the next.
   release_side_blocks();
   delete_scratch_file();
-  // Terminate's own trace step closed it; a terminate from inside the runtime did not.
-  close_if_open(runtime_state().config.trace.slot);
-  // Whatever the run left open (a library, a descriptor's slot) goes with it.
+  // Whatever the run left open goes with it: a library, or the trace file of a terminate from
+  // inside the runtime (terminate's own trace step closes it otherwise).
   close_all_files();
 }
 
