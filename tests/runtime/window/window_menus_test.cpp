@@ -28,7 +28,7 @@ using test::dispatch;
 using namespace test::menus;
 
 constexpr std::int16_t kOpenWindow = 0, kDisplayPanel = 3, kCloseWindow = 12, kTerminate = 16, kPutMenu = 17,
-                       kLoadMenu = 25, kWriteMenu = 26, kGetMenu = 38, kPutMenuItem = 46;
+                       kLoadMenu = 25, kWriteMenu = 26, kGetMenu = 38, kPutMenuItem = 46, kSetParentWindow = 117;
 constexpr std::size_t kFixed = window_record::kFixedOffset;
 
 std::vector<Item> popup_items() {
@@ -390,6 +390,31 @@ TEST_F(WindowMenus, AChangedMenuBarIsDrawnAgainWhenItsWindowIsShownAndAnUnchange
   // The separator of the top level stays out of a menu bar.
   EXPECT_EQ(GetMenuItemCount(bar), 3);
   EXPECT_EQ(label_at(bar, 1), "Save &all");
+}
+
+TEST_F(WindowMenus, AWindowInAnotherProgramsWindowKeepsItsMenuWithoutAMenuBar) {
+  HWND host = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW, 0, 0, 500, 400, nullptr, nullptr,
+                              GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(host, nullptr);
+  std::vector<std::uint8_t> slot(8, 0);
+  std::memcpy(slot.data(), &host, sizeof host);
+  ASSERT_EQ(dispatch(kSetParentWindow, slot), 0);
+  // With menu rows the menu is made with the window; without, when the first menu is loaded.
+  for (const std::int16_t menu_rows : {std::int16_t{1}, std::int16_t{0}}) {
+    const std::string name = "IN" + std::to_string(menu_rows);
+    open(name, 'x', menu_rows);
+    HWND window = window_of(name);
+    ASSERT_EQ(GetParent(window), host);
+    std::vector<std::uint8_t> load = test::name_block("POPMENU");
+    ASSERT_EQ(dispatch(kLoadMenu, load), 0);
+    EXPECT_EQ(GetMenu(window), nullptr) << name;
+    HMENU menu = menu_of(name);
+    ASSERT_TRUE(IsMenu(menu)) << name;
+    EXPECT_EQ(label_at(menu, 0), "&Open") << name;
+    close(name);
+    EXPECT_FALSE(IsMenu(menu)) << name;
+  }
+  DestroyWindow(host);
 }
 
 TEST_F(WindowMenus, APopupMenuGoesWithItsWindowHoweverTheWindowGoes) {
