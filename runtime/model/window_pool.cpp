@@ -14,14 +14,12 @@
 #include "runtime/memory/memory_blocks.h"
 #include "runtime/memory/object_area.h"
 #include "runtime/model/child_panels.h"
+#include "runtime/model/menu_bar.h"
 #include "runtime/model/model_state.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/panel_window.h"
 #include "runtime/model/runtime_context.h"
-#include "runtime/memory/memory_blocks.h"
-#include "runtime/memory/object_area.h"
-#include "runtime/model/panel_window.h"
 #include "runtime/model/sectioned_record.h"
 #include "runtime/model/window_view.h"
 #include "runtime/text/codepage.h"
@@ -628,6 +626,12 @@ int remove_window_record(std::int16_t id) {
   std::uint8_t* record = window_record_by_id(id);
   if (record == nullptr) return 0;
   select_window_record(record);
+  // A popup menu is no part of its window and would outlive one destroyed from outside; a
+  // record of owner -1 keeps its foreign owner in the menu halves.
+  if (fixed_word(window_fixed::MenuRows::offset) != 0 && fixed_word(window_fixed::Owner::offset) != -1 &&
+      option_byte(window_options::ShowMode::offset) != window_options::kNoOsWindow) {
+    destroy_panel_menu();
+  }
   // The window's panels, then its menus, which release by name leaves alone.
   std::vector<std::array<std::uint8_t, kWindowNameSize>> names;
   for (std::uint8_t* block = next_block(nullptr); block != nullptr; block = next_block(block)) {

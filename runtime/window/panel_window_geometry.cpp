@@ -97,6 +97,13 @@ std::int32_t rows_for_pixels(const CellMetrics& cell, std::int32_t pixels) {
   return rows;
 }
 
+PixelPoint window_origin(std::int16_t row, std::int16_t column, bool pixel_positions) {
+  const bool centred = (row == kCentreOnScreen && column == kCentreOnScreen) ||
+                       (row == kCentreInOwner && column == kCentreInOwner);
+  if (centred) return {};
+  return {column * (pixel_positions ? 1 : kColumnUnit), row * (pixel_positions ? 1 : kRowUnit)};
+}
+
 ClientPlan plan_client_area(const SizeRequest& request, const CellMetrics& cell) {
   ClientPlan plan;
   std::int32_t rows_lost = 0;
@@ -109,17 +116,11 @@ ClientPlan plan_client_area(const SizeRequest& request, const CellMetrics& cell)
     if (plan.horizontal_bar) rows_lost = rows_for_pixels(cell, request.bar_height);
     if (plan.vertical_bar) columns_lost = columns_for_pixels(cell, request.bar_width);
   }
-  std::int32_t row = request.row;
-  std::int32_t column = request.column;
-  if (row == kCentreOnScreen && column == kCentreOnScreen) {
-    plan.centre_on_screen = true;
-    row = column = 0;
-  } else if (row == kCentreInOwner && column == kCentreInOwner) {
-    plan.centre_in_owner = true;
-    row = column = 0;
-  }
-  plan.top = row * (request.pixel_positions ? 1 : kRowUnit);
-  plan.left = column * (request.pixel_positions ? 1 : kColumnUnit);
+  plan.centre_on_screen = request.row == kCentreOnScreen && request.column == kCentreOnScreen;
+  plan.centre_in_owner = request.row == kCentreInOwner && request.column == kCentreInOwner;
+  const PixelPoint origin = window_origin(request.row, request.column, request.pixel_positions);
+  plan.top = origin.y;
+  plan.left = origin.x;
   plan.height = rows_to_pixels(cell, request.visible_rows - rows_lost);
   plan.width = columns_to_pixels(cell, request.visible_columns - columns_lost);
   if (plan.horizontal_bar) plan.height += request.bar_height;

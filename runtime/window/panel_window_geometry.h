@@ -62,6 +62,13 @@ std::int32_t tenth_rows_to_pixels(const CellMetrics& cell, std::int32_t tenths);
 std::int32_t columns_for_pixels(const CellMetrics& cell, std::int32_t pixels);
 std::int32_t rows_for_pixels(const CellMetrics& cell, std::int32_t pixels);
 
+// Where a window's row and column put it, in pixels; the centring pairs (-9999 and -9998)
+// put it at 0, 0, for the centring itself is done on the window's size.
+struct PixelPoint {
+  std::int32_t x = 0, y = 0;
+};
+PixelPoint window_origin(std::int16_t row, std::int16_t column, bool pixel_positions);
+
 // A window's client area from its record, before the frame is added.
 struct ClientPlan {
   bool centre_on_screen = false;

@@ -14,9 +14,7 @@
 #include "runtime/memory/memory_blocks.h"
 #include "runtime/model/panel_display.h"
 #include "runtime/model/panel_image.h"
-#include "runtime/model/menu_record.h"
 #include "runtime/model/panel_store.h"
-#include "runtime/model/run_time_menus.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/panel_window_services.h"
@@ -30,7 +28,7 @@ namespace {
 namespace op = window_options;
 using Name = std::array<std::uint8_t, kWindowNameSize>;
 
-constexpr std::uint8_t kMenuShownMark = 0x80;  // options byte 28
+constexpr std::uint8_t kFieldChangedMark = 0x80;  // options byte 28: a value changed since the last activation
 
 // The panels loaded for a window, in the order of their blocks.
 std::vector<Name> panels_of_window(std::int16_t id) {
@@ -49,19 +47,6 @@ PanelWindowState& state() { return window_layer_state().panel_windows; }
 
 }  // namespace
 
-int show_window_menu() {
-  const CurrentWindow& window = runtime_context().window;
-  if (window.record == nullptr || window_fixed::MenuRows::get(window.fixed) == 0) return 0;
-  select_window_menu();
-  const MenuView menu = current_menu_view();
-  if (menu.record == nullptr || menu.names_length < menu_names::Changed::end) return 0;
-  std::uint8_t* names = menu.record + menu.names_at;
-  if (menu_names::Changed::get(names) == 0) return 0;
-  redraw_window_menu();
-  menu_names::Changed::put(names, 0);
-  return 0;
-}
-
 int activate_window(std::int16_t id) {
   if (select_window_by_id(id) != 0) return 0;
   const bool redisplay = op::Redisplay::get(runtime_context().window.options) != 0;
@@ -69,7 +54,7 @@ int activate_window(std::int16_t id) {
   show_window_menu();
   select_window_by_id(id);
   std::uint8_t* options = runtime_context().window.options;
-  op::Flags28::put(options, static_cast<std::uint8_t>(op::Flags28::get(options) & ~kMenuShownMark));
+  op::Flags28::put(options, static_cast<std::uint8_t>(op::Flags28::get(options) & ~kFieldChangedMark));
   Name own;
   std::memcpy(own.data(), options + op::PanelName::offset, kWindowNameSize);
   if (redisplay) {

@@ -16,10 +16,19 @@ int activate_window(std::int16_t id);
 // clear-window: the window's panels and their item windows go, the window is to be drawn
 // again. 1 when no window is current, else 0.
 int clear_window();
-// The window's menu, when the runtime changed it since it was last shown, drawn again (a
-// popup-menu window's menu opens with its conversation). 0.
+// The window's menu (when it has one loaded) made current and shown by popup_panel_menu. 0.
 int show_window_menu();
+// When the current menu is marked for redraw (its changed byte): a menu bar is drawn again; a
+// popup-menu window's menu opens, and closing it without a choice sets the key -5 when no
+// other key or panel switch is pending. The mark is cleared. 0.
+int popup_panel_menu();
+// The window system's part: DrawMenuBar with the menu-change flag set meanwhile; the popup
+// menu opened at a point of the owner's client area (of the screen without an owner), owned
+// by the window, true when the choice's WM_COMMAND waits for the window.
 void redraw_window_menu();
+bool track_window_popup_menu(std::int32_t x, std::int32_t y);
+// True when the current window lies in the set-parent-window parent.
+bool window_under_foreign_parent();
 // The window system's part of show_panel: the window shown unless its show mode hides it;
 // the window updated (and on its first show the keyboard cues drawn).
 void reveal_panel_window();

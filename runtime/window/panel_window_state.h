@@ -1,7 +1,7 @@
 // What the panel windows keep for the process: the registered classes, the module they were
-// registered for, the panel-window handle cell, the foreign parent of set-parent-window and
-// the window whose caption was drawn active last. Handles are kept as plain pointers so that
-// the state is the same in both builds.
+// registered for, the panel-window handle cell, the foreign parent of set-parent-window, the
+// window whose caption was drawn active last and the menu-change flag. Handles are kept as
+// plain pointers so that the state is the same in both builds.
 #pragma once
 
 namespace wdx {
@@ -16,6 +16,9 @@ struct PanelWindowState {
   void* caption_active = nullptr;  // the child window whose caption was drawn active last
   void* foreign_owned = nullptr;   // the window of owner -1 (in another program's window)
   void* system_library = nullptr;  // the 3-D controls library, when it was loaded
+  // Set while a menu bar is put on or redrawn: the size messages that follow are the menu's,
+  // not the user's, and the size handler leaves the fields where they are.
+  bool menu_changing = false;
   bool operator==(const PanelWindowState&) const = default;
 };
 

@@ -11,6 +11,8 @@ void* owner_window_handle(int) { return nullptr; }
 void* current_window_handle() { return nullptr; }
 void reveal_panel_window() {}
 void redraw_window_menu() {}
+bool track_window_popup_menu(std::int32_t, std::int32_t) { return false; }
+bool window_under_foreign_parent() { return false; }
 void update_panel_window(bool) {}
 int activate_panel() { return 0; }
 int bring_panel_to_front() { return 0; }

@@ -28,6 +28,7 @@
 #include "runtime/window/window_classes.h"
 #include "runtime/window/window_layer_parts.h"
 #include "runtime/window/window_layer_state.h"
+#include "runtime/window/window_menu_bar.h"
 #include "runtime/window/window_services.h"
 
 namespace wdx {
@@ -273,13 +274,7 @@ int OsPanelWindows::create_panel_window() {
   if (fx::TitleRows::get(window.fixed) != 0) set_panel_icon();
   // The trimming byte applies from the start, not only when set-window changes it.
   if (op::SystemMenuTrim::get(window.options) != 0) trim_system_menu(op::SystemMenuTrim::get(window.options));
-  if (fx::MenuRows::get(window.fixed) != 0 && current_menu_halves() == nullptr) {
-    const bool popup = op::ShowMode::get(window.options) == op::kPopupMenuShow ||
-                       (parent != nullptr && parent == state().foreign_parent);
-    HMENU menu = popup ? CreatePopupMenu() : CreateMenu();
-    if (!popup) SetMenu(handle, menu);
-    store_menu_halves(menu);
-  }
+  if (fx::MenuRows::get(window.fixed) != 0 && current_menu_halves() == nullptr) create_window_menu();
   const std::uint8_t show = op::ShowMode::get(window.options);
   const bool stays_hidden = show == op::kHiddenShow || show == op::kPopupMenuShow || option_hid() != 0;
   if (!stays_hidden) apply_show_mode(show);
@@ -539,8 +534,27 @@ void reveal_panel_window() {
 
 void redraw_window_menu() {
   HWND handle = current_window();
-  if (handle == nullptr || current_show_mode() == op::kPopupMenuShow) return;
-  if (GetMenu(handle) != nullptr) DrawMenuBar(handle);
+  if (handle == nullptr || GetMenu(handle) == nullptr) return;
+  state().menu_changing = true;
+  DrawMenuBar(handle);
+  state().menu_changing = false;
+}
+
+bool track_window_popup_menu(std::int32_t x, std::int32_t y) {
+  HWND handle = current_window();
+  HMENU menu = current_menu_halves();
+  if (handle == nullptr || IsMenu(menu) == FALSE) return false;
+  POINT at{x, y};
+  if (HWND owner = owner_handle(0); owner != nullptr) ClientToScreen(owner, &at);
+  // Without TPM_RETURNCMD the choice arrives as a WM_COMMAND posted to the window.
+  TrackPopupMenu(menu, TPM_RIGHTBUTTON, at.x, at.y, 0, handle, nullptr);
+  MSG waiting;
+  return PeekMessageA(&waiting, handle, WM_COMMAND, WM_COMMAND, PM_NOREMOVE) != FALSE;
+}
+
+bool window_under_foreign_parent() {
+  HWND handle = current_window();
+  return handle != nullptr && state().foreign_parent != nullptr && GetParent(handle) == state().foreign_parent;
 }
 
 void update_panel_window(bool first_show) {

@@ -9,7 +9,9 @@
 #include "runtime/model/run_time_menus.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
+#include "runtime/window/panel_window_services.h"
 #include "runtime/window/window_layer_parts.h"
+#include "runtime/window/window_layer_state.h"
 
 namespace wdx {
 
@@ -50,14 +52,11 @@ bool left_out(const MenuView& menu, std::uint32_t index) {
   return menu.type(index) == letters::kSeparator && menu.parent_id(index) == 0 && !is_popup_window();
 }
 
-// The window's menu, made (and put on the window) when it has none.
+// The window's menu, made when it has none.
 NativeMenu ensure_window_menu() {
-  NativeMenu menu = window_native_menu();
+  const NativeMenu menu = window_native_menu();
   if (menu != 0 && native_menu_exists(menu)) return menu;
-  menu = create_native_menu(is_popup_window());
-  store_window_menu(menu);
-  if (!is_popup_window()) attach_native_menu(window_handle(), menu);
-  return menu;
+  return create_window_menu();
 }
 
 // The flags of an item other than a sub-menu.
@@ -113,6 +112,20 @@ bool right_to_left_asked() {
 }
 
 }  // namespace
+
+NativeMenu create_window_menu() {
+  // A window in another program's window cannot carry a menu bar.
+  const bool popup = is_popup_window() || window_under_foreign_parent();
+  const NativeMenu menu = create_native_menu(popup);
+  store_window_menu(menu);
+  if (!popup) {
+    bool& changing = window_layer_state().panel_windows.menu_changing;
+    changing = true;
+    attach_native_menu(window_handle(), menu);
+    changing = false;
+  }
+  return menu;
+}
 
 NativeMenu window_native_menu() {
   if (!window_has_fixed_part()) return 0;

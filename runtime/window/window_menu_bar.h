@@ -23,6 +23,10 @@ class WindowMenuBar final : public MenuBar {
 
 // The current window's native menu, 0 when it has none.
 NativeMenu window_native_menu();
+// Makes the current window's native menu and keeps it in the record: a popup menu for a
+// popup-menu window or a window in the set-parent-window parent, else a menu bar put on the
+// window.
+NativeMenu create_window_menu();
 
 // The native label of an item text: trailing characters below 33 cut, '~' as the mnemonic
 // marker '&', a lone '&' doubled, leading blanks and blanks after a tab dropped, and with an

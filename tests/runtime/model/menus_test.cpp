@@ -16,8 +16,10 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/panelfile/panel_library.h"
+#include "runtime/window/converse_wait_state.h"
 #include "runtime/window/native_menu.h"
 #include "runtime/window/window_menu_bar.h"
+#include "tests/runtime/model/menu_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/panelfile/library_test_files.h"
 
@@ -25,101 +27,11 @@ namespace wdx {
 namespace {
 
 using test::dispatch;
+using namespace test::menus;
 
-constexpr std::int16_t kOpenWindow = 0, kCloseWindow = 12, kPutPanel = 5, kPutMenu = 17, kLoadMenu = 25,
+constexpr std::int16_t kOpenWindow = 0, kDisplayPanel = 3, kCloseWindow = 12, kPutPanel = 5, kPutMenu = 17, kLoadMenu = 25,
                        kWriteMenu = 26, kGetMenu = 38, kPutMenuItem = 46, kGetMenuItem = 47, kInsertMenuItem = 51,
                        kDeleteMenuItem = 52, kClearMenu = 55;
-
-// The item layout of the tests: part 1 six bytes (command, parent, key), part 2 two letters,
-// part 3 a 2-byte lead and a 12-byte text.
-constexpr std::uint16_t kPart1 = 6, kPart2 = 2, kLead = 2, kText = 12, kPart3 = kLead + kText;
-constexpr std::uint16_t kItemSize = kPart1 + kPart2 + kPart3;
-
-struct Item {
-  std::int16_t id = 0, parent = 0, key = 0;
-  char type = 'x', state = ' ';
-  std::string text;
-  bool operator==(const Item&) const = default;
-};
-
-// An item named by its command id (and parent) alone.
-Item only(std::int16_t id, std::int16_t parent = 0) {
-  Item item;
-  item.id = id;
-  item.parent = parent;
-  return item;
-}
-
-std::string blank_padded(const std::string& text, std::size_t n) {
-  std::string out = text.substr(0, n);
-  out.resize(n, ' ');
-  return out;
-}
-
-void write_item(std::uint8_t* at, const Item& item) {
-  put_i16le(at, item.id);
-  put_i16le(at + 2, item.parent);
-  put_i16le(at + 4, item.key);
-  at[6] = static_cast<std::uint8_t>(item.type);
-  at[7] = static_cast<std::uint8_t>(item.state);
-  at[8] = 'L';
-  at[9] = 'D';
-  const std::string text = blank_padded(item.text, kText);
-  std::memcpy(at + 8 + kLead, text.data(), kText);
-}
-
-Item read_item(const std::uint8_t* at) {
-  Item item;
-  item.id = get_i16le(at);
-  item.parent = get_i16le(at + 2);
-  item.key = get_i16le(at + 4);
-  item.type = static_cast<char>(at[6]);
-  item.state = static_cast<char>(at[7]);
-  item.text.assign(reinterpret_cast<const char*>(at + 8 + kLead), kText);
-  while (!item.text.empty() && item.text.back() == ' ') item.text.pop_back();
-  return item;
-}
-
-// A put-menu or get-menu block: [return code][nine header words][count][names][items].
-std::vector<std::uint8_t> menu_block(const std::string& name, const std::vector<Item>& items,
-                                     std::uint16_t items_room = 0, bool part_lengths = true) {
-  const std::uint16_t items_length = items_room != 0 ? items_room : static_cast<std::uint16_t>(items.size() * kItemSize);
-  std::vector<std::uint8_t> block(2 + 18 + 2 + 18 + items_length, 0);
-  const std::uint16_t header[9] = {18, 2, 18, items_length, kPart1, kPart2, kPart3, kLead, kText};
-  for (std::size_t i = 0; i < 9; ++i) put_u16le(block.data() + 2 + 2 * i, part_lengths || i < 4 ? header[i] : 0);
-  put_u16le(block.data() + 20, static_cast<std::uint16_t>(items.size()));
-  const std::string padded = blank_padded(name, 8);
-  std::memcpy(block.data() + 22, padded.data(), 8);
-  for (std::size_t i = 0; i < items.size(); ++i) write_item(block.data() + 40 + i * kItemSize, items[i]);
-  return block;
-}
-
-std::vector<Item> items_of(const std::vector<std::uint8_t>& block, std::size_t count) {
-  std::vector<Item> items;
-  for (std::size_t i = 0; i < count && 40 + (i + 1) * kItemSize <= block.size(); ++i) {
-    items.push_back(read_item(block.data() + 40 + i * kItemSize));
-  }
-  return items;
-}
-
-// An item block: [return code][L = 12][parts 1-3][lead][text], then the parts.
-std::vector<std::uint8_t> item_block(const Item& item, std::uint16_t part1 = kPart1, std::uint16_t part2 = kPart2,
-                                     std::uint16_t lead = kLead, std::uint16_t text = kText) {
-  const std::uint16_t part3 = static_cast<std::uint16_t>(lead + text);
-  std::vector<std::uint8_t> block(2 + 12 + std::max<std::uint16_t>(part1, kPart1) + std::max<std::uint16_t>(part2, kPart2) + part3,
-                                  0);
-  const std::uint16_t header[6] = {12, part1, part2, part3, lead, text};
-  for (std::size_t i = 0; i < 6; ++i) put_u16le(block.data() + 2 + 2 * i, header[i]);
-  std::uint8_t* at = block.data() + 14;
-  std::vector<std::uint8_t> full(kItemSize, 0);
-  write_item(full.data(), item);
-  std::memcpy(at, full.data(), std::min<std::uint16_t>(part1, kPart1));
-  std::memcpy(at + part1, full.data() + kPart1, std::min<std::uint16_t>(part2, kPart2));
-  const std::string padded = blank_padded(item.text, text);
-  std::memcpy(at + part1 + part2 + lead, padded.data(), text);
-  block.resize(2 + 12 + part1 + part2 + part3);
-  return block;
-}
 
 // File, with Open, a Recent sub-menu (A, B) and Exit; Edit with Copy; Help.
 std::vector<Item> sample_menu() {
@@ -152,12 +64,12 @@ class Menus : public test::FreshRuntime {
     ASSERT_EQ(dispatch(kOpenWindow, block), 0);
   }
   void put_menu(const std::string& name, const std::vector<Item>& items) {
-    std::vector<std::uint8_t> block = menu_block(name, items);
+    std::vector<std::uint8_t> block = menu_block_of(name, items);
     ASSERT_EQ(dispatch(kPutMenu, block), 0);
   }
   // The current window's menu items, read whole.
   std::vector<Item> menu_items(std::size_t room_items = 20) {
-    std::vector<std::uint8_t> block = menu_block("", {}, static_cast<std::uint16_t>(room_items * kItemSize), false);
+    std::vector<std::uint8_t> block = menu_block_of("", {}, static_cast<std::uint16_t>(room_items * kItemSize), false);
     EXPECT_EQ(dispatch(kGetMenu, block), 0);
     return items_of(block, get_u16le(block.data() + 20));
   }
@@ -228,7 +140,7 @@ TEST_F(Menus, LoadMenuRefusesPanelsMissingRecordsAndRecordsThatAreNoMenus) {
   // Records whose lengths do not hold together are not loaded.
   std::vector<std::uint8_t> good(16 + 6 + 18 + 2 + 18 + kItemSize, 0);
   {
-    std::vector<std::uint8_t> block = menu_block("BROKEN", {{5, 0, 0, 'x', ' ', "Five"}});
+    std::vector<std::uint8_t> block = menu_block_of("BROKEN", {{5, 0, 0, 'x', ' ', "Five"}});
     good.assign(block.begin(), block.end());
     good.insert(good.begin(), 4, 0);
     put_u16le(good.data(), static_cast<std::uint16_t>(good.size()));
@@ -256,7 +168,7 @@ TEST_F(Menus, LoadMenuRefusesPanelsMissingRecordsAndRecordsThatAreNoMenus) {
 
 TEST_F(Menus, AMenuSuppliedInMemoryIsCopiedForEachWindowThatLoadsIt) {
   // A menu record handed over in memory, as an application supplies its panels.
-  std::vector<std::uint8_t> record = menu_block("SUPPLIED", sample_menu());
+  std::vector<std::uint8_t> record = menu_block_of("SUPPLIED", sample_menu());
   record.insert(record.begin(), 4, 0);
   put_u16le(record.data(), static_cast<std::uint16_t>(record.size()));
   put_u16le(record.data() + 2, 0xFFFF);
@@ -362,7 +274,7 @@ TEST_F(Menus, GetMenuStopsAtTheEndOfTheBlocksItemsArea) {
   for (const std::size_t n : {std::size_t{9}, std::size_t{4}}) {
     for (const int short_by : {0, 1}) {
       const std::uint16_t room = static_cast<std::uint16_t>(n * kItemSize - short_by);
-      std::vector<std::uint8_t> block = menu_block("", {}, room, false);
+      std::vector<std::uint8_t> block = menu_block_of("", {}, room, false);
       std::fill(block.begin() + 40, block.end(), kUntouched);
       block.resize(block.size() + 8, kUntouched);
       ASSERT_EQ(dispatch(kGetMenu, block), 0);
@@ -374,7 +286,7 @@ TEST_F(Menus, GetMenuStopsAtTheEndOfTheBlocksItemsArea) {
     }
   }
   // An area larger than the record's: the items length comes back lowered.
-  std::vector<std::uint8_t> large = menu_block("", {}, 20 * kItemSize, false);
+  std::vector<std::uint8_t> large = menu_block_of("", {}, 20 * kItemSize, false);
   ASSERT_EQ(dispatch(kGetMenu, large), 0);
   EXPECT_EQ(get_u16le(large.data() + 8), 9 * kItemSize);
 
@@ -402,7 +314,7 @@ TEST_F(Menus, GetMenuStopsAtTheEndOfTheBlocksItemsArea) {
 TEST_F(Menus, AMenuWhoseItemsHaveNoSizeHasNoItems) {
   open_window("MAIN");
   // Part lengths 0 and a count of 30000: no walk may take the count for items.
-  std::vector<std::uint8_t> block = menu_block("EMPTY", {}, 64, false);
+  std::vector<std::uint8_t> block = menu_block_of("EMPTY", {}, 64, false);
   put_u16le(block.data() + 20, 30000);
   ASSERT_EQ(dispatch(kPutMenu, block), 0);
   EXPECT_EQ(native_tree(window_native_menu()), "");
@@ -412,7 +324,7 @@ TEST_F(Menus, AMenuWhoseItemsHaveNoSizeHasNoItems) {
   EXPECT_EQ(dispatch(kGetMenuItem, get), 1);
   EXPECT_EQ(change(kPutMenuItem, only(5)), 1);
   EXPECT_EQ(change(kDeleteMenuItem, only(0)), 1);
-  std::vector<std::uint8_t> parts = menu_block("", {}, 64);
+  std::vector<std::uint8_t> parts = menu_block_of("", {}, 64);
   std::fill(parts.begin() + 40, parts.end(), 0xEE);
   ASSERT_EQ(dispatch(kGetMenu, parts), 0);
   EXPECT_EQ(std::count(parts.begin() + 40, parts.end(), 0xEE), 64);
@@ -452,7 +364,7 @@ TEST_F(Menus, ClearMenuDropsTheBlockAndTheNativeMenu) {
   EXPECT_EQ(window_fixed::MenuRows::get(runtime_context().window.fixed), 0);
   EXPECT_EQ(change(kPutMenuItem, only(5)), 1);
   EXPECT_EQ(change(kGetMenuItem, only(1)), 1);
-  std::vector<std::uint8_t> get = menu_block("UNTOUCH", {}, kItemSize, false);
+  std::vector<std::uint8_t> get = menu_block_of("UNTOUCH", {}, kItemSize, false);
   const std::vector<std::uint8_t> before = get;
   ASSERT_EQ(dispatch(kGetMenu, get), 0);
   EXPECT_EQ(get, before);
@@ -475,6 +387,47 @@ TEST_F(Menus, TopLevelSeparatorsShowOnlyInPopupMenus) {
   put_menu("SEPS", items);
   EXPECT_EQ(native_tree(window_native_menu()), "-,One,-,Two");
 }
+
+TEST_F(Menus, APopupMenuGoesWithItsWindow) {
+  // Not put on its window, a popup menu is not taken down with it.
+  open_window("POPUP", 'm');
+  put_menu("POPMENU", sample_menu());
+  const NativeMenu native = window_native_menu();
+  ASSERT_TRUE(native_menu_exists(native));
+  std::vector<std::uint8_t> none(2, 0);
+  ASSERT_EQ(dispatch(kCloseWindow, none), 0);
+  EXPECT_FALSE(native_menu_exists(native));
+}
+
+#ifndef _WIN32
+// Without a window system no popup menu opens: it closes at once without a choice.
+TEST_F(Menus, APopupMenuThatClosesWithoutAChoiceEndsWithMinusFiveUnlessAnotherEventWaits) {
+  struct Case {
+    std::int16_t key, panel_switch;
+    std::int16_t expected;
+  };
+  for (const Case& c : {Case{0, 0, -5}, Case{13, 0, 13}, Case{0, 2, 0}}) {
+    open_window("POPUP", 'm');
+    put_menu("POPMENU", sample_menu());
+    ConverseWaitState& cells = converse_wait_state();
+    cells = ConverseWaitState{};
+    cells.key = c.key;
+    cells.panel_switch = c.panel_switch;
+    std::vector<std::uint8_t> none(2, 0);
+    ASSERT_EQ(dispatch(kDisplayPanel, none), 0);
+    EXPECT_EQ(cells.key, c.expected) << c.key << " " << c.panel_switch;
+    // The menu is shown once for each change.
+    cells.key = 0;
+    ASSERT_EQ(dispatch(kDisplayPanel, none), 0);
+    EXPECT_EQ(cells.key, 0);
+    ASSERT_EQ(change(kPutMenuItem, {11, 1, 0, 'x', ' ', "Reopen"}), 0);
+    ASSERT_EQ(dispatch(kDisplayPanel, none), 0);
+    EXPECT_EQ(cells.key, c.panel_switch == 0 ? -5 : 0);
+    ASSERT_EQ(dispatch(kCloseWindow, none), 0);
+    cells = ConverseWaitState{};
+  }
+}
+#endif
 
 TEST_F(Menus, RightToLeftFollowsLtrAndOnlyThenRtl) {
   struct Case {

@@ -131,6 +131,21 @@ TEST(PanelWindowGeometry, PositionsAreInRowAndColumnUnitsOrCentred) {
   EXPECT_FALSE(plan_client_area(request, cell).centre_in_owner);
 }
 
+TEST(PanelWindowGeometry, AWindowsOriginIsItsRowAndColumnInUnitsAndCentringPairsStartAtZero) {
+  struct Case {
+    std::int16_t row, column;
+    bool pixels;
+    std::int32_t x, y;
+  };
+  const Case cases[] = {{10, 20, false, 40, 40}, {10, 20, true, 20, 10},      {-3, 5, false, 10, -12},
+                        {-9999, -9999, false, 0, 0}, {-9998, -9998, true, 0, 0}, {-9998, 4, false, 8, -39992}};
+  for (const Case& c : cases) {
+    const PixelPoint at = window_origin(c.row, c.column, c.pixels);
+    EXPECT_EQ(at.x, c.x) << c.row << "," << c.column;
+    EXPECT_EQ(at.y, c.y) << c.row << "," << c.column;
+  }
+}
+
 TEST(SystemLibrary, OnlyFullPathsInTheSystemAndRuntimeFolders) {
   EXPECT_EQ(system_library_candidates("C:\\windows\\system32", "C:\\app", "ctl3d32.dll"),
             (std::vector<std::string>{"C:\\windows\\system32\\ctl3d32.dll", "C:\\app\\ctl3d32.dll"}));
