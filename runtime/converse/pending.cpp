@@ -18,7 +18,8 @@ std::int16_t handle_reset_parent_window(std::uint8_t*) { return 1; }
 
 namespace {
 
-// Occurrence state, choices and input: no occurrence has state yet and no text is parsed.
+// Occurrence state, choices and input: no occurrence has state yet, no text is parsed, no
+// control is brought up to date and the message line stays as it is.
 class PendingFieldConversation final : public FieldConversation {
  public:
   std::uint8_t* find_occurrence_state(int, std::int16_t) override { return nullptr; }
@@ -31,6 +32,8 @@ class PendingFieldConversation final : public FieldConversation {
   }
   void erase_panel_area() override {}
   void show_icon_field(const char*, std::size_t) override {}
+  void update_field_control() override {}
+  void show_field_status_text(int, std::int16_t) override {}
 };
 
 // Parent and child pseudo panels: no window has a pseudo window yet.
