@@ -7,6 +7,7 @@
 #include "runtime/model/child_panels.h"
 #include "runtime/model/edit_mask.h"
 #include "runtime/model/field_conversation.h"
+#include "runtime/model/group_conversation.h"
 
 namespace wdx {
 
@@ -36,6 +37,12 @@ class PendingFieldConversation final : public FieldConversation {
   void show_field_status_text(int, std::int16_t) override {}
 };
 
+// Group colouring: the members keep their own colours.
+class PendingGroupConversation final : public GroupConversation {
+ public:
+  int show_group_members(int, std::int16_t) override { return 0; }
+};
+
 // Parent and child pseudo panels: no window has a pseudo window yet.
 class PendingChildPanels final : public ChildPanels {
  public:
@@ -55,7 +62,9 @@ class PendingChildPanels final : public ChildPanels {
 void install_converse_engine() {
   static PendingFieldConversation fields;
   static PendingChildPanels child_panels;
+  static PendingGroupConversation groups;
   install<FieldConversation>(fields);
+  install<GroupConversation>(groups);
   install<ChildPanels>(child_panels);
 }
 

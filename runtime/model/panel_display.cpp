@@ -11,8 +11,8 @@
 // - The message line takes the panel's own text (-1) when no field above 0 is remembered; "no
 //   remembered field" is a remembered number of 0 or below.
 // - A field is shown by refreshing its value and placing it in the window.
-// - The current field, static item, group and repeat group are none afterwards (a pending
-//   cursor request leaves its field current).
+// - The current field, static item, group and repeat group are none afterwards; a pending
+//   cursor request is carried out from the last field shown and leaves its own field current.
 #include "runtime/model/panel_display.h"
 
 #include <cstdint>
@@ -271,12 +271,12 @@ int display_panel(const std::uint8_t* name, int mode) {
   update_picture_controls(fields);
   show_top_layer(top);
 
-  clear_current_field();
   runtime_context().static_item = CurrentRecord{};
-  runtime_context().group = CurrentRecord{};
   if (panel().runtime_end != 0 &&
       (panel_runtime::Flags::get(panel().block + panel().runtime_area) & kCursorRequest) != 0) {
     set_cursor_request(-1, 0, 0);
+  } else {
+    clear_current_field();
   }
   const bool keep = mode != 0 && remembered_state != 0 && window_redisplay() == 1;
   if (!keep) po::DisplayState::put(panel_options_part(), 0);

@@ -1,12 +1,11 @@
 // What the panel model does not offer yet: the grid layout, field display, field
-// values, group colouring and repeat-group data answer as a model with nothing to show.
+// values and repeat-group data answer as a model with nothing to show.
 #include <cstddef>
 #include <cstdint>
 
 #include "runtime/model/field_display.h"
 #include "runtime/model/field_values.h"
 #include "runtime/model/grid_layout.h"
-#include "runtime/model/group_conversation.h"
 #include "runtime/model/repeat_data.h"
 #include "runtime/model/runtime_shutdown.h"
 
@@ -31,6 +30,5 @@ int set_field_caption(const char*, std::size_t, char) { return 0; }
 int hide_field() { return 0; }
 std::uint8_t occurrence_override_data(const std::uint8_t*, char, std::int16_t) { return 0; }
 int load_virtual_rows() { return 0; }
-int show_group_members(int, std::int16_t) { return 0; }
 
 }  // namespace wdx

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "runtime/model/field_conversation.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
+#include "runtime/model/group_conversation.h"
 #include "runtime/model/group_record.h"
 #include "runtime/model/item_areas.h"
 #include "runtime/model/item_display.h"
@@ -122,10 +124,12 @@ TEST_F(PanelDisplay, ThePanelsNoDisplayFlagLeavesOnlyTheFieldPass) {
 
 // The window layer and the converse engine as one log: frames, statics, fields, fills, the
 // fitting of anchored fields, picture controls and the message line.
-class LayerLog final : public ItemDisplay, public FieldConversation, public WindowView {
+class LayerLog final : public ItemDisplay, public FieldConversation, public WindowView, public GroupConversation {
  public:
   std::vector<std::string> calls;
   bool picture_loads = false;  // placing a picture field loads its picture
+  std::array<std::uint8_t, 10> cursor_request{};  // the request item: field, row, start, length, colour
+  bool has_cursor_request = false;
 
   int paint_static() override {
     calls.push_back("static " + std::to_string(section_word(runtime_context().static_item, 0)));
@@ -154,6 +158,14 @@ class LayerLog final : public ItemDisplay, public FieldConversation, public Wind
   void show_field_status_text(int force, std::int16_t field) override {
     calls.push_back("message " + std::to_string(force) + " " + std::to_string(field));
   }
+  int show_group_members(int mode, std::int16_t occurrence) override {
+    calls.push_back("members " + std::to_string(mode) + " " + std::to_string(occurrence) + " of group " +
+                    std::to_string(section_word(runtime_context().group, 0)));
+    return 0;
+  }
+  std::uint8_t* find_occurrence_state(int kind, std::int16_t) override {
+    return kind == 2 && has_cursor_request ? cursor_request.data() : nullptr;
+  }
   int adjust_fields_to_window_size(std::int16_t columns, std::int16_t rows) override {
     calls.push_back("fit " + std::to_string(columns) + "x" + std::to_string(rows));
     return 0;
@@ -179,9 +191,11 @@ class PanelLayers : public test::ItemPanel {
     saved_items_ = installed<ItemDisplay>();
     saved_fields_ = installed<FieldConversation>();
     saved_view_ = installed<WindowView>();
+    saved_groups_ = installed<GroupConversation>();
     install<ItemDisplay>(log_);
     install<FieldConversation>(log_);
     install<WindowView>(log_);
+    install<GroupConversation>(log_);
     for (std::int16_t n = 1; n <= 6; ++n) {
       test::FieldDef field;
       field.row = static_cast<std::int16_t>(2 * n);
@@ -210,6 +224,7 @@ class PanelLayers : public test::ItemPanel {
     installed<ItemDisplay>() = saved_items_;
     installed<FieldConversation>() = saved_fields_;
     installed<WindowView>() = saved_view_;
+    installed<GroupConversation>() = saved_groups_;
     ItemPanel::TearDown();
   }
   std::int16_t put_static(const test::StaticDef& item) {
@@ -246,6 +261,7 @@ class PanelLayers : public test::ItemPanel {
   ItemDisplay* saved_items_ = nullptr;
   FieldConversation* saved_fields_ = nullptr;
   WindowView* saved_view_ = nullptr;
+  GroupConversation* saved_groups_ = nullptr;
 };
 
 using Calls = std::vector<std::string>;
@@ -390,6 +406,34 @@ TEST_F(PanelLayers, ColumnBackgroundsFollowTheListFramesInAWindowOfOnePixelRows)
     changes[i]();
     EXPECT_NE(display(1)[1], "fill 10,0,10,100,10 in 7") << i;
   }
+}
+
+// Group 3 highlights its current row; its first member 5 is a member of repeat group 1.
+TEST_F(PanelLayers, AGroupThatHighlightsItsRowShowsTheCurrentRowAgainAfterTheFieldPass) {
+  test::GroupDef rows;
+  rows.id = 3;
+  rows.row = 10;
+  rows.members = {5};
+  rows.select = 'h';
+  ASSERT_EQ(put_group(rows), 0);
+  EXPECT_EQ(display(0), (Calls{"field 1", "field 3", "field 4", "field 5", "field 6", "field 2"}));  // no current row
+  put<repeat_fixed::CurrentOccurrence>(repeat_fixed_of(1), 2);
+  EXPECT_EQ(display(0), (Calls{"field 1", "field 3", "field 4", "field 5", "field 6", "members 1 2 of group 3",
+                               "field 2"}));
+  // A first member outside repeat groups has no row to show.
+  rows.members = {3};
+  ASSERT_EQ(put_group(rows), 0);
+  EXPECT_EQ(display(0).size(), 6u);
+}
+
+TEST_F(PanelLayers, APendingCursorRequestIsCarriedOutAndLeavesItsFieldCurrent) {
+  put_i16le(log_.cursor_request.data(), 3);
+  log_.has_cursor_request = true;
+  display(0);
+  EXPECT_EQ(runtime_context().field.record, 0u);  // nothing pending
+  panel_runtime::Flags::put(runtime_area(), static_cast<std::uint8_t>(panel_runtime::Flags::get(runtime_area()) | 0x01));
+  display(0);
+  EXPECT_EQ(runtime_context().field.record, field_record_of(3));
 }
 
 // The message line: the message length is negative, the window is the pool's first and shows
