@@ -303,7 +303,7 @@ TEST_F(PanelLayers, TheDisplayStateIsKeptOnlyForARedisplayOfAPanelThatAskedForIt
 }
 
 TEST_F(PanelLayers, OverlaidPicturesAreShownFirstAndSkippedByTheFieldPass) {
-  put<field_attributes::ControlKind>(attributes_of(4), field_kind::kPicture);
+  wdx::put<field_attributes::ControlKind>(attributes_of(4), field_kind::kPicture);
   option(panel_options::Flags30::offset) |= 0x80;
   EXPECT_EQ(display(1), (Calls{"field 4", "control 4", "repeat 1", "group 1", "static 1", "repeat 2", "group 2",
                                "field 1", "field 3", "field 5", "field 6", "static 2", "field 2"}));
@@ -312,8 +312,8 @@ TEST_F(PanelLayers, OverlaidPicturesAreShownFirstAndSkippedByTheFieldPass) {
 }
 
 TEST_F(PanelLayers, APictureLoadedDuringTheFieldPassBringsEveryPictureControlUpToDateBeforeTheTopLayer) {
-  put<field_attributes::ControlKind>(attributes_of(3), field_kind::kPicture);
-  put<field_attributes::ControlKind>(attributes_of(6), field_kind::kPicture);
+  wdx::put<field_attributes::ControlKind>(attributes_of(3), field_kind::kPicture);
+  wdx::put<field_attributes::ControlKind>(attributes_of(6), field_kind::kPicture);
   log_.picture_loads = true;
   EXPECT_EQ(display(0), (Calls{"field 1", "field 3", "field 4", "field 5", "field 6", "control 3", "control 6",
                                "field 2"}));
@@ -323,10 +323,10 @@ TEST_F(PanelLayers, APictureLoadedDuringTheFieldPassBringsEveryPictureControlUpT
 }
 
 TEST_F(PanelLayers, AFieldWhoseRepeatGroupIsGoneIsShownPlainAndKeepsIdZero) {
-  put<field_base::RepeatGroupId>(base_of(1), 9);
+  wdx::put<field_base::RepeatGroupId>(base_of(1), 9);
   EXPECT_EQ(display(0).front(), "field 1");
-  EXPECT_EQ(get<field_base::RepeatGroupId>(base_of(1)), 0);
-  EXPECT_EQ(get<field_base::RepeatGroupId>(base_of(5)), 1);
+  EXPECT_EQ(wdx::get<field_base::RepeatGroupId>(base_of(1)), 0);
+  EXPECT_EQ(wdx::get<field_base::RepeatGroupId>(base_of(5)), 1);
   EXPECT_TRUE(image_sound());
 }
 
@@ -338,10 +338,10 @@ TEST_F(PanelLayers, AnOccurrenceOfAGoneRepeatGroupIsRepairedInItsMaster) {
   ASSERT_EQ(put_repeat_group(test::RepeatDef{3, 10, 9, 200, 30, 3, 0, 1, 0, 'l', 0, {5}, {}}), 0);
   std::vector<std::int16_t> occurrences;
   for (const std::int16_t number : record_order()) {
-    if (get<field_base::Occurrence>(field_place_of(field_record_of(number)).own.s1) >= 2) occurrences.push_back(number);
+    if (wdx::get<field_base::Occurrence>(field_place_of(field_record_of(number)).own.s1) >= 2) occurrences.push_back(number);
   }
   ASSERT_EQ(occurrences.size(), 2u);
-  put<field_base::RepeatGroupId>(base_of(5), 9);
+  wdx::put<field_base::RepeatGroupId>(base_of(5), 9);
   const auto own_record = [&](std::int16_t number) {
     const RecordPlace place = record_place(field_record_of(number));
     const std::uint8_t* at = runtime_context().panel.block + place.at;
@@ -352,8 +352,8 @@ TEST_F(PanelLayers, AnOccurrenceOfAGoneRepeatGroupIsRepairedInItsMaster) {
   for (const std::int16_t number : occurrences) {
     EXPECT_NE(std::find(calls.begin(), calls.end(), "field " + std::to_string(number)), calls.end()) << number;
   }
-  EXPECT_EQ(get<field_base::RepeatGroupId>(base_of(5)), 0);
-  EXPECT_EQ(get<field_base::RepeatGroupId>(base_of(occurrences[0])), 0);
+  EXPECT_EQ(wdx::get<field_base::RepeatGroupId>(base_of(5)), 0);
+  EXPECT_EQ(wdx::get<field_base::RepeatGroupId>(base_of(occurrences[0])), 0);
   EXPECT_EQ(own_record(occurrences[1]), before);
   EXPECT_TRUE(image_sound());
 }
@@ -366,10 +366,10 @@ TEST_F(PanelLayers, AFieldOfARowBufferWhoseVisibleRowsAreNotLoadedIsSkipped) {
     std::int16_t top;
     bool shown;
   };
-  put<repeat_fixed::RowBufferSlot>(repeat_fixed_of(1), 1);
+  wdx::put<repeat_fixed::RowBufferSlot>(repeat_fixed_of(1), 1);
   for (const Case& c : {Case{0xFFFF, 5, 0, false}, Case{0, 1, 0, true}, Case{0, 0, 0, false}, Case{2, 3, 1, false},
                         Case{2, 3, 4, true}, Case{2, 3, 5, false}}) {
-    put<repeat_fixed::FirstVisible>(repeat_fixed_of(1), c.top);
+    wdx::put<repeat_fixed::FirstVisible>(repeat_fixed_of(1), c.top);
     put_u16le(runtime_area() + panel_runtime::kFirstLoadedRows, c.first);
     put_u16le(runtime_area() + panel_runtime::kLoadedRowCounts, c.count);
     const Calls calls = display(0);
@@ -381,25 +381,25 @@ TEST_F(PanelLayers, AFieldOfARowBufferWhoseVisibleRowsAreNotLoadedIsSkipped) {
 TEST_F(PanelLayers, ColumnBackgroundsFollowTheListFramesInAWindowOfOnePixelRows) {
   window_fixed::CellHeight::put(runtime_context().window.fixed, 1);
   window_fixed::CellSubHeight::put(runtime_context().window.fixed, 4);
-  put<field_attributes::ColourId>(attributes_of(5), 7);
-  put<field_attributes::ColourId>(attributes_of(6), 8);
+  wdx::put<field_attributes::ColourId>(attributes_of(5), 7);
+  wdx::put<field_attributes::ColourId>(attributes_of(6), 8);
   const Calls calls = display(1);
   EXPECT_EQ(Calls(calls.begin(), calls.begin() + 5),
             (Calls{"repeat 1", "fill 10,0,10,100,10 in 7", "fill 12,0,10,100,10 in 8", "group 1", "static 1"}));
   // Member 5 framed, a control, uncoloured; its group's rows taller than the member; cells at
   // their own scale, or of more than one pixel: member 5's column is not filled.
   const std::vector<std::function<void()>> changes = {
-      [&] { put<field_attributes::BorderType>(attributes_of(5), 'b'); },
-      [&] { put<field_attributes::ControlKind>(attributes_of(5), field_kind::kPushButton); },
-      [&] { put<field_attributes::ColourId>(attributes_of(5), 0); },
-      [&] { put<repeat_fixed::RowExtra>(repeat_fixed_of(1), 5); },
+      [&] { wdx::put<field_attributes::BorderType>(attributes_of(5), 'b'); },
+      [&] { wdx::put<field_attributes::ControlKind>(attributes_of(5), field_kind::kPushButton); },
+      [&] { wdx::put<field_attributes::ColourId>(attributes_of(5), 0); },
+      [&] { wdx::put<repeat_fixed::RowExtra>(repeat_fixed_of(1), 5); },
       [&] { window_fixed::CellSubHeight::put(runtime_context().window.fixed, 16); },
       [&] { window_fixed::CellHeight::put(runtime_context().window.fixed, 2); }};
   for (std::size_t i = 0; i < changes.size(); ++i) {
-    put<field_attributes::BorderType>(attributes_of(5), 0);
-    put<field_attributes::ControlKind>(attributes_of(5), field_kind::kSystemEntry);
-    put<field_attributes::ColourId>(attributes_of(5), 7);
-    put<repeat_fixed::RowExtra>(repeat_fixed_of(1), 0);
+    wdx::put<field_attributes::BorderType>(attributes_of(5), 0);
+    wdx::put<field_attributes::ControlKind>(attributes_of(5), field_kind::kSystemEntry);
+    wdx::put<field_attributes::ColourId>(attributes_of(5), 7);
+    wdx::put<repeat_fixed::RowExtra>(repeat_fixed_of(1), 0);
     window_fixed::CellHeight::put(runtime_context().window.fixed, 1);
     window_fixed::CellSubHeight::put(runtime_context().window.fixed, 4);
     ASSERT_EQ(display(1)[1], "fill 10,0,10,100,10 in 7") << i;  // an entry control is filled
@@ -417,7 +417,7 @@ TEST_F(PanelLayers, AGroupThatHighlightsItsRowShowsTheCurrentRowAgainAfterTheFie
   rows.select = 'h';
   ASSERT_EQ(put_group(rows), 0);
   EXPECT_EQ(display(0), (Calls{"field 1", "field 3", "field 4", "field 5", "field 6", "field 2"}));  // no current row
-  put<repeat_fixed::CurrentOccurrence>(repeat_fixed_of(1), 2);
+  wdx::put<repeat_fixed::CurrentOccurrence>(repeat_fixed_of(1), 2);
   EXPECT_EQ(display(0), (Calls{"field 1", "field 3", "field 4", "field 5", "field 6", "members 1 2 of group 3",
                                "field 2"}));
   // A first member outside repeat groups has no row to show.
