@@ -267,9 +267,11 @@ class PanelLayers : public test::ItemPanel {
 using Calls = std::vector<std::string>;
 
 TEST_F(PanelLayers, AWholeDrawingLaysFramesAndStaticsUnderTheFieldsAndTheTopLayerOverThem) {
+  panel_fixed::DefaultButton::put(fixed(), 4);
   EXPECT_EQ(display(1), (Calls{"repeat 1", "group 1", "static 1", "repeat 2", "group 2", "field 1", "field 3",
                                "field 4", "field 5", "field 6", "static 2", "field 2"}));
   EXPECT_EQ(option(panel_options::DisplayState::offset), 0);
+  EXPECT_EQ(panel_fixed::DefaultButton::get(fixed()), 0);
 }
 
 TEST_F(PanelLayers, WithDisplayStateZeroOnlyTheFieldPassAndTheTopLayerRun) {
