@@ -7,6 +7,7 @@
 #include "runtime/model/child_panels.h"
 #include "runtime/model/edit_mask.h"
 #include "runtime/model/field_conversation.h"
+#include "runtime/model/group_conversation.h"
 
 namespace wdx {
 
@@ -18,7 +19,8 @@ std::int16_t handle_reset_parent_window(std::uint8_t*) { return 1; }
 
 namespace {
 
-// Occurrence state, choices and input: no occurrence has state yet and no text is parsed.
+// Occurrence state, choices and input: no occurrence has state yet, no text is parsed, no
+// control is brought up to date and the message line stays as it is.
 class PendingFieldConversation final : public FieldConversation {
  public:
   std::uint8_t* find_occurrence_state(int, std::int16_t) override { return nullptr; }
@@ -31,6 +33,14 @@ class PendingFieldConversation final : public FieldConversation {
   }
   void erase_panel_area() override {}
   void show_icon_field(const char*, std::size_t) override {}
+  void update_field_control() override {}
+  void show_field_status_text(int, std::int16_t) override {}
+};
+
+// Group colouring: the members keep their own colours.
+class PendingGroupConversation final : public GroupConversation {
+ public:
+  int show_group_members(int, std::int16_t) override { return 0; }
 };
 
 // Parent and child pseudo panels: no window has a pseudo window yet.
@@ -52,7 +62,9 @@ class PendingChildPanels final : public ChildPanels {
 void install_converse_engine() {
   static PendingFieldConversation fields;
   static PendingChildPanels child_panels;
+  static PendingGroupConversation groups;
   install<FieldConversation>(fields);
+  install<GroupConversation>(groups);
   install<ChildPanels>(child_panels);
 }
 

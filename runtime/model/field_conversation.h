@@ -1,6 +1,6 @@
 // What the model asks of the converse engine about fields: the per-occurrence state it keeps,
-// the marked state of choices, the parsing of entered text, and the repaint of a panel's area
-// and of picture fields. The converse engine installs its answers at start-up; without it no
+// the marked state of choices, the parsing of entered text, the repaint of a panel's area, of
+// picture fields and of a field's native control, and the message line. The converse engine installs its answers at start-up; without it no
 // occurrence has state and nothing is parsed or shown.
 #pragma once
 
@@ -35,6 +35,13 @@ class FieldConversation {
 
   // Loads and shows the picture named by the value for the current picture field.
   virtual void show_icon_field(const char* /*value*/, std::size_t /*length*/) {}
+
+  // Brings the current field's native control up to date with its value and state.
+  virtual void update_field_control() {}
+
+  // The message text of a field (-1 or a field without one: the panel's) in the message line,
+  // the field remembered; without force nothing when that field is already shown.
+  virtual void show_field_status_text(int /*force*/, std::int16_t /*field*/) {}
 };
 
 inline FieldConversation& field_conversation() { return *installed<FieldConversation>(); }
@@ -52,6 +59,10 @@ inline int parse_field_input(const char* text, char mode, char* data) {
 inline void erase_panel_area() { field_conversation().erase_panel_area(); }
 inline void show_icon_field(const char* value, std::size_t length) {
   field_conversation().show_icon_field(value, length);
+}
+inline void update_field_control() { field_conversation().update_field_control(); }
+inline void show_field_status_text(int force, std::int16_t field) {
+  field_conversation().show_field_status_text(force, field);
 }
 
 }  // namespace wdx

@@ -89,6 +89,13 @@ int find_group(std::int16_t id) {
   return -1;
 }
 
+std::int16_t first_group_member() {
+  if (panel().block == nullptr || runtime_context().group.record == 0) return 0;
+  const RecordPlace record = record_place(runtime_context().group.record);
+  if (group_texts(record).list_length < 2) return 0;
+  return section_word(record.s3, 0);
+}
+
 std::int16_t lowest_free_group_id() { return lowest_free_id(ImageArea::groups, gf::kHighestAutomaticId); }
 
 int set_group_definition(std::uint8_t* block) {

@@ -17,6 +17,8 @@ int find_group(std::int16_t id);
 std::uint32_t group_record_at(std::uint32_t area_size, std::uint32_t offset);
 // Makes the record (a block offset) the current group.
 void select_group_record(std::uint32_t record);
+// The first listed member of the current group, 0 when it lists none.
+std::int16_t first_group_member();
 // The lowest id from 1 to 500 that no group of the panel has; 0 when all are taken.
 std::int16_t lowest_free_group_id();
 

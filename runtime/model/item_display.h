@@ -1,5 +1,5 @@
 // What the panel items of the model ask of the window layer: painting and erasing static items
-// and the frames of groups and repeat groups, measuring the texts of static items, the native
+// and the frames of groups and repeat groups, filling an area in a colour, measuring the texts of static items, the native
 // controls of changed fields, the list and edit controls that hold a field's contents and the
 // tab-page focus cycling. All work on the current window, panel and item of the runtime
 // context. The window layer installs its display at start-up; without it nothing is drawn,
@@ -31,6 +31,12 @@ class ItemDisplay {
   virtual int erase_group_frame() { return 0; }
   virtual int draw_repeat_group_frame() { return 0; }
   virtual int erase_repeat_group_frame() { return 0; }
+  // Fills a rectangle of the current panel in a colour: its top a row plus an offset in tenths
+  // of a row, its size in tenths. 0.
+  virtual int erase_field_rect(std::int16_t /*row*/, std::int16_t /*offset*/, std::int16_t /*column*/,
+                               std::int16_t /*width*/, std::int16_t /*height*/, std::uint8_t /*colour*/) {
+    return 0;
+  }
 
   // The native control of the current field: moved from its previous row and column to the
   // record's place; a combo box or list box filled again from a value. 0.
@@ -74,6 +80,10 @@ inline int draw_group_frame() { return item_display().draw_group_frame(); }
 inline int erase_group_frame() { return item_display().erase_group_frame(); }
 inline int draw_repeat_group_frame() { return item_display().draw_repeat_group_frame(); }
 inline int erase_repeat_group_frame() { return item_display().erase_repeat_group_frame(); }
+inline int erase_field_rect(std::int16_t row, std::int16_t offset, std::int16_t column, std::int16_t width,
+                            std::int16_t height, std::uint8_t colour) {
+  return item_display().erase_field_rect(row, offset, column, width, height, colour);
+}
 inline int move_field_control(std::int16_t previous_row, std::int16_t previous_column) {
   return item_display().move_field_control(previous_row, previous_column);
 }

@@ -1,8 +1,9 @@
 // What the panel model remembers for the process, one member per concern: the runtime context,
 // the loaded-panel store, the window pool's slots, the converse requests' state, the caches of
 // put-field, the tab-order resume points and the data-layout tables, the drawing fonts, the
-// long-value tokens, and the walks and small marks of the requests. Every member starts as a fresh process has it
-// and is reset by assigning a default-constructed value.
+// picture cell of panel display, the long-value tokens, and the walks and small marks of the
+// requests. Every member starts as a fresh process has it and is reset by assigning a
+// default-constructed value.
 #pragma once
 
 #include <cstddef>
@@ -11,6 +12,7 @@
 #include "runtime/model/converse_state.h"
 #include "runtime/model/data_layout_state.h"
 #include "runtime/model/font_cache_state.h"
+#include "runtime/model/panel_display.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/property_token_state.h"
 #include "runtime/model/put_field_caches.h"
@@ -68,6 +70,7 @@ struct ModelState {
   PutFieldCaches put_field;
   TabOrderState tab_order;
   DataLayoutState data_layout;
+  PanelDisplayState panel_display;
   bool operator==(const ModelState&) const = default;
 };
 

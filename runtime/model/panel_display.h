@@ -9,4 +9,13 @@ namespace wdx {
 // panel of a window being redisplayed. 0.
 int display_panel(const std::uint8_t* name, int mode);
 
+// The picture cell, shared with the picture display: set when a picture was loaded during the
+// field pass, so that the picture fields' controls are brought up to date after it.
+inline constexpr std::uint8_t kPictureLoaded = 0x01;
+struct PanelDisplayState {
+  std::uint8_t picture_cell = 0;
+  bool operator==(const PanelDisplayState&) const = default;
+};
+std::uint8_t& picture_cell();
+
 }  // namespace wdx

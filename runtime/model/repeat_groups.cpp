@@ -560,6 +560,13 @@ const char* repeat_initial_value(std::size_t& length) {
   return nullptr;
 }
 
+std::uint32_t repeat_group_member_count() { return member_count(current_group()); }
+
+std::int16_t repeat_group_member(std::uint32_t i) {
+  const RecordPlace group = current_group();
+  return i < member_count(group) ? member_at(group, i) : 0;
+}
+
 int define_occurrence_field(std::uint8_t* block) {
   const std::uint32_t in_area = runtime_context().repeat_group.record - panel().repeat_groups;
   const bool has_group = runtime_context().repeat_group.record != 0;

@@ -33,6 +33,10 @@ int delete_repeat_group(std::uint8_t* block);
 // b or an occurrence of field b with that occurrence (exact), or at least that occurrence and
 // enterable (not exact); 1 when none.
 int select_repeat_field_occurrence(std::int16_t a, std::int16_t b, std::int16_t occurrence, int exact);
+// The members of the current group (as many as both its count and its list allow), and the
+// field number of member i, 0 beyond them.
+std::uint32_t repeat_group_member_count();
+std::int16_t repeat_group_member(std::uint32_t i);
 // The first enterable field of the current group in record order (and in view when the window
 // scrolls by rows); else its first member.
 std::int16_t first_enterable_repeat_field();

@@ -1,7 +1,8 @@
 // What the window pool asks of the window layer's view, painting and controls: scrolling the
-// view and its scroll bars, invalidating a window area, showing or hiding a merged panel's
-// controls, destroying the current field's native control, letting pending messages run, the
-// tab-page questions and the conversion of sizes given in 1/100 inch. All work on the current
+// view and its scroll bars, fitting anchored fields to the window's size, invalidating a window
+// area, showing or hiding a merged panel's controls, destroying the current field's native
+// control, letting pending messages run, the tab-page questions and the conversion of sizes
+// given in 1/100 inch. All work on the current
 // window record, panel and field of the runtime context. The window layer installs its view at
 // start-up; without it there is nothing to scroll, paint or ask.
 #pragma once
@@ -46,6 +47,10 @@ class WindowView {
   // The window name (8 bytes) of the page of a tab.
   virtual void tab_panel_name(int /*index*/, std::uint8_t* /*name*/) {}
 
+  // Moves and sizes the anchored fields of the current panel for the window's size, from the
+  // columns and rows it had. 0.
+  virtual int adjust_fields_to_window_size(std::int16_t /*old_columns*/, std::int16_t /*old_rows*/) { return 0; }
+
   // Sizes in 1/100 inch (16-bit words of the current record, either may be null) into cells.
   virtual int units_to_pixels_96(std::uint8_t* /*x_word*/, std::uint8_t* /*y_word*/) { return 0; }
 };
@@ -69,6 +74,9 @@ inline int tab_index_of_window(void* tab_control, void* page) {
   return window_view().tab_index_of_window(tab_control, page);
 }
 inline void tab_panel_name(int index, std::uint8_t* name) { window_view().tab_panel_name(index, name); }
+inline int adjust_fields_to_window_size(std::int16_t old_columns, std::int16_t old_rows) {
+  return window_view().adjust_fields_to_window_size(old_columns, old_rows);
+}
 inline int units_to_pixels_96(std::uint8_t* x_word, std::uint8_t* y_word) {
   return window_view().units_to_pixels_96(x_word, y_word);
 }

@@ -74,6 +74,7 @@ class PendingWindowView final : public WindowView {
   }
   int tab_index_of_window(void*, void*) override { return 0; }
   void tab_panel_name(int, std::uint8_t*) override {}
+  int adjust_fields_to_window_size(std::int16_t, std::int16_t) override { return 0; }
   int units_to_pixels_96(std::uint8_t*, std::uint8_t*) override { return 0; }
 };
 
@@ -90,6 +91,9 @@ class PendingItemDisplay final : public ItemDisplay {
   int erase_group_frame() override { return 0; }
   int draw_repeat_group_frame() override { return 0; }
   int erase_repeat_group_frame() override { return 0; }
+  int erase_field_rect(std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::uint8_t) override {
+    return 0;
+  }
   int move_field_control(std::int16_t, std::int16_t) override { return 0; }
   int refill_combo_list(const char*, std::size_t) override { return 0; }
   int fill_list_control(const char*, std::size_t) override { return 0; }
