@@ -80,7 +80,7 @@ std::int32_t answer_font(const Asked& asked) {
 
 std::int32_t answer_text_colour(const Asked& asked) {
   return force_colour((asked.flags & kStyleBackground) != 0 ? sr::BackgroundColour::at(asked.rule.data())
-                                                             : sr::TextColour::at(asked.rule.data()));
+                                                            : sr::TextColour::at(asked.rule.data()));
 }
 
 std::int32_t answer_border_colour(const Asked& asked) { return force_colour(sr::BorderColour::at(asked.rule.data())); }
@@ -98,8 +98,8 @@ struct Query {
 };
 
 constexpr Query kQueries[] = {
-    {'N', 42, answer_font},         {'C', 70, answer_text_colour},  {'C', 49, answer_border_colour},
-    {'C', 72, answer_border_style}, {'X', 0, answer_cursor},        {'X', 1, answer_border_radius},
+    {'N', 42, answer_font},         {'C', 70, answer_text_colour}, {'C', 49, answer_border_colour},
+    {'C', 72, answer_border_style}, {'X', 0, answer_cursor},       {'X', 1, answer_border_radius},
     {'X', 2, answer_has_hover},
 };
 

@@ -11,9 +11,9 @@ namespace sr = style_rule;
 namespace sc = style_colour;
 
 // The palette colours by name, in palette order.
-constexpr std::string_view kPaletteNames[] = {"black", "navy",  "green", "teal",   "maroon",  "purple",
-                                              "olive", "darkgray", "gray", "blue", "lime",    "cyan",
-                                              "red",   "fuchsia", "yellow", "white"};
+constexpr std::string_view kPaletteNames[] = {"black", "navy",     "green",  "teal", "maroon", "purple",
+                                              "olive", "darkgray", "gray",   "blue", "lime",   "cyan",
+                                              "red",   "fuchsia",  "yellow", "white"};
 static_assert(std::size(kPaletteNames) == 16);
 
 // The leading decimal digits of a value, no larger than most.
@@ -38,7 +38,9 @@ void set_font_size(StyleRule& rule, std::string_view value) {
 }
 
 void set_underline(StyleRule& rule, std::string_view value) {
-  if (value == "underline") sr::Flags::put(rule.data(), static_cast<std::uint16_t>(sr::Flags::get(rule.data()) | sr::kUnderline));
+  if (value == "underline") {
+    sr::Flags::put(rule.data(), static_cast<std::uint16_t>(sr::Flags::get(rule.data()) | sr::kUnderline));
+  }
 }
 
 void set_bold(StyleRule& rule, std::string_view value) {
@@ -67,7 +69,9 @@ void set_text_colour(StyleRule& rule, std::string_view value) { set_colour(sr::T
 void set_background_colour(StyleRule& rule, std::string_view value) {
   set_colour(sr::BackgroundColour::at(rule.data()), value);
 }
-void set_border_colour(StyleRule& rule, std::string_view value) { set_colour(sr::BorderColour::at(rule.data()), value); }
+void set_border_colour(StyleRule& rule, std::string_view value) {
+  set_colour(sr::BorderColour::at(rule.data()), value);
+}
 
 void set_border_style(StyleRule& rule, std::string_view value) {
   if (value == "solid" && sr::BorderStyle::get(rule.data()) != sr::kRoundBorder) {
@@ -131,7 +135,8 @@ std::size_t parse_declarations(std::string_view text, std::size_t position, Styl
 }
 
 std::string_view selector_view(const StyleSelector& selector) {
-  return {selector.data(), static_cast<std::size_t>(std::find(selector.begin(), selector.end(), '\0') - selector.begin())};
+  return {selector.data(),
+          static_cast<std::size_t>(std::find(selector.begin(), selector.end(), '\0') - selector.begin())};
 }
 
 int find_selector(const StyleTable& table, std::string_view name, std::string_view suffix) {
@@ -188,7 +193,9 @@ int parse_style_colour(std::string_view value, std::uint8_t* out) {
   }
   sc::Kind::put(out, sc::kPalette);
   const auto* name = std::find(std::begin(kPaletteNames), std::end(kPaletteNames), value);
-  if (name != std::end(kPaletteNames)) sc::Values::at(out)[0] = static_cast<std::uint8_t>(name - std::begin(kPaletteNames));
+  if (name != std::end(kPaletteNames)) {
+    sc::Values::at(out)[0] = static_cast<std::uint8_t>(name - std::begin(kPaletteNames));
+  }
   return 0;
 }
 

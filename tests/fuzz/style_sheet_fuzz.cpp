@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(found >= 0 && static_cast<std::size_t>(found) <= i);
     require(std::string_view(table.selectors[static_cast<std::size_t>(found)].data()) == selector);
   }
-  for (int flags : {wdx::kStyleActive, wdx::kStyleHover, wdx::kStyleDisabled, wdx::kStyleHover | wdx::kStyleNoFallback}) {
+  for (int flags :
+       {wdx::kStyleActive, wdx::kStyleHover, wdx::kStyleDisabled, wdx::kStyleHover | wdx::kStyleNoFallback}) {
     const int found = wdx::find_style_rule(table, text.substr(0, 40), flags);
     require(found >= -1 && found < static_cast<int>(table.count));
   }

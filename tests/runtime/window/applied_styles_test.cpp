@@ -73,7 +73,9 @@ class AppliedStyles : public test::FreshRuntime {
   static std::int32_t given(const char* query, const char* name, int flags = 0) {
     return apply_style(query, flags | kStyleClassGiven, name);
   }
-  std::vector<std::uint8_t> last_forced() const { return sink_.forced.empty() ? std::vector<std::uint8_t>{} : sink_.forced.back(); }
+  std::vector<std::uint8_t> last_forced() const {
+    return sink_.forced.empty() ? std::vector<std::uint8_t>{} : sink_.forced.back();
+  }
 
   // A panel whose field 1 has the style text given, and field 2 none; field n is made current.
   void make_field_current(const std::string& style_text, std::int16_t n) {

@@ -45,8 +45,8 @@ std::ostream& operator<<(std::ostream& out, const RuleFacts& r) {
     return std::to_string(v[0]) + "/" + std::to_string(v[1]) + "," + std::to_string(v[2]) + "," + std::to_string(v[3]);
   };
   return out << "size " << r.size << " flags " << r.flags << " face '" << r.face << "' cursor " << r.cursor << " text "
-             << c(r.text) << " background " << c(r.background) << " border " << c(r.border) << " style "
-             << int(r.style) << " radius " << int(r.radius);
+             << c(r.text) << " background " << c(r.background) << " border " << c(r.border) << " style " << int(r.style)
+             << " radius " << int(r.radius);
 }
 
 RuleFacts facts(const StyleRule& rule) {
@@ -102,25 +102,40 @@ INSTANTIATE_TEST_SUITE_P(
         DeclarationCase{"font-family: ABCDEFGHIJKLMNOPQRSTUVWXYZabcdef",
                         with([](RuleFacts& f) { f.face = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcde"; })},
         DeclarationCase{"cursor: pointer", with([](RuleFacts& f) { f.cursor = 32649; })},
-        DeclarationCase{"cursor: wait", RuleFacts{}},
-        DeclarationCase{"color: #102030", with([](RuleFacts& f) { f.text = {'r', 0x10, 0x20, 0x30}; })},
-        DeclarationCase{"color: #aBcDeF", with([](RuleFacts& f) { f.text = {'r', 0xAB, 0xCD, 0xEF}; })},
-        DeclarationCase{"color: #abc", RuleFacts{}},
-        DeclarationCase{"color: #12345", RuleFacts{}},
-        DeclarationCase{"color: #12345g", RuleFacts{}},
-        DeclarationCase{"color: #", RuleFacts{}},
-        DeclarationCase{"color: red", with([](RuleFacts& f) { f.text = {'t', 12, 0, 0}; })},
-        DeclarationCase{"color: white", with([](RuleFacts& f) { f.text = {'t', 15, 0, 0}; })},
-        DeclarationCase{"color: Red", with([](RuleFacts& f) { f.text = {'t', 0, 0, 0}; })},
-        DeclarationCase{"color: dark gray", with([](RuleFacts& f) { f.text = {'t', 7, 0, 0}; })},
+        DeclarationCase{"cursor: wait", RuleFacts{}}, DeclarationCase{"color: #102030", with([](RuleFacts& f) {
+                                                                        f.text = {'r', 0x10, 0x20, 0x30};
+                                                                      })},
+        DeclarationCase{"color: #aBcDeF", with([](RuleFacts& f) {
+                          f.text = {'r', 0xAB, 0xCD, 0xEF};
+                        })},
+        DeclarationCase{"color: #abc", RuleFacts{}}, DeclarationCase{"color: #12345", RuleFacts{}},
+        DeclarationCase{"color: #12345g", RuleFacts{}}, DeclarationCase{"color: #", RuleFacts{}},
+        DeclarationCase{"color: red", with([](RuleFacts& f) {
+                          f.text = {'t', 12, 0, 0};
+                        })},
+        DeclarationCase{"color: white", with([](RuleFacts& f) {
+                          f.text = {'t', 15, 0, 0};
+                        })},
+        DeclarationCase{"color: Red", with([](RuleFacts& f) {
+                          f.text = {'t', 0, 0, 0};
+                        })},
+        DeclarationCase{"color: dark gray", with([](RuleFacts& f) {
+                          f.text = {'t', 7, 0, 0};
+                        })},
         DeclarationCase{"Color: red", RuleFacts{}},  // keys are compared exactly
-        DeclarationCase{"background-color: navy", with([](RuleFacts& f) { f.background = {'t', 1, 0, 0}; })},
-        DeclarationCase{"border-color: #ffff00", with([](RuleFacts& f) { f.border = {'r', 0xFF, 0xFF, 0}; })},
+        DeclarationCase{"background-color: navy", with([](RuleFacts& f) {
+                          f.background = {'t', 1, 0, 0};
+                        })},
+        DeclarationCase{"border-color: #ffff00", with([](RuleFacts& f) {
+                          f.border = {'r', 0xFF, 0xFF, 0};
+                        })},
         DeclarationCase{"border-style: solid", with([](RuleFacts& f) { f.style = 'l'; })},
         DeclarationCase{"border-style: dotted", RuleFacts{}},
         DeclarationCase{"border-radius: 6", with([](RuleFacts& f) { f.style = 'k', f.radius = 6; })},
-        DeclarationCase{"border-radius: 6; border-style: solid", with([](RuleFacts& f) { f.style = 'k', f.radius = 6; })},
-        DeclarationCase{"border-style: solid; border-radius: 4000", with([](RuleFacts& f) { f.style = 'k', f.radius = 255; })},
+        DeclarationCase{"border-radius: 6; border-style: solid",
+                        with([](RuleFacts& f) { f.style = 'k', f.radius = 6; })},
+        DeclarationCase{"border-style: solid; border-radius: 4000",
+                        with([](RuleFacts& f) { f.style = 'k', f.radius = 255; })},
         DeclarationCase{";; : ; font-size ; size: 3; font-size: 5;", with([](RuleFacts& f) { f.size = 5; })}));
 
 TEST(StyleSheet, AHoverRuleStartsWithItsClassAndOverridesOnlyWhatItDeclares) {
@@ -221,8 +236,7 @@ class StyleLookups : public ::testing::TestWithParam<LookupCase> {};
 
 // 0 x, 1 x:hover, 2 x:active, 3 dis:disabled, 4 plain, 5 x (a second x: never answers)
 TEST_P(StyleLookups, AnswerTheRuleOfTheFlags) {
-  const StyleTable table =
-      parsed(".x{} .x:hover{} .x:active{} .dis:disabled{} .plain{} .x{font-size:1}");
+  const StyleTable table = parsed(".x{} .x:hover{} .x:active{} .dis:disabled{} .plain{} .x{font-size:1}");
   const LookupCase& c = GetParam();
   EXPECT_EQ(find_style_rule(table, c.name, c.flags), c.expected) << c.name << " flags " << c.flags;
 }
