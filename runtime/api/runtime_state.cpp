@@ -45,6 +45,7 @@ void end_runtime_run() {
   const int search_others_option = state.panelfile.library.search_others_option;
   const std::uint16_t fill_count = state.memory.blocks.fill_count;
   const bool fatal_exit_running = state.window.fatal_exit_running;
+  StyleSheetState style_sheet = std::move(state.window.style_sheet);
 
   state.api = ApiState{};
   state.config = ConfigState{};
@@ -59,6 +60,7 @@ void end_runtime_run() {
   state.panelfile.library.search_others_option = search_others_option;
   state.memory.blocks.fill_count = fill_count;
   state.window.fatal_exit_running = fatal_exit_running;
+  state.window.style_sheet = std::move(style_sheet);
   state.files.lock_retry_interval_ms = lock_retry_interval_ms;
 }
 
@@ -71,6 +73,7 @@ void reset_runtime_state() {
   state.panelfile.library.search_others_option = PanelLibraryState{}.search_others_option;
   state.memory.blocks.fill_count = 0;
   state.window.fatal_exit_running = false;
+  state.window.style_sheet = StyleSheetState{};
   state.files.lock_retry_interval_ms = kLockRetryIntervalMs;
 }
 

@@ -511,6 +511,13 @@ const char* field_range_text(std::size_t& length) {
   return span.length == 0 ? nullptr : text_bytes(place.definition, span);
 }
 
+const char* field_class_text(std::size_t& length) {
+  const FieldPlace place = current_field_place();
+  const TextSpan span = place.own.at == 0 ? TextSpan{} : text_span(place.definition, field_text::kClass);
+  length = span.length;
+  return span.length == 0 ? nullptr : text_bytes(place.definition, span);
+}
+
 char field_justify_letter(int flag) {
   const std::uint8_t justify = get<fa::Justify>(current_field_place().definition.s2);
   if (flag != 0 && options_byte(ShiftNumerics::offset) == kYes) return 0;

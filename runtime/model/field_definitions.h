@@ -41,6 +41,9 @@ void remove_from_tab_order();
 // empty; their lengths are stored.
 const char* field_value_list(std::size_t& length);
 const char* field_range_text(std::size_t& length);
+// Text 3 (the style class) of the current field, null when empty or when no field is current;
+// its length is stored.
+const char* field_class_text(std::size_t& length);
 // 'r' or 'c' when the justify letter is that, else 0 (also 0 with a non-zero flag on a panel
 // that shifts numerics).
 char field_justify_letter(int flag);

@@ -1,7 +1,7 @@
 // What the window layer remembers for the process: the application's file-request callback,
 // the mark of a fatal exit under way, what the panel windows keep (their classes, handle
-// cell and foreign parent), the converse wait's cells and the saved runtime contexts of the
-// window procedures. The window records themselves are the model's
+// cell and foreign parent), the converse wait's cells, the saved runtime contexts of the
+// window procedures and the style sheet (which lives for the process). The window records themselves are the model's
 // (the window pool); the Windows seams keep only the operating system's objects of one
 // dialog (the watchdog) or of every font they made (so that only those are deleted).
 #pragma once
@@ -10,6 +10,7 @@
 #include "runtime/window/file_request_hook.h"
 #include "runtime/window/panel_window_state.h"
 #include "runtime/window/runtime_context_stack.h"
+#include "runtime/window/style_sheet_state.h"
 
 namespace wdx {
 
@@ -19,6 +20,7 @@ struct WindowLayerState {
   PanelWindowState panel_windows;
   ConverseWaitState converse_wait;
   ContextStack context_stack;
+  StyleSheetState style_sheet;
   bool operator==(const WindowLayerState&) const = default;
 };
 

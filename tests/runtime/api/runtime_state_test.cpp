@@ -12,6 +12,7 @@
 #include "runtime/api/runtime_state.h"
 #include "runtime/common/byte_layout.h"
 #include "runtime/panelfile/os_files.h"
+#include "runtime/window/applied_styles.h"
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/model/panel_fixtures.h"
@@ -40,7 +41,12 @@ const std::vector<StateCheck>& run_states() {
       {"config.configuration", [](const RuntimeState& s) { return is_fresh(s.config.configuration); }},
       {"config.trace", [](const RuntimeState& s) { return is_fresh(s.config.trace); }},
       {"window.file_request", [](const RuntimeState& s) { return is_fresh(s.window.file_request); }},
-      {"window", [](const RuntimeState& s) { return is_fresh(s.window); }},
+      {"window without its style sheet",
+       [](const RuntimeState& s) {
+         WindowLayerState expected;
+         expected.style_sheet = s.window.style_sheet;
+         return s.window == expected;
+       }},
       {"model.context", [](const RuntimeState& s) { return is_fresh(s.model.context); }},
       {"model.panel_store", [](const RuntimeState& s) { return is_fresh(s.model.panel_store); }},
       {"model.window_pool", [](const RuntimeState& s) { return is_fresh(s.model.window_pool); }},
@@ -76,13 +82,14 @@ struct ProcessState {
   std::uint16_t no_lock_option = 0;
   int search_others_option = 0;
   std::uint16_t fill_count = 0;
+  StyleSheetState style_sheet;
   bool operator==(const ProcessState&) const = default;
 };
 
 ProcessState process_state() {
   const RuntimeState s = runtime_state();
   return {s.config.product, s.config.options, s.panelfile.library.no_lock_option,
-          s.panelfile.library.search_others_option, s.memory.blocks.fill_count};
+          s.panelfile.library.search_others_option, s.memory.blocks.fill_count, s.window.style_sheet};
 }
 
 bool no_file_open() {
@@ -115,7 +122,8 @@ class RuntimeStateTest : public ::testing::Test {
 
   // A run that leaves something in every state it can reach without windows: a library, a
   // window with a panel and its items, walks left running, a font, a remembered record name,
-  // a configuration text, a file-request callback and a panel supplied in memory.
+  // a configuration text, a file-request callback, a panel supplied in memory and the style
+  // sheet.
   void windowless_run() {
     std::vector<std::uint8_t> none(2, 0);
     std::vector<std::uint8_t> configuration = {0, 0, 9, 0};
@@ -154,6 +162,11 @@ class RuntimeStateTest : public ::testing::Test {
     dispatch(126, callback);
     memory_panels_ = test::memory_list({{"INMEMORY", test::panel_image(test::every_kind_of_item("INMEMORY"))}});
     ASSERT_EQ(dispatch(128, memory_panels_), 0);
+    const std::string sheet = folder_.file("state.css");
+    test::write_file_bytes(sheet, {'.', 'a', '{', '}'});
+    test::set_option("CSS", sheet.c_str());
+    ASSERT_EQ(load_style_sheet("a", 0), 0);
+    test::set_option("CSS", nullptr);
   }
 
   // Marks the run cannot leave without windows or a conversation.
@@ -185,6 +198,7 @@ TEST_F(RuntimeStateTest, TheRunLeavesSomethingInTheStatesTerminateMustReset) {
     }
   }
   EXPECT_FALSE(is_fresh(s.config.options)) << "no option was cached";
+  EXPECT_FALSE(is_fresh(s.window.style_sheet)) << "no style sheet was read";
   EXPECT_FALSE(no_file_open());
 }
 
@@ -196,7 +210,7 @@ TEST_F(RuntimeStateTest, TerminateLeavesEveryStateFreshButWhatLivesForTheProcess
   ASSERT_EQ(dispatch(16, none), 0);
   const RuntimeState s = runtime_state();
   for (const StateCheck& check : run_states()) EXPECT_TRUE(check.fresh(s)) << check.name;
-  EXPECT_EQ(process_state(), before) << "the prefix, the cached options or the fill count changed";
+  EXPECT_EQ(process_state(), before) << "the prefix, the cached options, the fill count or the style sheet changed";
   EXPECT_TRUE(no_file_open());
 }
 
@@ -211,6 +225,7 @@ TEST_F(RuntimeStateTest, ResetLeavesEveryStateAsAFreshProcessHasIt) {
   EXPECT_TRUE(is_fresh(s.config)) << "config";
   EXPECT_TRUE(is_fresh(s.panelfile)) << "panelfile";
   EXPECT_TRUE(is_fresh(s.memory)) << "memory";
+  EXPECT_TRUE(is_fresh(s.window)) << "window";
   EXPECT_TRUE(no_file_open());
 }
 
