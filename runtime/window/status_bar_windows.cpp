@@ -47,6 +47,7 @@ constexpr int kLeastLineHeight = 19;
 constexpr int kTextLeft = 8;
 constexpr int kHighlightColour = 9;
 constexpr std::uint8_t kTabPage = 't';
+constexpr std::size_t kSimpleTextId = SB_SIMPLEID;  // a part index that names the simple text
 
 StatusBarState& state() { return window_layer_state().status_bar; }
 
@@ -77,6 +78,7 @@ HWND window_holding_bar(bool owners_bar) {
 }
 
 void set_part_text(HWND bar, std::size_t index, std::string_view text, bool no_border) {
+  if (index >= kSimpleTextId) return;
   const std::string terminated(text);
   WPARAM part = static_cast<WPARAM>(index);
   if (no_border) part |= SBT_NOBORDERS;
@@ -255,8 +257,7 @@ int refresh_status_parts() {
   const auto& parts = state().live_parts;
   for (std::size_t kind = 0; kind < parts.size(); ++kind) {
     if (parts[kind] < 0) continue;
-    const std::string text = live_text(static_cast<LivePart>(kind));
-    SendMessageA(bar, SB_SETTEXTA, static_cast<WPARAM>(parts[kind]), reinterpret_cast<LPARAM>(text.c_str()));
+    set_part_text(bar, static_cast<std::size_t>(parts[kind]), live_text(static_cast<LivePart>(kind)), false);
   }
   return 0;
 }

@@ -4,6 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <process.h>
+#else
+#include <unistd.h>
+#endif
+
+#include <algorithm>
+#include <array>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -18,6 +26,12 @@ namespace {
 
 using cursor_system::Standard;
 
+#ifdef _WIN32
+int process_id() { return _getpid(); }
+#else
+int process_id() { return getpid(); }
+#endif
+
 class MouseCursors : public ::testing::Test {
  protected:
   void TearDown() override {
@@ -26,7 +40,9 @@ class MouseCursors : public ::testing::Test {
   }
   // A small cursor file of the 32 x 32 monochrome form; `mark` makes two files differ.
   std::string cursor_file(const std::string& name, std::uint8_t mark) {
-    const std::string path = (std::filesystem::temp_directory_path() / name).string();
+    // Both builds' tests run at once: a file of this process's own.
+    const std::string path =
+        (std::filesystem::temp_directory_path() / (std::to_string(process_id()) + name)).string();
     std::vector<std::uint8_t> bytes(6 + 16 + 40 + 8 + 128 + 128, 0);
     put_u16le(bytes.data() + 2, 2);  // cursor
     put_u16le(bytes.data() + 4, 1);
@@ -131,8 +147,9 @@ TEST_F(MouseCursors, TheHandlersTakeTheShapeFromTheFirstWordAndTheNameFromATextB
   EXPECT_EQ(remembered_mouse_cursor(), cursor_system::load_standard(Standard::wait));
 
   const std::string name = cursor_file("wdx_cursor_c.cur", 0x11);
-  std::vector<std::uint8_t> block(4 + name.size() + 6, ' ');
-  put_u16le(block.data(), 0);
+  std::array<std::uint8_t, 4 + kMostCursorFileName + 6> block{};
+  ASSERT_LE(name.size(), kMostCursorFileName);
+  std::fill(block.begin() + 4, block.end(), ' ');
   put_u16le(block.data() + 2, static_cast<std::uint16_t>(name.size() + 6));
   std::copy(name.begin(), name.end(), block.begin() + 4);
   EXPECT_EQ(handle_load_cursor(block.data()), 0);

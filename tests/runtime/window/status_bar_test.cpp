@@ -85,15 +85,17 @@ void write_cursor_file(const std::string& path, std::uint8_t mark) {
   std::fclose(file);
 }
 
-// With WDX_TEST_SHOTS naming a folder, the window as the screen shows it, as a BMP there.
+// With WDX_TEST_SHOTS naming a folder, the window shown and saved as a BMP there.
 void save_window_picture(HWND window, const std::string& name) {
   const char* folder = std::getenv("WDX_TEST_SHOTS");
   if (folder == nullptr || folder[0] == 0) return;
-  UpdateWindow(window);
+  ShowWindow(window, SW_SHOWNOACTIVATE);
+  RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+  // What the children painted, read from the window's own surface.
   RECT frame;
   GetWindowRect(window, &frame);
   const int width = frame.right - frame.left, height = frame.bottom - frame.top;
-  HDC screen = GetDC(nullptr);
+  HDC screen = GetWindowDC(window);
   HDC memory = CreateCompatibleDC(screen);
   BITMAPINFO info{};
   info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -104,7 +106,7 @@ void save_window_picture(HWND window, const std::string& name) {
   void* bits = nullptr;
   HBITMAP picture = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
   HGDIOBJ old = SelectObject(memory, picture);
-  BitBlt(memory, 0, 0, width, height, screen, frame.left, frame.top, SRCCOPY);
+  BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
   GdiFlush();
   const DWORD row = static_cast<DWORD>((width * 3 + 3) & ~3);
   BITMAPFILEHEADER file_header{};
@@ -121,7 +123,7 @@ void save_window_picture(HWND window, const std::string& name) {
   SelectObject(memory, old);
   DeleteObject(picture);
   DeleteDC(memory);
-  ReleaseDC(nullptr, screen);
+  ReleaseDC(window, screen);
 }
 
 class StatusLineWindows : public test::FreshRuntime {
@@ -178,7 +180,7 @@ class StatusLineWindows : public test::FreshRuntime {
   std::string cursor_file(const std::string& name, std::uint8_t mark) {
     char folder[MAX_PATH] = {};
     GetTempPathA(sizeof folder, folder);
-    const std::string path = std::string(folder) + name;
+    const std::string path = std::string(folder) + std::to_string(GetCurrentProcessId()) + name;
     write_cursor_file(path, mark);
     files_.push_back(path);
     return path;
@@ -202,7 +204,7 @@ TEST_F(StatusLineWindows, TheStatusBarShowsPlainTextSegmentsAndPartGroupsInItsPa
   EXPECT_EQ(part_edges(bar).size(), 1u);
 
   show("/100/n/Name/250/ /Town/-1/ /Country");
-  EXPECT_EQ(part_edges(bar), (std::vector<int>{100, 350, -1}));  // cells of 8 pixels
+  EXPECT_EQ(part_edges(bar), (std::vector<int>{80, 280, -1}));  // tenths of cells of 8 pixels
   EXPECT_EQ(part_text(bar, 0), "Name");
   EXPECT_EQ(part_text(bar, 1), "Town");
   EXPECT_EQ(part_text(bar, 2), "Country");
@@ -210,6 +212,7 @@ TEST_F(StatusLineWindows, TheStatusBarShowsPlainTextSegmentsAndPartGroupsInItsPa
   EXPECT_EQ(HIWORD(first) & SBT_NOBORDERS, SBT_NOBORDERS);
   EXPECT_EQ(HIWORD(SendMessageA(bar, SB_GETTEXTLENGTHA, 1, 0)) & SBT_NOBORDERS, 0);
 
+  save_window_picture(window, "status_bar_parts");
   show("/one/two");
   EXPECT_EQ(part_text(bar, 0), "one");
   EXPECT_EQ(part_text(bar, 1), "two");
@@ -219,8 +222,7 @@ TEST_F(StatusLineWindows, TheStatusBarShowsPlainTextSegmentsAndPartGroupsInItsPa
   for (int i = 0; i < 400; ++i) many += "/1/ /p";
   show(many);
   EXPECT_EQ(part_edges(bar).size(), 256u);
-  EXPECT_EQ(part_text(bar, 255), "p");
-  save_window_picture(window, "status_bar_parts");
+  EXPECT_EQ(part_text(bar, 254), "p");  // 255 names the bar's simple text, no part
 }
 
 TEST_F(StatusLineWindows, LivePartsFollowTheKeyboardAndTheInsertModeWithTimer2OnTheBarsWindow) {
@@ -241,12 +243,12 @@ TEST_F(StatusLineWindows, LivePartsFollowTheKeyboardAndTheInsertModeWithTimer2On
   GetDateFormatA(LOCALE_SYSTEM_DEFAULT, 0, nullptr, nullptr, today, sizeof today);
   EXPECT_EQ(part_text(bar, 3), today);
   EXPECT_FALSE(part_text(bar, 4).empty());
+  save_window_picture(window, "status_bar_live_parts");
 
   keys[VK_CAPITAL] = 0x00;
   SetKeyboardState(keys);
   SendMessageA(window, WM_TIMER, 2, 0);
   EXPECT_EQ(part_text(bar, 0), "");
-  save_window_picture(window, "status_bar_live_parts");
 
   std::vector<std::uint8_t> none(2, 0);
   ASSERT_EQ(dispatch(kCloseWindow, none), 0);

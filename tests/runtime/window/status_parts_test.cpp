@@ -38,7 +38,9 @@ TEST_P(StatusTextForms, GiveTheirPartsInOrder) {
   for (std::size_t i = 0; i < c.parts.size(); ++i) {
     SCOPED_TRACE(c.input + " part " + std::to_string(i));
     EXPECT_EQ(parsed.part_text(i), c.parts[i].text);
-    if (c.form == StatusForm::part_groups) EXPECT_EQ(parsed.parts[i].right_edge, c.parts[i].right_edge);
+    if (c.form == StatusForm::part_groups) {
+      EXPECT_EQ(parsed.parts[i].right_edge, c.parts[i].right_edge);
+    }
     EXPECT_EQ(parsed.parts[i].no_border, c.parts[i].no_border);
     EXPECT_EQ(parsed.parts[i].live, c.parts[i].live);
   }
