@@ -273,6 +273,21 @@ TEST_F(StatusLineWindows, MessageLengthMinus2WritesToTheStatusBarOfTheTopmostOwn
   put_panel(-2, 0);
   show("For the owner");
   EXPECT_EQ(part_text(GetDlgItem(owner, 16000), 0), "For the owner");
+  // The owned window is a child of its owner: its own message line goes to its parent's bar.
+  ASSERT_NE(GetWindowLongPtrA(owned, GWL_STYLE) & WS_CHILD, 0);
+  put_panel(-1, panel_options::kMessageInStatusBar);
+  show("The parent's bar");
+  EXPECT_EQ(part_text(GetDlgItem(owner, 16000), 0), "The parent's bar");
+}
+
+TEST_F(StatusLineWindows, AWindowWithoutStatusBarShowsNothingThere) {
+  HWND window = open("W", false);
+  put_panel(-1, panel_options::kMessageInStatusBar);
+  show("Nowhere");
+  EXPECT_EQ(GetDlgItem(window, 16000), nullptr);
+  EXPECT_EQ(converse_wait_state().status_timer_window, 0u);
+  show("/10/ /$CAP");
+  EXPECT_EQ(converse_wait_state().status_timer_window, 0u);
 }
 
 TEST_F(StatusLineWindows, TheDrawnStatusLineFillsTheBottomOfTheClientAreaInTheStatusColour) {
