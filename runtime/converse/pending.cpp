@@ -34,7 +34,6 @@ class PendingFieldConversation final : public FieldConversation {
   void erase_panel_area() override {}
   void show_icon_field(const char*, std::size_t) override {}
   void update_field_control() override {}
-  void show_field_status_text(int, std::int16_t) override {}
 };
 
 // Group colouring: the members keep their own colours.

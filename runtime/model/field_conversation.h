@@ -38,10 +38,6 @@ class FieldConversation {
 
   // Brings the current field's native control up to date with its value and state.
   virtual void update_field_control() {}
-
-  // The message text of a field (-1 or a field without one: the panel's) in the message line,
-  // the field remembered; without force nothing when that field is already shown.
-  virtual void show_field_status_text(int /*force*/, std::int16_t /*field*/) {}
 };
 
 inline FieldConversation& field_conversation() { return *installed<FieldConversation>(); }
@@ -61,8 +57,5 @@ inline void show_icon_field(const char* value, std::size_t length) {
   field_conversation().show_icon_field(value, length);
 }
 inline void update_field_control() { field_conversation().update_field_control(); }
-inline void show_field_status_text(int force, std::int16_t field) {
-  field_conversation().show_field_status_text(force, field);
-}
 
 }  // namespace wdx

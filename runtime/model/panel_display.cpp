@@ -38,6 +38,7 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/static_items.h"
 #include "runtime/model/static_record.h"
+#include "runtime/model/status_line.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/model/window_view.h"
 

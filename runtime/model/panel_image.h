@@ -162,6 +162,7 @@ using ColourId = LeField<std::uint8_t, 38>;
 using HelpPanel = ByteField<40, 8>;
 using TextOptions = LeField<std::uint8_t, 48>;
 using ToolbarName = ByteField<57, 8>;
+using MessageLineColour = LeField<std::uint8_t, 65>;  // colour id, 0 the default
 using Flags66 = LeField<std::uint8_t, 66>;
 using Flags67 = LeField<std::uint8_t, 67>;
 using Flags68 = LeField<std::uint8_t, 68>;

@@ -12,6 +12,7 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/converse_wait_state.h"
+#include "runtime/window/mouse_cursor.h"
 #include "runtime/window/runtime_context_stack.h"
 #include "runtime/window/window_event_hooks.h"
 #include "runtime/window/window_later_messages.h"
@@ -190,6 +191,15 @@ Answer timer(const Message& m) {
   return answer(0);
 }
 
+// The remembered cursor stands in for the class cursor over the client area (and over the
+// children, whose default procedure asks their parent first).
+Answer set_cursor(const Message& m) {
+  const std::uint64_t cursor = remembered_mouse_cursor();
+  if (cursor == 0 || LOWORD(m.lparam) != HTCLIENT) return kDefault;
+  cursor_system::set(cursor);
+  return answer(TRUE);
+}
+
 Answer menu_character(const Message& m) {
   if ((HIWORD(m.wparam) & MF_POPUP) != 0) return kDefault;
   const WPARAM letter = reinterpret_cast<WPARAM>(CharUpperA(reinterpret_cast<LPSTR>(m.wparam & 0xFF)));
@@ -265,6 +275,7 @@ constexpr std::array kRoutes = std::to_array<Route>({
     {WM_HSCROLL, later_or<on_scroll_bar, 0>},
     {WM_VSCROLL, later_or<on_scroll_bar, 0>},
     {WM_MENUCHAR, menu_character},
+    {WM_SETCURSOR, set_cursor},
     {WM_CTLCOLOREDIT, later_or_default<on_control_colour>},
     {WM_CTLCOLORLISTBOX, later_or_default<on_control_colour>},
     {WM_CTLCOLORBTN, later_or_default<on_control_colour>},

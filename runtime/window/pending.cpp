@@ -25,7 +25,6 @@ namespace wdx {
 
 std::int16_t handle_set_clipboard(std::uint8_t*) { return 1; }       // 53 set-clipboard
 std::int16_t handle_get_clipboard(std::uint8_t*) { return 1; }       // 54 get-clipboard
-std::int16_t handle_set_mouse_shape(std::uint8_t*) { return 1; }     // 59 set-mouse-shape
 std::int16_t handle_choose_font(std::uint8_t*) { return 1; }         // 61 choose-font
 std::int16_t handle_choose_colour(std::uint8_t*) { return 1; }       // 62 choose-colour
 std::int16_t handle_file_dialog(std::uint8_t*) { return 1; }         // 63 file-dialog
@@ -37,7 +36,6 @@ std::int16_t handle_tray_icon(std::uint8_t*) { return 1; }           // 141 tray
 std::int16_t handle_shell_open(std::uint8_t*) { return 1; }          // 142 shell-open
 std::int16_t handle_find_text(std::uint8_t*) { return 1; }           // 143 find-text
 std::int16_t handle_invert_rectangle(std::uint8_t*) { return 1; }    // 144 invert-rectangle
-std::int16_t handle_load_cursor(std::uint8_t*) { return 1; }         // 149 load-cursor
 
 // Services of the window layer that other modules call before windows exist.
 void release_pressed_picture() {}
@@ -161,6 +159,7 @@ int end_mode_check(int) { return 0; }
 std::int16_t translate_key(unsigned, std::uint64_t, std::int64_t) { return 0; }
 int map_key_to_control(std::int16_t) { return 0; }
 int match_button_key(std::int16_t) { return 0; }
+int converse_insert_mode() { return 0; }
 int redisplay_after_paint() { return 0; }
 void show_field_state() {}
 void activate_current_panel() {}
@@ -178,7 +177,6 @@ bool on_panel_mouse(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_palette_changed(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_custom_control_message(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_tray_icon(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
-bool on_status_timer(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_find_dialog(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 
 // Splitters, splitter fields and pictures behave as plain windows until their procedures exist.

@@ -23,6 +23,8 @@ int redisplay_after_paint();
 void show_field_state();
 // The current window activated with its panel (a window that a later wait comes back to).
 void activate_current_panel();
+// The conversation's insert mode is on (else it overtypes).
+int converse_insert_mode();
 // The key of a converse-panel's push button or menu mnemonic that the panel accepts (Alt keys).
 int match_button_key(std::int16_t key);
 

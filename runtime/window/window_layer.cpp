@@ -1,6 +1,7 @@
 #include "runtime/window/window_layer.h"
 
 #include "runtime/memory/memory_blocks.h"
+#include "runtime/window/mouse_cursor.h"
 #include "runtime/window/window_layer_parts.h"
 
 namespace wdx {
@@ -13,6 +14,7 @@ void install_window_layer() {
   install_message_boxes();
   install_panel_windows();
   install_item_windows();
+  install_status_line();
 #endif
 }
 
@@ -22,6 +24,7 @@ void shutdown_window_layer() {
   } else {
     release_window_caches();
   }
+  release_mouse_cursors();
   forget_foreign_parent_window();
   release_all_runtime_memory();
 }

@@ -1,15 +1,18 @@
 // What the window layer remembers for the process: the application's file-request callback,
 // the mark of a fatal exit under way, what the panel windows keep (their classes, handle
 // cell and foreign parent), the converse wait's cells, the saved runtime contexts of the
-// window procedures and the style sheet (which lives for the process). The window records themselves are the model's
-// (the window pool); the Windows seams keep only the operating system's objects of one
+// window procedures, the live parts of the status bar, the mouse cursors and the style sheet
+// (which lives for the process). The window records themselves are the model's (the window
+// pool); the Windows seams keep only the operating system's objects of one
 // dialog (the watchdog) or of every font they made (so that only those are deleted).
 #pragma once
 
 #include "runtime/window/converse_wait_state.h"
 #include "runtime/window/file_request_hook.h"
+#include "runtime/window/mouse_cursor_state.h"
 #include "runtime/window/panel_window_state.h"
 #include "runtime/window/runtime_context_stack.h"
+#include "runtime/window/status_bar_state.h"
 #include "runtime/window/style_sheet_state.h"
 
 namespace wdx {
@@ -21,6 +24,8 @@ struct WindowLayerState {
   ConverseWaitState converse_wait;
   ContextStack context_stack;
   StyleSheetState style_sheet;
+  StatusBarState status_bar;
+  MouseCursorState mouse_cursor;
   bool operator==(const WindowLayerState&) const = default;
 };
 

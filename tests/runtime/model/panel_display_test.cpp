@@ -25,6 +25,7 @@
 #include "runtime/model/repeat_groups.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/static_record.h"
+#include "runtime/model/status_line.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/model/window_view.h"
 #include "tests/runtime/model/item_blocks.h"
@@ -124,7 +125,11 @@ TEST_F(PanelDisplay, ThePanelsNoDisplayFlagLeavesOnlyTheFieldPass) {
 
 // The window layer and the converse engine as one log: frames, statics, fields, fills, the
 // fitting of anchored fields, picture controls and the message line.
-class LayerLog final : public ItemDisplay, public FieldConversation, public WindowView, public GroupConversation {
+class LayerLog final : public ItemDisplay,
+                       public FieldConversation,
+                       public WindowView,
+                       public GroupConversation,
+                       public StatusLine {
  public:
   std::vector<std::string> calls;
   bool picture_loads = false;  // placing a picture field loads its picture
@@ -155,8 +160,9 @@ class LayerLog final : public ItemDisplay, public FieldConversation, public Wind
     return 0;
   }
   void update_field_control() override { calls.push_back("control " + std::to_string(field_number())); }
-  void show_field_status_text(int force, std::int16_t field) override {
-    calls.push_back("message " + std::to_string(force) + " " + std::to_string(field));
+  int status_bar_text(int, const char*, std::size_t) override {
+    calls.push_back("message");
+    return 0;
   }
   int show_group_members(int mode, std::int16_t occurrence) override {
     calls.push_back("members " + std::to_string(mode) + " " + std::to_string(occurrence) + " of group " +
@@ -192,10 +198,12 @@ class PanelLayers : public test::ItemPanel {
     saved_fields_ = installed<FieldConversation>();
     saved_view_ = installed<WindowView>();
     saved_groups_ = installed<GroupConversation>();
+    saved_status_ = installed<StatusLine>();
     install<ItemDisplay>(log_);
     install<FieldConversation>(log_);
     install<WindowView>(log_);
     install<GroupConversation>(log_);
+    install<StatusLine>(log_);
     for (std::int16_t n = 1; n <= 6; ++n) {
       test::FieldDef field;
       field.row = static_cast<std::int16_t>(2 * n);
@@ -225,6 +233,7 @@ class PanelLayers : public test::ItemPanel {
     installed<FieldConversation>() = saved_fields_;
     installed<WindowView>() = saved_view_;
     installed<GroupConversation>() = saved_groups_;
+    installed<StatusLine>() = saved_status_;
     ItemPanel::TearDown();
   }
   std::int16_t put_static(const test::StaticDef& item) {
@@ -262,6 +271,7 @@ class PanelLayers : public test::ItemPanel {
   FieldConversation* saved_fields_ = nullptr;
   WindowView* saved_view_ = nullptr;
   GroupConversation* saved_groups_ = nullptr;
+  StatusLine* saved_status_ = nullptr;
 };
 
 using Calls = std::vector<std::string>;
@@ -445,22 +455,23 @@ TEST_F(PanelLayers, TheMessageLineShowsTheRememberedFieldOnAWholeDrawingAndThePa
   struct Case {
     std::uint8_t state;
     std::int16_t length, remembered;
-    const char* shown;  // null: nothing
+    bool shown;
+    std::int16_t shown_field;  // the field the panel remembers as shown afterwards
   };
-  for (const Case& c : {Case{1, -1, 3, "message 1 3"}, Case{1, -1, 0, "message 1 -1"}, Case{0, -1, 0, "message 0 -1"},
-                        Case{0, -1, 3, nullptr}, Case{1, 0, 3, nullptr}, Case{0, 5, 0, nullptr}}) {
+  for (const Case& c : {Case{1, -1, 3, true, 3}, Case{1, -1, 0, true, -1}, Case{0, -1, 0, true, -1},
+                        Case{0, -1, 3, false, 3}, Case{1, 0, 3, false, 3}, Case{0, 5, 0, false, 0}}) {
     panel_fixed::MessageLength::put(fixed(), c.length);
     panel_fixed::MessageField::put(fixed(), c.remembered);
     const Calls calls = display(c.state);
-    const auto at = std::find_if(calls.begin(), calls.end(), [](const std::string& s) { return s.rfind("message", 0) == 0; });
+    const auto at = std::find(calls.begin(), calls.end(), "message");
     const std::string label = "state " + std::to_string(c.state) + " length " + std::to_string(c.length) +
                               " remembered " + std::to_string(c.remembered);
-    if (c.shown == nullptr) {
+    EXPECT_EQ(panel_fixed::MessageField::get(fixed()), c.shown_field) << label;
+    if (!c.shown) {
       EXPECT_EQ(at, calls.end()) << label;
       continue;
     }
     ASSERT_NE(at, calls.end()) << label;
-    EXPECT_EQ(*at, c.shown) << label;
     EXPECT_EQ(*(at + 1), "field 1") << label;  // after the whole drawing, before the field pass
   }
 }
@@ -473,7 +484,7 @@ TEST_F(PanelLayers, TheMessageLineBelongsToTheFirstWindowShowingThisPanel) {
   option(panel_options::Flags67::offset) |= 0x02;
   EXPECT_EQ(display(1).front(), "field 1");
   option(panel_options::Flags67::offset) &= static_cast<std::uint8_t>(~0x02);
-  EXPECT_EQ(display(1)[5], "message 1 -1");
+  EXPECT_EQ(display(1)[5], "message");
   const std::int16_t items = current_window_id();
   test::WindowSpec second;
   second.name = "SECOND";
