@@ -45,6 +45,8 @@ void end_runtime_run() {
   const int search_others_option = state.panelfile.library.search_others_option;
   const std::uint16_t fill_count = state.memory.blocks.fill_count;
   const bool fatal_exit_running = state.window.fatal_exit_running;
+  // The slots and the design screen are the process's: fonts and windows were made by them.
+  const CellMetricsState cell_metrics = state.window.cell_metrics;
 
   state.api = ApiState{};
   state.config = ConfigState{};
@@ -59,6 +61,7 @@ void end_runtime_run() {
   state.panelfile.library.search_others_option = search_others_option;
   state.memory.blocks.fill_count = fill_count;
   state.window.fatal_exit_running = fatal_exit_running;
+  state.window.cell_metrics = cell_metrics;
   state.files.lock_retry_interval_ms = lock_retry_interval_ms;
 }
 
@@ -71,6 +74,7 @@ void reset_runtime_state() {
   state.panelfile.library.search_others_option = PanelLibraryState{}.search_others_option;
   state.memory.blocks.fill_count = 0;
   state.window.fatal_exit_running = false;
+  state.window.cell_metrics = CellMetricsState{};
   state.files.lock_retry_interval_ms = kLockRetryIntervalMs;
 }
 

@@ -1,7 +1,7 @@
 // What the panel windows keep for the process: the registered classes, the module they were
-// registered for, the panel-window handle cell, the foreign parent of set-parent-window and
-// the window whose caption was drawn active last. Handles are kept as plain pointers so that
-// the state is the same in both builds.
+// registered for, the panel-window handle cell, the foreign parent of set-parent-window, the
+// window whose caption was drawn active last and the shared device context. Handles are kept
+// as plain pointers so that the state is the same in both builds.
 #pragma once
 
 namespace wdx {
@@ -16,6 +16,8 @@ struct PanelWindowState {
   void* caption_active = nullptr;  // the child window whose caption was drawn active last
   void* foreign_owned = nullptr;   // the window of owner -1 (in another program's window)
   void* system_library = nullptr;  // the 3-D controls library, when it was loaded
+  void* shared_dc = nullptr;         // the device context drawing and measuring share
+  void* shared_dc_window = nullptr;  // the window it was taken from (null: the desktop)
   bool operator==(const PanelWindowState&) const = default;
 };
 

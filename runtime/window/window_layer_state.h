@@ -1,11 +1,12 @@
 // What the window layer remembers for the process: the application's file-request callback,
 // the mark of a fatal exit under way, what the panel windows keep (their classes, handle
-// cell and foreign parent), the converse wait's cells and the saved runtime contexts of the
-// window procedures. The window records themselves are the model's
-// (the window pool); the Windows seams keep only the operating system's objects of one
+// cell and foreign parent), the converse wait's cells, the saved runtime contexts of the
+// window procedures, and the cell conversions with the design screen. The window records
+// themselves are the model's (the window pool); the Windows seams keep only the operating system's objects of one
 // dialog (the watchdog) or of every font they made (so that only those are deleted).
 #pragma once
 
+#include "runtime/window/cell_metrics.h"
 #include "runtime/window/converse_wait_state.h"
 #include "runtime/window/file_request_hook.h"
 #include "runtime/window/panel_window_state.h"
@@ -19,6 +20,7 @@ struct WindowLayerState {
   PanelWindowState panel_windows;
   ConverseWaitState converse_wait;
   ContextStack context_stack;
+  CellMetricsState cell_metrics;  // for the process: terminate keeps it
   bool operator==(const WindowLayerState&) const = default;
 };
 
