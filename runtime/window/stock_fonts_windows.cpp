@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "runtime/model/font_cache_state.h"
 #include "runtime/model/font_item.h"
 #include "runtime/model/fonts_colours.h"
 #include "runtime/model/graphics_objects.h"
@@ -86,6 +87,7 @@ int select_stock_font(std::int16_t id, void* dc_cell) {
   int k = -id - 3;
   if (k == 5) k = kBoldRecord;
   std::uint8_t* record = stock_font_record(k);
+  if (record == nullptr) return 1;
   HDC dc = static_cast<HDC>(dc_cell);
   if (fi::RecordLength::get(record) == 0) {
     HDC screen = dc != nullptr ? dc : GetDC(nullptr);

@@ -1,10 +1,13 @@
 // Cells into pixels: the slots on the current window, the design screen of the static build,
-// the measured cell (the native build's stand-in measures 8 by 16 on a 1024 by 768 screen),
-// the 3D level and the 1/100-inch sizes. Built against both builds: the design screen is on
-// only in the static one.
+// the measured cell, the 3D level and the 1/100-inch sizes. Built against both builds (the
+// design screen is on only in the static one) and for both systems: the design screens are
+// fractions of the screen the system reports (the native build's stand-in is 1024 by 768)
+// and the measured cells follow the stock font it measures.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "runtime/common/build_config.h"
 #include "runtime/config/product.h"
@@ -13,6 +16,7 @@
 #include "runtime/model/graphics_objects.h"
 #include "runtime/model/window_view.h"
 #include "runtime/panelfile/os_files.h"
+#include "runtime/window/cell_measure.h"
 #include "runtime/window/cell_metrics.h"
 #include "tests/runtime/window/current_window_cell.h"
 
@@ -35,6 +39,29 @@ class ScopedOption {
  private:
   std::string name_;
 };
+
+// ?OWD and ?OHT set to numerator / denominator of the screen's size (a multiple of 8 each).
+class DesignFraction {
+ public:
+  DesignFraction(int numerator, int denominator) {
+    std::int32_t width = 0, height = 0;
+    screen_resolution(width, height);
+    owd_.emplace("OWD", std::to_string(width * numerator / denominator).c_str());
+    oht_.emplace("OHT", std::to_string(height * numerator / denominator).c_str());
+  }
+
+ private:
+  std::optional<ScopedOption> owd_, oht_;
+};
+
+// The stock font's cell as the system measures it.
+std::pair<std::int32_t, std::int32_t> measured(int n, std::uint8_t width_shift, std::uint8_t height_shift) {
+  StockFontMeasure measure;
+  EXPECT_TRUE(measure_stock_cell_font(n, measure));
+  std::int32_t width8 = 0, height16 = 0;
+  measured_cell(measure, width_shift, height_shift, width8, height16);
+  return {width8, height16};
+}
 
 TEST(CellSlots, TheScreenSetOnTheCurrentWindowsSubUnits) {
   struct Case {
@@ -158,20 +185,24 @@ TEST(CellArithmetic, HundredthsOfAnInchAndTheLevelAndTheMeasuredCell) {
 }
 
 TEST(CellMetricsOnTheWindow, AStockCellFontIsMeasuredAndShifted) {
+  const auto [width8, height16] = measured(3, 1, 0);
+  EXPECT_EQ(measured(3, 0, 0).first, 2 * width8);  // the shift halves the width
   test::CurrentWindowCell window(5, 5);
   op::CellUnits::put(window.options(), 3);
   op::CellWidthDivision::put(window.options(), 1);
   prepare_cell_metrics();
-  EXPECT_EQ(fx::CellSubWidth::get(window.fixed()), 32);  // half the stand-in's 8 pixels
-  EXPECT_EQ(fx::CellSubHeight::get(window.fixed()), 256);
-  EXPECT_EQ(cell_conversions().columns(10), 40);
+  EXPECT_EQ(fx::CellSubWidth::get(window.fixed()), width8);
+  EXPECT_EQ(fx::CellSubHeight::get(window.fixed()), height16);
+  EXPECT_EQ(cell_conversions().columns(10), (10 * width8) >> 3);
   // A measured cell leaves the design screen undetermined.
   EXPECT_EQ(design_screen().design_width, 0);
 }
 
 TEST(CellMetricsOnTheWindow, TheDesignScreenFollowsTheBuild) {
-  const ScopedOption owd("OWD", "512");
-  const ScopedOption oht("OHT", "x384");  // non-digits are skipped
+  std::int32_t screen_width = 0, screen_height = 0;
+  screen_resolution(screen_width, screen_height);
+  const ScopedOption owd("OWD", std::to_string(screen_width / 2).c_str());
+  const ScopedOption oht("OHT", ("x" + std::to_string(screen_height / 2)).c_str());  // non-digits are skipped
   test::CurrentWindowCell window(8, 16);
   GdiHandle& bold = stock_bold_font();
   bold = create_gdi_font(FontRequest{});
@@ -186,8 +217,8 @@ TEST(CellMetricsOnTheWindow, TheDesignScreenFollowsTheBuild) {
     return;
   }
   ASSERT_TRUE(design_scaling_on());
-  EXPECT_EQ(design_screen().design_width, 512);
-  EXPECT_EQ(design_screen().design_height, 384);
+  EXPECT_EQ(design_screen().design_width, screen_width / 2);
+  EXPECT_EQ(design_screen().design_height, screen_height / 2);
   EXPECT_EQ(fx::CellSubWidth::get(window.fixed()), 128);
   EXPECT_EQ(fx::CellSubHeight::get(window.fixed()), 512);
   EXPECT_EQ(bold, 0u) << "the fonts are made again at the scaled size";
@@ -203,8 +234,7 @@ TEST(CellMetricsOnTheWindow, TheDesignScreenFollowsTheBuild) {
 }
 
 TEST(CellMetricsOnTheWindow, SwitchSixInstallsTheDesignSlotsAndStopsMeasuring) {
-  const ScopedOption owd("OWD", "512");
-  const ScopedOption oht("OHT", "384");
+  const DesignFraction half(1, 2);
   const ScopedOption fon("FON", "000000100");
   test::CurrentWindowCell window(8, 16);
   op::CellUnits::put(window.options(), 4);  // not measured with switch 6
@@ -215,19 +245,19 @@ TEST(CellMetricsOnTheWindow, SwitchSixInstallsTheDesignSlotsAndStopsMeasuring) {
     return;
   }
   EXPECT_EQ(cell_conversions(), design_cell_conversions());
-  EXPECT_EQ(cell_conversions().columns(10), 160);  // 10 x 8 x 1024 / 512
+  EXPECT_EQ(cell_conversions().columns(10), 160);  // 10 x 8 x 2
   EXPECT_EQ(cell_conversions().tenth_rows(15), 48);
+  const std::int32_t design_width = design_screen().design_width;
   std::int32_t width = -1;
   swap_design_width(&width);
-  EXPECT_EQ(width, 512);
+  EXPECT_EQ(width, design_width);
   EXPECT_FALSE(design_scaling_on());
   swap_design_width(&width);
   EXPECT_TRUE(design_scaling_on());
 }
 
 TEST(CellMetricsOnTheWindow, ADesignOfTheScreensOwnSizeIsNoScaling) {
-  const ScopedOption owd("OWD", "1024");
-  const ScopedOption oht("OHT", "768");
+  const DesignFraction whole(1, 1);
   test::CurrentWindowCell window(8, 16);
   GdiHandle& bold = stock_bold_font();
   bold = create_gdi_font(FontRequest{});
@@ -240,7 +270,7 @@ TEST(CellMetricsOnTheWindow, ADesignOfTheScreensOwnSizeIsNoScaling) {
 }
 
 TEST(CellMetricsOnTheWindow, OneMissingDesignOptionIsNoScaling) {
-  const ScopedOption owd("OWD", "512");
+  const ScopedOption owd("OWD", "320");
   test::CurrentWindowCell window(8, 16);
   prepare_cell_metrics();
   EXPECT_FALSE(design_scaling_on());
@@ -248,6 +278,7 @@ TEST(CellMetricsOnTheWindow, OneMissingDesignOptionIsNoScaling) {
 }
 
 TEST(CellMetricsOnTheWindow, TheDesktopMeasuresTheVisibleSize) {
+  const auto [width8, height16] = measured(3, 1, 1);
   test::CurrentWindowCell window(8, 16);
   fx::VisibleColumns::put(window.fixed(), 10);
   fx::VisibleRows::put(window.fixed(), 3);
@@ -255,16 +286,15 @@ TEST(CellMetricsOnTheWindow, TheDesktopMeasuresTheVisibleSize) {
   op::CellWidthDivision::put(window.options(), 1);
   op::CellHeightDivision::put(window.options(), 1);
   desktop_cell_metrics();
-  EXPECT_EQ(fx::VisibleColumns::get(window.fixed()), 40);  // 10 cells of 4 pixels
-  EXPECT_EQ(fx::VisibleRows::get(window.fixed()), 24);
+  EXPECT_EQ(fx::VisibleColumns::get(window.fixed()), (10 * width8) >> 3);
+  EXPECT_EQ(fx::VisibleRows::get(window.fixed()), (3 * height16) >> 4);
   EXPECT_EQ(op::CellUnits::get(window.options()), 255);
   EXPECT_EQ(op::CellWidthDivision::get(window.options()), 0);
   EXPECT_EQ(op::CellHeightDivision::get(window.options()), 0);
 }
 
 TEST(CellMetricsOnTheWindow, TheDesktopSizeOfADesignedWindowIsInDesignPixels) {
-  const ScopedOption owd("OWD", "640");
-  const ScopedOption oht("OHT", "480");
+  const DesignFraction five_eighths(5, 8);
   const ScopedOption fon("FON", "0000001");
   test::CurrentWindowCell window(8, 16);
   fx::VisibleColumns::put(window.fixed(), 10);
@@ -275,7 +305,7 @@ TEST(CellMetricsOnTheWindow, TheDesktopSizeOfADesignedWindowIsInDesignPixels) {
     EXPECT_EQ(fx::VisibleRows::get(window.fixed()), 48);
     return;
   }
-  // 10 x 8 x 1024 / 640 = 128 screen pixels, 80 design pixels again (sub-units 12 and 25).
+  // 10 x 8 x 8 / 5 = 128 screen pixels, 80 design pixels again, rounded up (sub-units 12 and 25).
   EXPECT_EQ(fx::VisibleColumns::get(window.fixed()), 86);
   EXPECT_EQ(fx::VisibleRows::get(window.fixed()), 49);
 }
