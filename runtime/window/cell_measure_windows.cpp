@@ -14,7 +14,9 @@ bool measure_stock_cell_font(int n, StockFontMeasure& out) {
   if (dc == nullptr) return false;
   select_stock_font(static_cast<std::int16_t>(-n), dc);
   // The current font as drawing selects it: no extra spacing for a stock font.
-  if (current_font().handle != 0) SelectObject(dc, reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(current_font().handle)));
+  if (current_font().handle != 0) {
+    SelectObject(dc, reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(current_font().handle)));
+  }
   SetTextCharacterExtra(dc, 0);
   TEXTMETRICA metrics{};
   SIZE digits{};

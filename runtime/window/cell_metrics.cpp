@@ -113,7 +113,9 @@ CellMetrics cell_metrics(std::int16_t cell_width, std::int16_t cell_height) {
   return {cell_width * 8, cell_height * 16};
 }
 
-std::int32_t columns_to_pixels(const CellMetrics& cell, std::int32_t columns) { return mul32(columns, cell.width8) >> 3; }
+std::int32_t columns_to_pixels(const CellMetrics& cell, std::int32_t columns) {
+  return mul32(columns, cell.width8) >> 3;
+}
 std::int32_t rows_to_pixels(const CellMetrics& cell, std::int32_t rows) { return mul32(rows, cell.height16) >> 4; }
 std::int32_t tenth_columns_to_pixels(const CellMetrics& cell, std::int32_t tenths) {
   return mul32(tenths, cell.width8) / 80;
@@ -292,12 +294,10 @@ int desktop_cell_metrics() {
     const DesignScreen& design = state().design;
     const std::int32_t width8 = design.screen_width * 8 / design.design_width;
     const std::int32_t height16 = design.screen_height * 16 / design.design_height;
-    if (width8 > 0) {
-      fx::VisibleColumns::put(fixed, static_cast<std::int16_t>(ceiling_div(fx::VisibleColumns::get(fixed) * 8, width8)));
-    }
-    if (height16 > 0) {
-      fx::VisibleRows::put(fixed, static_cast<std::int16_t>(ceiling_div(fx::VisibleRows::get(fixed) * 16, height16)));
-    }
+    const std::int32_t columns = ceiling_div(fx::VisibleColumns::get(fixed) * 8, width8);
+    const std::int32_t rows = ceiling_div(fx::VisibleRows::get(fixed) * 16, height16);
+    if (width8 > 0) fx::VisibleColumns::put(fixed, static_cast<std::int16_t>(columns));
+    if (height16 > 0) fx::VisibleRows::put(fixed, static_cast<std::int16_t>(rows));
   }
   if (took) release_desktop_dc();
   return 0;

@@ -37,7 +37,8 @@ PixelRect client_rect(const ItemPlace& item) {
   const std::int32_t row = item.row + panel_fixed::OriginRow::get(panel_fixed_part) - fx::FirstRow::get(window.fixed);
   const std::int32_t column =
       item.column + panel_fixed::OriginColumn::get(panel_fixed_part) - fx::FirstColumn::get(window.fixed);
-  return cell_rect(cell_conversions(), row, column, item.width != 0 ? item.width : 10, item.height != 0 ? item.height : 10);
+  return cell_rect(cell_conversions(), row, column, item.width != 0 ? item.width : 10,
+                   item.height != 0 ? item.height : 10);
 }
 
 HWND place_item_window(int id, const PixelRect& rect, const std::string& text, DWORD extra_style) {

@@ -1,6 +1,6 @@
 // The arithmetic of a panel window, free of the window system: its style and extended style
-// from the window type, the scroll-bar cost in cells and the placing of its client area. The window seam measures the system and
-// applies the answers; the native build tests them.
+// from the window type, the scroll-bar cost in cells and the placing of its client area. The
+// window seam measures the system and applies the answers; the native build tests them.
 #pragma once
 
 #include <cstdint>

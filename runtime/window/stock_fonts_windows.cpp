@@ -48,16 +48,21 @@ GdiHandle bold_variant(HDC dc, const TEXTMETRICA& metrics) {
 
 void build_record(std::uint8_t* record, int k, std::int16_t id, HDC dc) {
   std::memset(record, 0, kControlRecordSize);
-  fi::RecordLength::put(record, static_cast<std::uint16_t>(2 + fi::kHeaderLength + fi::kFixedLength + fi::kStyleLength + 1));
+  constexpr std::uint16_t kFaceLength = 1;  // a stock font: no face of its own
+  constexpr auto kLength =
+      static_cast<std::uint16_t>(2 + fi::kHeaderLength + fi::kFixedLength + fi::kStyleLength + kFaceLength);
+  fi::RecordLength::put(record, kLength);
   fi::HeaderLength::put(record, fi::kHeaderLength);
   fi::FixedLength::put(record, fi::kFixedLength);
   fi::StyleLength::put(record, fi::kStyleLength);
-  fi::FaceLength::put(record, 1);
+  fi::FaceLength::put(record, kFaceLength);
   HGDIOBJ stock = GetStockObject(kStockByRecord[k]);
   HGDIOBJ before = SelectObject(dc, stock);
   TEXTMETRICA metrics{};
   GetTextMetricsA(dc, &metrics);
-  const bool variable = metrics.tmAveCharWidth != metrics.tmMaxCharWidth && (metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) != 0;
+  // The bit named fixed pitch is set for a variable-pitch font.
+  const bool variable =
+      metrics.tmAveCharWidth != metrics.tmMaxCharWidth && (metrics.tmPitchAndFamily & TMPF_FIXED_PITCH) != 0;
   std::uint8_t* style = record + fi::kFixedOffset + fi::kFixedLength;
   if (!variable) fs::Pitch::put(style, fs::kFixedPitch);
   std::uint8_t* fixed = fixed_section(record);
