@@ -256,6 +256,19 @@ TEST(CellMetricsOnTheWindow, SwitchSixInstallsTheDesignSlotsAndStopsMeasuring) {
   EXPECT_TRUE(design_scaling_on());
 }
 
+TEST(CellMetricsOnTheWindow, TheWidthPrecisionOptionRoundsTheDesignRatio) {
+  const DesignFraction five_eighths(5, 8);
+  const ScopedOption ocw("OCW", "3");
+  test::CurrentWindowCell window(8, 16);
+  prepare_cell_metrics();
+  if (kLibraryBuild) {
+    EXPECT_EQ(fx::CellSubWidth::get(window.fixed()), 64);
+    return;
+  }
+  EXPECT_EQ(fx::CellSubWidth::get(window.fixed()), 85);    // 64 x (8 x 3 / 5 = 4) / 3
+  EXPECT_EQ(fx::CellSubHeight::get(window.fixed()), 409);  // 256 x 8 / 5, no ?OCH
+}
+
 TEST(CellMetricsOnTheWindow, ADesignOfTheScreensOwnSizeIsNoScaling) {
   const DesignFraction whole(1, 1);
   test::CurrentWindowCell window(8, 16);
