@@ -46,6 +46,8 @@ void end_runtime_run() {
   const std::uint16_t fill_count = state.memory.blocks.fill_count;
   const bool fatal_exit_running = state.window.fatal_exit_running;
   StyleSheetState style_sheet = std::move(state.window.style_sheet);
+  // The slots and the design screen are the process's: fonts and windows were made by them.
+  const CellMetricsState cell_metrics = state.window.cell_metrics;
 
   state.api = ApiState{};
   state.config = ConfigState{};
@@ -61,6 +63,7 @@ void end_runtime_run() {
   state.memory.blocks.fill_count = fill_count;
   state.window.fatal_exit_running = fatal_exit_running;
   state.window.style_sheet = std::move(style_sheet);
+  state.window.cell_metrics = cell_metrics;
   state.files.lock_retry_interval_ms = lock_retry_interval_ms;
 }
 
@@ -74,6 +77,7 @@ void reset_runtime_state() {
   state.memory.blocks.fill_count = 0;
   state.window.fatal_exit_running = false;
   state.window.style_sheet = StyleSheetState{};
+  state.window.cell_metrics = CellMetricsState{};
   state.files.lock_retry_interval_ms = kLockRetryIntervalMs;
 }
 

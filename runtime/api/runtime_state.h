@@ -27,7 +27,8 @@ RuntimeState runtime_state();
 // terminate: closes the run's files and frees its memory, fonts and tokens, then leaves every
 // state as a fresh process has it, except what lives for the whole process: the product
 // prefix, the cached options, the block table's fill count, the file layer's lock retry interval,
-// the style sheet and the mark of a fatal exit (the fatal exit terminates on its way out).
+// the style sheet, the cell conversions with the design screen, and the mark of a fatal exit
+// (the fatal exit terminates on its way out).
 void end_runtime_run();
 
 // end_runtime_run, and the process-lived state fresh as well.

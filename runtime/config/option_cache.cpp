@@ -113,6 +113,27 @@ bool option_double_bytes() {
   return *double_bytes;
 }
 
+bool option_u3d() {
+  std::optional<bool>& u3d = cache().u3d;
+  if (!u3d) {
+    const char* value = get_option("?U3D");
+    u3d = value != nullptr && value[0] == '1';
+  }
+  return *u3d;
+}
+
+std::int16_t option_ocw() {
+  std::optional<std::int16_t>& ocw = cache().ocw;
+  if (!ocw) ocw = number_of("?OCW", 0);
+  return *ocw;
+}
+
+std::int16_t option_och() {
+  std::optional<std::int16_t>& och = cache().och;
+  if (!och) och = number_of("?OCH", 0);
+  return *och;
+}
+
 std::int16_t option_own() {
   std::optional<std::int16_t>& own = cache().own;
   if (!own) own = number_of("?OWN", 0);
@@ -163,6 +184,12 @@ int font_switches(const char** switches) {
   }
   *switches = state.font;
   return static_cast<int>(kSwitchCount);
+}
+
+bool font_switch_on(int n) {
+  const char* switches = nullptr;
+  const int count = font_switches(&switches);
+  return n >= 0 && n < count && switches[n] == '1';
 }
 
 int style_letters(const char** letters) {

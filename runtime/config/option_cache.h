@@ -37,6 +37,8 @@ struct OptionCacheState {
   std::optional<char> case_letter;
   std::optional<int> language;
   std::optional<bool> double_bytes;  // "?DBY"
+  std::optional<bool> u3d;           // "?U3D" begins with "1"
+  std::optional<std::int16_t> ocw, och;
   bool date_read = false;
   bool date_selected = false;  // false: the field's own mask, for good
   char date_pattern[24] = {};
@@ -78,10 +80,15 @@ std::int16_t option_tmo();   // minutes; read only in the static build
 std::int16_t option_pfk();
 std::int16_t option_own();
 bool option_double_bytes();  // "?DBY" is "1"
+bool option_u3d();           // "?U3D" begins with "1"
+std::int16_t option_ocw();   // "?OCW" digits, 0 when unset: the precision of the cell width's scaling
+std::int16_t option_och();   // "?OCH" likewise for the height
 char option_case_letter();   // "?CAS", first character lower-cased, 0 when unset
 int language_number();
 // "?FON": hands out the 20 font switch characters, answers 20.
 int font_switches(const char** switches);
+// Character n (from 0) of the ?FON switches is "1".
+bool font_switch_on(int n);
 // "?STR": hands out the sample letters, answers their number.
 int style_letters(const char** letters);
 

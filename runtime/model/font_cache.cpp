@@ -29,12 +29,6 @@ enum ControlRecord { kThreeDProportional, kPlainProportional, kThreeDFixed, kPla
 
 FontCacheState& state() { return model_state().font_cache; }
 
-bool font_switch_on(int n) {
-  const char* switches = nullptr;
-  const int count = font_switches(&switches);
-  return switches != nullptr && n < count && switches[n] == '1';
-}
-
 // Lays out an empty font record with an 8-byte header and the given section lengths.
 void lay_out_record(std::uint8_t* record, std::size_t size, std::uint16_t fixed, std::uint16_t style, std::uint16_t face) {
   std::memset(record, 0, size);
@@ -295,8 +289,27 @@ int release_all_fonts() {
     if (fi::FaceLength::get(record.data()) != 1) release_font(record.data());
     record.fill(0);
   }
+  release_stock_font_records();
   cache.current = CurrentFont{};
   return 0;
+}
+
+std::uint8_t* stock_font_record(int k) {
+  if (k < 0 || k >= kStockFontRecords) return nullptr;
+  return state().stock[static_cast<std::size_t>(k)].data();
+}
+
+GdiHandle& stock_bold_font() { return state().stock_bold; }
+
+void release_stock_font_records() {
+  FontCacheState& cache = state();
+  if (cache.current.handle != 0 && cache.current.handle == cache.stock_bold) cache.current = CurrentFont{};
+  for (auto& record : cache.stock) {
+    if (cache.current.record == record.data()) cache.current = CurrentFont{};
+    record.fill(0);
+  }
+  delete_gdi_font(cache.stock_bold);
+  cache.stock_bold = 0;
 }
 
 void release_descriptor_fonts() {

@@ -1,5 +1,5 @@
 // What the drawing fonts remember: the current font, the control-font records, the
-// descriptor item and the 20-entry descriptor cache.
+// descriptor item, the 20-entry descriptor cache and the stock-font records.
 #pragma once
 
 #include <array>
@@ -23,6 +23,9 @@ inline constexpr std::size_t kDescriptorItemSize =
 
 inline constexpr int kDescriptorCacheEntries = 20;
 
+// The stock-font records of the field font ids -3 to -8 (-7 shares the record of -4).
+inline constexpr int kStockFontRecords = 5;
+
 struct DescriptorEntry {
   bool used = false;  // a descriptor of height 0 is a descriptor too
   std::array<std::uint8_t, font_descriptor::kSize> descriptor{};
@@ -36,6 +39,8 @@ struct FontCacheState {
   std::array<std::uint8_t, kDescriptorItemSize> descriptor_item{};
   std::array<DescriptorEntry, kDescriptorCacheEntries> cache{};
   int oldest = 0;  // the entry a new descriptor replaces once every entry is used
+  std::array<std::array<std::uint8_t, kControlRecordSize>, kStockFontRecords> stock{};
+  GdiHandle stock_bold = 0;  // the one created stock-font variant (ids -4 and -8)
   bool operator==(const FontCacheState&) const = default;
 };
 

@@ -108,10 +108,17 @@ GdiHandle record_font_handle(const std::uint8_t* record);
 int create_font_from_record(std::uint8_t* record);
 // Deletes the record's font (its handle words are left for the caller). 0.
 int release_font(const std::uint8_t* record);
-// Deletes every created font: those of the font items (their handles cleared) and of the
-// control-font records (which are emptied); stock fonts are left alone. 0.
+// Deletes every created font: those of the font items (their handles cleared), of the
+// control-font records (which are emptied) and the stock-font records' bold variant (all
+// emptied); stock fonts are left alone. 0.
 int release_all_fonts();
 // Releases the fonts of the descriptor cache and empties it (terminate).
 void release_descriptor_fonts();
+// The stock-font record k (0 to 4) of the field font ids, empty (length 0) until built.
+std::uint8_t* stock_font_record(int k);
+// The bold variant the stock-font records keep (0 none); a new one replaces it.
+GdiHandle& stock_bold_font();
+// Deletes the bold variant and empties the stock-font records.
+void release_stock_font_records();
 
 }  // namespace wdx

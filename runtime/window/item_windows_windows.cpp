@@ -12,6 +12,7 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/static_record.h"
 #include "runtime/model/window_pool.h"
+#include "runtime/window/cell_metrics.h"
 #include "runtime/window/item_windows.h"
 #include "runtime/window/panel_window_geometry.h"
 #include "runtime/window/panel_window_services.h"
@@ -32,12 +33,12 @@ struct ItemPlace {
 PixelRect client_rect(const ItemPlace& item) {
   const CurrentWindow& window = runtime_context().window;
   const CurrentPanel& panel = runtime_context().panel;
-  const CellMetrics cell = cell_metrics(fx::CellWidth::get(window.fixed), fx::CellHeight::get(window.fixed));
   const std::uint8_t* panel_fixed_part = panel.block + panel.fixed;
   const std::int32_t row = item.row + panel_fixed::OriginRow::get(panel_fixed_part) - fx::FirstRow::get(window.fixed);
   const std::int32_t column =
       item.column + panel_fixed::OriginColumn::get(panel_fixed_part) - fx::FirstColumn::get(window.fixed);
-  return cell_rect(cell, row, column, item.width != 0 ? item.width : 10, item.height != 0 ? item.height : 10);
+  return cell_rect(cell_conversions(), row, column, item.width != 0 ? item.width : 10,
+                   item.height != 0 ? item.height : 10);
 }
 
 HWND place_item_window(int id, const PixelRect& rect, const std::string& text, DWORD extra_style) {

@@ -18,9 +18,6 @@ bool one_of(std::uint8_t c, const char* letters) {
   return false;
 }
 
-// Integer division rounding up, for non-negative counts.
-std::int32_t ceiling_div(std::int32_t n, std::int32_t d) { return d <= 0 ? 0 : (n + d - 1) / d; }
-
 }  // namespace
 
 std::uint32_t window_style_for_type(const WindowShape& shape) {
@@ -71,29 +68,16 @@ std::uint32_t adjust_ex_style(std::uint32_t style, std::uint8_t type) {
   return 0;
 }
 
-CellMetrics cell_metrics(std::int16_t cell_width, std::int16_t cell_height) {
-  if (cell_width <= 0) cell_width = 8;
-  if (cell_height <= 0) cell_height = 16;
-  return {cell_width * 8, cell_height * 16};
-}
-
-std::int32_t columns_to_pixels(const CellMetrics& cell, std::int32_t columns) { return (columns * cell.width8) >> 3; }
-std::int32_t rows_to_pixels(const CellMetrics& cell, std::int32_t rows) { return (rows * cell.height16) >> 4; }
-std::int32_t tenth_columns_to_pixels(const CellMetrics& cell, std::int32_t tenths) {
-  return tenths * cell.width8 / 80;
-}
-std::int32_t tenth_rows_to_pixels(const CellMetrics& cell, std::int32_t tenths) {
-  return tenths * cell.height16 / 160;
-}
-
-std::int32_t columns_for_pixels(const CellMetrics& cell, std::int32_t pixels) {
+std::int32_t columns_for_pixels(const CellMetrics& cell, const CellConversionSlots& slots, std::int32_t pixels) {
+  if (cell.width8 <= 0) return 0;
   std::int32_t columns = pixels * 8 / cell.width8;
-  if (columns_to_pixels(cell, columns) != pixels) ++columns;
+  if (slots.columns(columns) != pixels) ++columns;
   return columns;
 }
-std::int32_t rows_for_pixels(const CellMetrics& cell, std::int32_t pixels) {
+std::int32_t rows_for_pixels(const CellMetrics& cell, const CellConversionSlots& slots, std::int32_t pixels) {
+  if (cell.height16 <= 0) return 0;
   std::int32_t rows = pixels * 16 / cell.height16;
-  if (rows_to_pixels(cell, rows) != pixels) ++rows;
+  if (slots.rows(rows) != pixels) ++rows;
   return rows;
 }
 
@@ -104,7 +88,7 @@ PixelPoint window_origin(std::int16_t row, std::int16_t column, bool pixel_posit
   return {column * (pixel_positions ? 1 : kColumnUnit), row * (pixel_positions ? 1 : kRowUnit)};
 }
 
-ClientPlan plan_client_area(const SizeRequest& request, const CellMetrics& cell) {
+ClientPlan plan_client_area(const SizeRequest& request, const CellMetrics& cell, const CellConversionSlots& slots) {
   ClientPlan plan;
   std::int32_t rows_lost = 0;
   std::int32_t columns_lost = 0;
@@ -113,35 +97,28 @@ ClientPlan plan_client_area(const SizeRequest& request, const CellMetrics& cell)
                           request.scroll_mode != kNoScrolling;
     plan.vertical_bar = (request.visible_rows < request.panel_rows && request.scroll_mode != kNoScrolling) ||
                         request.scroll_mode == kPaged;
-    if (plan.horizontal_bar) rows_lost = rows_for_pixels(cell, request.bar_height);
-    if (plan.vertical_bar) columns_lost = columns_for_pixels(cell, request.bar_width);
+    if (plan.horizontal_bar) rows_lost = rows_for_pixels(cell, slots, request.bar_height);
+    if (plan.vertical_bar) columns_lost = columns_for_pixels(cell, slots, request.bar_width);
   }
   plan.centre_on_screen = request.row == kCentreOnScreen && request.column == kCentreOnScreen;
   plan.centre_in_owner = request.row == kCentreInOwner && request.column == kCentreInOwner;
   const PixelPoint origin = window_origin(request.row, request.column, request.pixel_positions);
   plan.top = origin.y;
   plan.left = origin.x;
-  plan.height = rows_to_pixels(cell, request.visible_rows - rows_lost);
-  plan.width = columns_to_pixels(cell, request.visible_columns - columns_lost);
+  plan.height = slots.rows(request.visible_rows - rows_lost);
+  plan.width = slots.columns(request.visible_columns - columns_lost);
   if (plan.horizontal_bar) plan.height += request.bar_height;
   if (plan.vertical_bar) plan.width += request.bar_width;
   return plan;
 }
 
-std::int16_t visible_columns_of(const CellMetrics& cell, std::int32_t width) {
-  return static_cast<std::int16_t>(ceiling_div(width * 8, cell.width8));
-}
-std::int16_t visible_rows_of(const CellMetrics& cell, std::int32_t height) {
-  return static_cast<std::int16_t>(ceiling_div(height * 16, cell.height16));
-}
-
-PixelRect cell_rect(const CellMetrics& cell, std::int32_t row, std::int32_t column, std::int32_t width_tenths,
+PixelRect cell_rect(const CellConversionSlots& slots, std::int32_t row, std::int32_t column, std::int32_t width_tenths,
                     std::int32_t height_tenths) {
   PixelRect rect;
-  rect.left = columns_to_pixels(cell, column);
-  rect.top = rows_to_pixels(cell, row);
-  rect.width = tenth_columns_to_pixels(cell, width_tenths);
-  rect.height = tenth_rows_to_pixels(cell, height_tenths);
+  rect.left = slots.columns(column);
+  rect.top = slots.rows(row);
+  rect.width = slots.tenth_columns(width_tenths);
+  rect.height = slots.tenth_rows(height_tenths);
   return rect;
 }
 

@@ -1,10 +1,11 @@
 // The arithmetic of a panel window, free of the window system: its style and extended style
-// from the window type, the cell sub-units, the cells-to-pixels conversions, the scroll-bar
-// cost in cells and the placing of its client area. The window seam measures the system and
-// applies the answers; the native build tests them.
+// from the window type, the scroll-bar cost in cells and the placing of its client area. The
+// window seam measures the system and applies the answers; the native build tests them.
 #pragma once
 
 #include <cstdint>
+
+#include "runtime/window/cell_metrics.h"
 
 namespace wdx {
 
@@ -47,20 +48,10 @@ WindowStyles final_window_styles(WindowStyles styles, const WindowShape& shape, 
 // The extended style AdjustWindowRectEx uses for a style (0: plain AdjustWindowRect).
 std::uint32_t adjust_ex_style(std::uint32_t style, std::uint8_t type);
 
-// The cell in eighths and sixteenths of a pixel; a cell size of 0 counts as 8 by 16 (a block
-// applied by set-window or a stored panel may carry 0, and every conversion divides by it).
-struct CellMetrics {
-  std::int32_t width8 = 64;
-  std::int32_t height16 = 256;
-};
-CellMetrics cell_metrics(std::int16_t cell_width, std::int16_t cell_height);
-std::int32_t columns_to_pixels(const CellMetrics& cell, std::int32_t columns);
-std::int32_t rows_to_pixels(const CellMetrics& cell, std::int32_t rows);
-std::int32_t tenth_columns_to_pixels(const CellMetrics& cell, std::int32_t tenths);
-std::int32_t tenth_rows_to_pixels(const CellMetrics& cell, std::int32_t tenths);
-// Cells that a bar of that many pixels costs, rounded up.
-std::int32_t columns_for_pixels(const CellMetrics& cell, std::int32_t pixels);
-std::int32_t rows_for_pixels(const CellMetrics& cell, std::int32_t pixels);
+// Cells that a bar of that many pixels costs, rounded up: its pixels in whole cells of the
+// sub-units, one more when those cells turned back into pixels by the slots miss the bar.
+std::int32_t columns_for_pixels(const CellMetrics& cell, const CellConversionSlots& slots, std::int32_t pixels);
+std::int32_t rows_for_pixels(const CellMetrics& cell, const CellConversionSlots& slots, std::int32_t pixels);
 
 // Where a window's row and column put it, in pixels; the centring pairs (-9999 and -9998)
 // put it at 0, 0, for the centring itself is done on the window's size.
@@ -87,17 +78,18 @@ struct SizeRequest {
   bool keep_horizontal = false;  // a re-size whose width in columns is unchanged: no new bar
   std::int32_t bar_height = 17, bar_width = 17;  // SM_CYHSCROLL, SM_CXVSCROLL
 };
-ClientPlan plan_client_area(const SizeRequest& request, const CellMetrics& cell);
+ClientPlan plan_client_area(const SizeRequest& request, const CellMetrics& cell, const CellConversionSlots& slots);
 
 // The visible cells a client area of that size shows (rounded up).
 std::int16_t visible_columns_of(const CellMetrics& cell, std::int32_t width);
 std::int16_t visible_rows_of(const CellMetrics& cell, std::int32_t height);
 
-// A rectangle of cells of the panel (row, column, and a size in tenths of a cell) in client pixels.
+// A rectangle of cells of the panel (row, column, and a size in tenths of a cell) in client
+// pixels, by the slots.
 struct PixelRect {
   std::int32_t left = 0, top = 0, width = 0, height = 0;
 };
-PixelRect cell_rect(const CellMetrics& cell, std::int32_t row, std::int32_t column, std::int32_t width_tenths,
+PixelRect cell_rect(const CellConversionSlots& slots, std::int32_t row, std::int32_t column, std::int32_t width_tenths,
                     std::int32_t height_tenths);
 
 }  // namespace wdx

@@ -1,7 +1,7 @@
 // What the panel windows keep for the process: the registered classes, the module they were
 // registered for, the panel-window handle cell, the foreign parent of set-parent-window, the
-// window whose caption was drawn active last and the menu-change flag. Handles are kept as
-// plain pointers so that the state is the same in both builds.
+// window whose caption was drawn active last, the menu-change flag and the shared device
+// context. Handles are kept as plain pointers so that the state is the same in both builds.
 #pragma once
 
 namespace wdx {
@@ -19,6 +19,8 @@ struct PanelWindowState {
   // Set while a menu bar is put on or redrawn: the size messages that follow are the menu's,
   // not the user's, and the size handler leaves the fields where they are.
   bool menu_changing = false;
+  void* shared_dc = nullptr;         // the device context drawing and measuring share
+  void* shared_dc_window = nullptr;  // the window it was taken from (null: the desktop)
   bool operator==(const PanelWindowState&) const = default;
 };
 

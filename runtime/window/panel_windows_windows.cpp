@@ -2,7 +2,8 @@
 // placed, titled, shown, trimmed and destroyed.
 //
 // Decisions where the text leaves room:
-// - A block's cell size of 0 counts as 8 by 16 here as everywhere a block is applied.
+// - A block's cell size of 0 counts as 8 by 16 here as everywhere a block is applied (the cell
+//   metrics keep that rule).
 // - Centring on the screen takes the screen size from the system metrics (no shared DC need
 //   be held); centring a child window in its owner works in the owner's client coordinates.
 // - The -9999 and -9998 centring rows and columns stay in the record, so a later re-size
@@ -22,6 +23,7 @@
 #include "runtime/model/panel_window.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
+#include "runtime/window/cell_metrics.h"
 #include "runtime/window/panel_window_frames.h"
 #include "runtime/window/panel_window_geometry.h"
 #include "runtime/window/panel_window_services.h"
@@ -302,9 +304,9 @@ int OsPanelWindows::size_panel_window(int mode) {
   CurrentWindow& window = runtime_context().window;
   std::uint8_t* fixed = window.fixed;
   std::uint8_t* options = window.options;
-  const CellMetrics cell = cell_metrics(fx::CellWidth::get(fixed), fx::CellHeight::get(fixed));
-  fx::CellSubWidth::put(fixed, static_cast<std::int16_t>(cell.width8));
-  fx::CellSubHeight::put(fixed, static_cast<std::int16_t>(cell.height16));
+  prepare_cell_metrics();
+  const CellMetrics cell = current_cell_metrics();
+  const CellConversionSlots& slots = cell_conversions();
 
   const WindowShape shape = current_shape();
   const std::uint32_t type_style = window_style_for_type(shape);
@@ -328,7 +330,9 @@ int OsPanelWindows::size_panel_window(int mode) {
   request.keep_horizontal = same_width && (op::Flags36::get(options) & kHorizontalBarShown) == 0;
   request.bar_height = GetSystemMetrics(SM_CYHSCROLL);
   request.bar_width = GetSystemMetrics(SM_CXVSCROLL);
-  const ClientPlan plan = plan_client_area(request, cell);
+  ClientPlan plan = plan_client_area(request, cell, slots);
+  plan.top = design_scaled_y(plan.top);
+  plan.left = design_scaled_x(plan.left);
 
   // The size messages of the bars are not the runtime's while the handle cell is empty.
   void* kept_cell = state().panel_window;

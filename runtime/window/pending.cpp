@@ -12,6 +12,7 @@
 #include "runtime/model/panel_window.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/model/window_view.h"
+#include "runtime/window/cell_metrics_services.h"
 #include "runtime/window/window_event_hooks.h"
 #include "runtime/window/window_layer_parts.h"
 #include "runtime/window/window_services.h"
@@ -57,7 +58,7 @@ class PendingPanelWindows final : public PanelWindows {
   int refresh_current_hwnd() override { return 0; }
 };
 
-class PendingWindowView final : public WindowView {
+class PendingWindowView final : public CellWindowView {
  public:
   int scroll_panel(std::int16_t, std::int16_t) override { return 0; }
   int update_scroll_thumb(std::int16_t, char) override { return 0; }
@@ -73,7 +74,6 @@ class PendingWindowView final : public WindowView {
   int tab_index_of_window(void*, void*) override { return 0; }
   void tab_panel_name(int, std::uint8_t*) override {}
   int adjust_fields_to_window_size(std::int16_t, std::int16_t) override { return 0; }
-  int units_to_pixels_96(std::uint8_t*, std::uint8_t*) override { return 0; }
 };
 
 // Painting of panel items, the controls of changed fields, their contents and the tab-page
@@ -104,11 +104,10 @@ class PendingItemDisplay final : public ItemDisplay {
   int tab_focus_state(int) override { return 0; }
 };
 
-// Cell metrics and font fitting: fonts keep the size they were created at, the look is flat
-// and the special field fonts leave the current font as it is.
-class PendingFontFitting final : public FontFitting {
+// Font fitting: fonts keep the size they were created at and the special field fonts leave
+// the current font as it is.
+class PendingFontFitting final : public CellFontFitting {
  public:
-  int get_3d_level() override { return 0; }
   int fit_font_to_cell(int, const char*, std::int16_t*) override { return 0; }
   int select_field_font(std::int16_t) override { return 0; }
 };

@@ -41,10 +41,11 @@ const std::vector<StateCheck>& run_states() {
       {"config.configuration", [](const RuntimeState& s) { return is_fresh(s.config.configuration); }},
       {"config.trace", [](const RuntimeState& s) { return is_fresh(s.config.trace); }},
       {"window.file_request", [](const RuntimeState& s) { return is_fresh(s.window.file_request); }},
-      {"window without its style sheet",
+      {"window without its style sheet and cell metrics",
        [](const RuntimeState& s) {
          WindowLayerState expected;
          expected.style_sheet = s.window.style_sheet;
+         expected.cell_metrics = s.window.cell_metrics;
          return s.window == expected;
        }},
       {"model.context", [](const RuntimeState& s) { return is_fresh(s.model.context); }},
@@ -83,13 +84,15 @@ struct ProcessState {
   int search_others_option = 0;
   std::uint16_t fill_count = 0;
   StyleSheetState style_sheet;
+  CellMetricsState cell_metrics;
   bool operator==(const ProcessState&) const = default;
 };
 
 ProcessState process_state() {
   const RuntimeState s = runtime_state();
   return {s.config.product, s.config.options, s.panelfile.library.no_lock_option,
-          s.panelfile.library.search_others_option, s.memory.blocks.fill_count, s.window.style_sheet};
+          s.panelfile.library.search_others_option, s.memory.blocks.fill_count, s.window.style_sheet,
+          s.window.cell_metrics};
 }
 
 bool no_file_open() {
@@ -178,6 +181,8 @@ class RuntimeStateTest : public ::testing::Test {
     s.model.run_time_menus.remembered_window = 2;
     s.model.window_pool.last_panel[0] = 'P';
     s.model.context.justification = 'r';
+    s.window.cell_metrics.design.design_width = -1;
+    s.window.cell_metrics.design.design_height = -1;
   }
 
   test::LibraryDirectory folder_;
@@ -210,7 +215,8 @@ TEST_F(RuntimeStateTest, TerminateLeavesEveryStateFreshButWhatLivesForTheProcess
   ASSERT_EQ(dispatch(16, none), 0);
   const RuntimeState s = runtime_state();
   for (const StateCheck& check : run_states()) EXPECT_TRUE(check.fresh(s)) << check.name;
-  EXPECT_EQ(process_state(), before) << "the prefix, the cached options, the fill count or the style sheet changed";
+  EXPECT_EQ(process_state(), before)
+      << "the prefix, the cached options, the fill count, the style sheet or the cell metrics changed";
   EXPECT_TRUE(no_file_open());
 }
 
@@ -222,6 +228,7 @@ TEST_F(RuntimeStateTest, ResetLeavesEveryStateAsAFreshProcessHasIt) {
   reset_runtime_state();
   const RuntimeState s = runtime_state();
   for (const StateCheck& check : run_states()) EXPECT_TRUE(check.fresh(s)) << check.name;
+  EXPECT_TRUE(is_fresh(s.window)) << "window";
   EXPECT_TRUE(is_fresh(s.config)) << "config";
   EXPECT_TRUE(is_fresh(s.panelfile)) << "panelfile";
   EXPECT_TRUE(is_fresh(s.memory)) << "memory";

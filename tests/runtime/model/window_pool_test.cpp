@@ -73,6 +73,23 @@ TEST_F(WindowPool, SetWindowChangesTheNamedRecordAndReselectsTheCurrentOne) {
   EXPECT_EQ(current_window_name(), "B");
 }
 
+TEST_F(WindowPool, APanelSizeInHundredthsOfAnInchBecomesCellsOfTheWindowAndTheFlagGoes) {
+  ASSERT_EQ(open("A"), 0);
+  std::vector<std::uint8_t> get = test::window_name_block("A");
+  ASSERT_EQ(dispatch(kGetWindow, get), 0);
+  put_i16le(get.data() + 12 + 16, 1000);  // panel columns: 10 inches
+  put_i16le(get.data() + 12 + 18, 500);
+  put_i16le(get.data() + 12 + 32, 10);  // a cell of 10 x 20 pixels
+  put_i16le(get.data() + 12 + 34, 20);
+  get[62 + 32] = 0x02;
+  ASSERT_EQ(dispatch(kSetWindow, get), 0);
+  std::vector<std::uint8_t> check = test::window_name_block("A");
+  ASSERT_EQ(dispatch(kGetWindow, check), 0);
+  EXPECT_EQ(get_i16le(check.data() + 12 + 16), 96);  // 1000 x 96 / (10 x 100)
+  EXPECT_EQ(get_i16le(check.data() + 12 + 18), 24);  // 500 x 96 / (20 x 100)
+  EXPECT_EQ(check[62 + 32] & 0x02, 0);
+}
+
 TEST_F(WindowPool, GetWindowOfAMissingWindowAnswersOneAndKeepsTheSelection) {
   ASSERT_EQ(open("A", 0, "The title of A"), 0);
   ASSERT_EQ(open("B"), 0);

@@ -6,6 +6,7 @@
 
 #include "runtime/window/panel_window_geometry.h"
 #include "runtime/window/system_library.h"
+#include "tests/runtime/window/current_window_cell.h"
 
 namespace wdx {
 namespace {
@@ -82,53 +83,57 @@ TEST(PanelWindowGeometry, ACellOfZeroCountsAsEightBySixteen) {
 }
 
 TEST(PanelWindowGeometry, ABarCostsTheCellsItCoversRoundedUp) {
+  test::CurrentWindowCell window(8, 16);
   const CellMetrics cell = cell_metrics(8, 16);
-  EXPECT_EQ(rows_for_pixels(cell, 17), 2);
-  EXPECT_EQ(rows_for_pixels(cell, 16), 1);
-  EXPECT_EQ(columns_for_pixels(cell, 17), 3);
+  const CellConversionSlots& slots = cell_conversions();
+  EXPECT_EQ(rows_for_pixels(cell, slots, 17), 2);
+  EXPECT_EQ(rows_for_pixels(cell, slots, 16), 1);
+  EXPECT_EQ(columns_for_pixels(cell, slots, 17), 3);
   SizeRequest request;
   request.visible_columns = 40;
   request.visible_rows = 10;
   request.panel_columns = 80;
   request.panel_rows = 10;
   request.resizable = true;
-  ClientPlan plan = plan_client_area(request, cell);
+  ClientPlan plan = plan_client_area(request, cell, slots);
   EXPECT_TRUE(plan.horizontal_bar);
   EXPECT_FALSE(plan.vertical_bar);
   EXPECT_EQ(plan.height, 8 * 16 + 17);  // two rows lost to a 17-pixel bar, the bar added back
   request.keep_horizontal = true;
-  EXPECT_FALSE(plan_client_area(request, cell).horizontal_bar);
+  EXPECT_FALSE(plan_client_area(request, cell, slots).horizontal_bar);
   request.keep_horizontal = false;
   request.scroll_mode = 'n';
-  EXPECT_FALSE(plan_client_area(request, cell).horizontal_bar);
+  EXPECT_FALSE(plan_client_area(request, cell, slots).horizontal_bar);
   request.scroll_mode = 'm';
-  EXPECT_TRUE(plan_client_area(request, cell).vertical_bar);
+  EXPECT_TRUE(plan_client_area(request, cell, slots).vertical_bar);
   request.resizable = false;
-  EXPECT_FALSE(plan_client_area(request, cell).vertical_bar);
+  EXPECT_FALSE(plan_client_area(request, cell, slots).vertical_bar);
 }
 
 TEST(PanelWindowGeometry, PositionsAreInRowAndColumnUnitsOrCentred) {
+  test::CurrentWindowCell window(8, 16);
   const CellMetrics cell = cell_metrics(8, 16);
+  const CellConversionSlots& slots = cell_conversions();
   SizeRequest request;
   request.visible_columns = 10;
   request.visible_rows = 5;
   request.row = 10;
   request.column = 20;
-  ClientPlan plan = plan_client_area(request, cell);
+  ClientPlan plan = plan_client_area(request, cell, slots);
   EXPECT_EQ(plan.top, 40);
   EXPECT_EQ(plan.left, 40);
   EXPECT_EQ(plan.width, 80);
   EXPECT_EQ(plan.height, 80);
   request.pixel_positions = true;
-  EXPECT_EQ(plan_client_area(request, cell).top, 10);
+  EXPECT_EQ(plan_client_area(request, cell, slots).top, 10);
   request.row = request.column = -9999;
-  plan = plan_client_area(request, cell);
+  plan = plan_client_area(request, cell, slots);
   EXPECT_TRUE(plan.centre_on_screen);
   EXPECT_EQ(plan.top, 0);
   request.row = request.column = -9998;
-  EXPECT_TRUE(plan_client_area(request, cell).centre_in_owner);
+  EXPECT_TRUE(plan_client_area(request, cell, slots).centre_in_owner);
   request.column = 0;
-  EXPECT_FALSE(plan_client_area(request, cell).centre_in_owner);
+  EXPECT_FALSE(plan_client_area(request, cell, slots).centre_in_owner);
 }
 
 TEST(PanelWindowGeometry, AWindowsOriginIsItsRowAndColumnInUnitsAndCentringPairsStartAtZero) {

@@ -36,6 +36,7 @@ struct Shape {
   std::int16_t title_rows = 1, menu_rows = 0, owner = 0, cell_width = 8, cell_height = 16;
   std::string title = "A window";
   char show = 0;
+  std::uint8_t cell_font = 0;  // options byte 33
 };
 
 std::vector<std::uint8_t> block_of(const Shape& shape) {
@@ -54,6 +55,7 @@ std::vector<std::uint8_t> block_of(const Shape& shape) {
   put_i16le(block.data() + kFixed + 32, shape.cell_width);
   put_i16le(block.data() + kFixed + 34, shape.cell_height);
   block[kOptions + 25] = static_cast<std::uint8_t>(shape.type);
+  block[kOptions + 33] = shape.cell_font;
   return block;
 }
 
@@ -396,6 +398,43 @@ TEST_F(DisplayedPanels, DisplayPanelPlacesStaticsAndFieldsWhereTheCellsPutThem) 
   EXPECT_EQ(second.left, 40);
   EXPECT_EQ(second.top, 60);
   EXPECT_EQ(children_of(window_of("W")).size(), 3u);
+}
+
+TEST_F(DisplayedPanels, ItemsOfAWindowWithAMeasuredCellSitWhereItsCellsPutThem) {
+  Shape shape;
+  shape.name = "MEASURED";
+  shape.columns = 60;
+  shape.rows = 12;
+  shape.cell_font = 3;  // the system font
+  ASSERT_EQ(open(shape), 0);
+  add_panel("ONCELL", 1, 1, 1);
+  ASSERT_EQ(by_name(kLoadPanel, "ONCELL"), 0);
+  std::vector<std::uint8_t> none(2, 0);
+  ASSERT_EQ(dispatch(kDisplayPanel, none), 0);
+  std::vector<std::uint8_t> asked = test::window_name_block("MEASURED");
+  ASSERT_EQ(dispatch(kGetWindow, asked), 0);
+  const int width8 = get_i16le(asked.data() + kFixed + 38);
+  const int height16 = get_i16le(asked.data() + kFixed + 40);
+  ASSERT_NE(width8, 64) << "the system font measures as another cell than the block's 8 x 16";
+  HWND window = window_of("MEASURED");
+  const auto place = [&](int id) {
+    RECT rect{};
+    GetWindowRect(GetDlgItem(window, id), &rect);
+    MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+  };
+  const RECT label = place(20001);  // row 1, column 2, 5 characters
+  EXPECT_EQ(label.left, (2 * width8) >> 3);
+  EXPECT_EQ(label.top, height16 >> 4);
+  EXPECT_EQ(label.right - label.left, 50 * width8 / 80);
+  EXPECT_EQ(label.bottom - label.top, 10 * height16 / 160);
+  const RECT second = place(1002);  // row 3, column 4, 20 columns
+  EXPECT_EQ(second.left, (4 * width8) >> 3);
+  EXPECT_EQ(second.top, (3 * height16) >> 4);
+  EXPECT_EQ(second.right - second.left, 200 * width8 / 80);
+  RECT client{};
+  GetClientRect(window, &client);
+  EXPECT_EQ(client.right, (60 * width8) >> 3);
 }
 
 TEST_F(DisplayedPanels, ASecondPanelInTheSameWindowKeepsTheFirstAndClearWindowRemovesBoth) {

@@ -1,0 +1,23 @@
+// What the cell metrics answer the model through its interfaces: the 3D level of the font
+// selection and the 1/100-inch sizes of the window pool. The window layer's implementations
+// of those interfaces derive from these.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/model/font_fitting.h"
+#include "runtime/model/window_view.h"
+
+namespace wdx {
+
+class CellFontFitting : public FontFitting {
+ public:
+  int get_3d_level() override;
+};
+
+class CellWindowView : public WindowView {
+ public:
+  int units_to_pixels_96(std::uint8_t* x_word, std::uint8_t* y_word) override;
+};
+
+}  // namespace wdx

@@ -1,0 +1,15 @@
+// The shared device context that drawing and measuring on the current panel window go
+// through: taken from the panel window (the desktop's when there is none) and given back.
+#pragma once
+
+namespace wdx {
+
+// Takes the panel window's device context as the shared one when none is held: 1 when it
+// took it, 0 when one was held already.
+int acquire_window_dc();
+// With flag 1 the shared device context is given back and forgotten.
+int release_window_dc(int flag);
+// The shared device context (an HDC), null when none is held.
+void* shared_window_dc();
+
+}  // namespace wdx
