@@ -12,10 +12,11 @@ void* current_window_handle() { return nullptr; }
 void reveal_panel_window() {}
 void redraw_window_menu() {}
 void update_panel_window(bool) {}
-int activate_panel() { return 0; }
+int activate_panel_window() { return 0; }
 int bring_panel_to_front() { return 0; }
 int fill_panel_background() { return 0; }
 int clear_panel_items() { return 0; }
+int remove_panel_item_windows() { return 0; }
 bool run_program(const char*) { return false; }
 
 bool window_classes_registered() { return false; }

@@ -1,6 +1,7 @@
 #include "runtime/window/window_layer.h"
 
 #include "runtime/memory/memory_blocks.h"
+#include "runtime/window/panel_thread_handoff.h"
 #include "runtime/window/window_layer_parts.h"
 
 namespace wdx {
@@ -14,6 +15,7 @@ void install_window_layer() {
   install_panel_windows();
   install_item_windows();
 #endif
+  install_panel_thread_handoff();
 }
 
 void shutdown_window_layer() {
