@@ -91,6 +91,9 @@ HWND place_item_window(int id, const PixelRect& rect, const std::string& text, D
   } else {
     MoveWindow(item, rect.left, rect.top, rect.width, rect.height, TRUE);
     SetWindowTextA(item, text.c_str());
+    // A window left in place is not repainted by the move, yet a redisplay may have filled the
+    // background over it.
+    RedrawWindow(item, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
   }
   return item;
 }

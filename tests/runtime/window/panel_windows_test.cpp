@@ -474,6 +474,36 @@ TEST_F(CoveredPanelWindows, ReleaseCoveredPanelsTakesTheWindowsOfTheCoveredPanel
   EXPECT_EQ(by_name(18, "PART"), 0);
 }
 
+std::vector<HWND>& painted_items() {
+  static std::vector<HWND> painted;
+  return painted;
+}
+WNDPROC& item_procedure() {
+  static WNDPROC procedure = nullptr;
+  return procedure;
+}
+LRESULT CALLBACK counting_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_PAINT) painted_items().push_back(window);
+  return CallWindowProcA(item_procedure(), window, message, wparam, lparam);
+}
+
+TEST_F(CoveredPanelWindows, ARedisplayDrawsTheItemWindowsItLeavesInPlaceAgain) {
+  show("SMALL", 2, 2, 10, 3);
+  const std::vector<HWND> small = children_of(window_of("W"));
+  ASSERT_EQ(small.size(), 3u);
+  // A paint of the window asks for its panels to be displayed again at the next display, which
+  // fills the background over the items first.
+  InvalidateRect(window_of("W"), nullptr, TRUE);
+  UpdateWindow(window_of("W"));
+  painted_items().clear();
+  for (HWND item : small) {
+    item_procedure() = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(item, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(counting_procedure)));
+  }
+  show("PART", 4, 20, 10, 3);
+  for (HWND item : small) EXPECT_EQ(std::count(painted_items().begin(), painted_items().end(), item), 1);
+}
+
 TEST_F(CoveredPanelWindows, RemovePanelTakesThePanelsWindowsAwayAndLeavesTheOthers) {
   show("SMALL", 2, 2, 10, 3);
   const std::vector<HWND> small = children_of(window_of("W"));
