@@ -83,31 +83,6 @@ int load_panel_by_name(const std::uint8_t* name) {
   return kPanelDone;
 }
 
-// The pixel rectangle a panel covers in its window (remove-panel).
-struct PanelRectangle {
-  std::int32_t top = 0, left = 0, width = 0, height = 0;
-};
-
-PanelRectangle current_panel_rectangle() {
-  PanelRectangle rectangle;
-  const RuntimeContext& context = runtime_context();
-  if (context.panel.block == nullptr || !context.panel.has_image || context.window.fixed == nullptr) return rectangle;
-  const std::uint8_t* fixed = context.panel.block + context.panel.fixed;
-  std::int32_t cell_width = window_fixed::CellWidth::get(context.window.fixed);
-  std::int32_t cell_height = window_fixed::CellHeight::get(context.window.fixed);
-  if (cell_width == 0) cell_width = window_fixed::kDefaultCellWidth;
-  if (cell_height == 0) cell_height = window_fixed::kDefaultCellHeight;
-  rectangle.top = panel_fixed::OriginRow::get(fixed) * cell_height;
-  rectangle.height = panel_fixed::Height::get(fixed) * cell_height;
-  rectangle.left = panel_fixed::OriginColumn::get(fixed) * cell_width;
-  rectangle.width = panel_fixed::Width::get(fixed) * cell_width;
-  if (rectangle.top > 0) {
-    rectangle.top -= 1;
-    rectangle.height += 1;
-  }
-  return rectangle;
-}
-
 // The last panel loaded for the current window, false when none is left.
 bool last_panel_of_window(std::uint8_t* name) {
   const std::int16_t window_id = current_window_id();

@@ -468,30 +468,59 @@ int write_panel_back() {
                             pb::ImageLength::get(panel.block));
 }
 
-int remove_panel_controls(const std::uint8_t* name) {
+int destroy_panel_field_controls(const std::uint8_t* name) {
   std::uint8_t* block = find_panel(name);
   if (block == nullptr) return kPanelDone;
   select_panel(block);
   const CurrentPanel& panel = runtime_context().panel;
   if (!panel.has_image) return kPanelSwapped;
-  if (panel.runtime_end != 0) {
-    for_each_field([&](std::uint32_t offset) {
-      const CurrentPanel& now = runtime_context().panel;
-      const RecordSections parts = record_sections(now.block + now.fields + offset);
-      if (parts.length1 < fb::HandleLow::end) return;
-      const std::uint8_t* base = now.block + now.fields + offset + parts.section1;
-      const std::int16_t number = get_i16le(base);
-      const std::uint8_t* area = now.block + now.runtime_area;
-      if (number < 1 || number > panel_runtime::FieldCount::get(area)) return;
-      const std::uint8_t state = area[panel_runtime::kFixedSize + static_cast<std::size_t>(number - 1)];
-      if ((state & panel_runtime::kShown) == 0 || fb::HandleLow::get(base) == 0) return;
-      make_field_current(offset);
-      destroy_field_control();
-    });
-    clear_current_field();
+  if (panel.runtime_end == 0) {
+    remove_panel_items();
+    return kPanelDone;
   }
+  for_each_field([&](std::uint32_t offset) {
+    const CurrentPanel& now = runtime_context().panel;
+    const RecordSections parts = record_sections(now.block + now.fields + offset);
+    if (parts.length1 < fb::HandleLow::end) return;
+    const std::uint8_t* base = now.block + now.fields + offset + parts.section1;
+    const std::int16_t number = get_i16le(base);
+    const std::uint8_t* area = now.block + now.runtime_area;
+    if (number < 1 || number > panel_runtime::FieldCount::get(area)) return;
+    const std::uint8_t state = area[panel_runtime::kFixedSize + static_cast<std::size_t>(number - 1)];
+    if ((state & panel_runtime::kShown) == 0 || fb::HandleLow::get(base) == 0) return;
+    make_field_current(offset);
+    destroy_field_control();
+  });
+  clear_current_field();
+  remove_panel_items();
+  return kPanelDone;
+}
+
+int remove_panel_controls(const std::uint8_t* name) {
+  const int result = destroy_panel_field_controls(name);
+  if (result != kPanelDone || find_panel(name) == nullptr) return result;
   if (current_show_mode() != window_options::kNoOsWindow) erase_panel_area();
   return kPanelDone;
+}
+
+PanelRectangle current_panel_rectangle() {
+  PanelRectangle rectangle;
+  const RuntimeContext& context = runtime_context();
+  if (context.panel.block == nullptr || !context.panel.has_image || context.window.fixed == nullptr) return rectangle;
+  const std::uint8_t* fixed = context.panel.block + context.panel.fixed;
+  std::int32_t cell_width = window_fixed::CellWidth::get(context.window.fixed);
+  std::int32_t cell_height = window_fixed::CellHeight::get(context.window.fixed);
+  if (cell_width == 0) cell_width = window_fixed::kDefaultCellWidth;
+  if (cell_height == 0) cell_height = window_fixed::kDefaultCellHeight;
+  rectangle.top = panel_fixed::OriginRow::get(fixed) * cell_height;
+  rectangle.height = panel_fixed::Height::get(fixed) * cell_height;
+  rectangle.left = panel_fixed::OriginColumn::get(fixed) * cell_width;
+  rectangle.width = panel_fixed::Width::get(fixed) * cell_width;
+  if (rectangle.top > 0) {
+    rectangle.top -= 1;
+    rectangle.height += 1;
+  }
+  return rectangle;
 }
 
 int release_panel_by_name(const std::uint8_t* name) {

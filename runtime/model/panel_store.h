@@ -58,9 +58,20 @@ int copy_current_panel_as(const std::uint8_t* name);
 // Worker of write-panel: the current panel's image as the record of its name; the library's
 // answer (0 written, 1 no library, 3 refused).
 int write_panel_back();
-// Destroys the native controls of the panel's shown fields and erases its area. 0, or 4 when
-// its image is swapped out.
+// Destroys the native controls of the panel's shown fields and the windows placed for its
+// items, and erases its area. 0, or 4 when its image is swapped out.
 int remove_panel_controls(const std::uint8_t* name);
+// The same without the erase. 0, or 4 when its image is swapped out.
+int destroy_panel_field_controls(const std::uint8_t* name);
+
+// The pixel rectangle the current panel covers in the current window (cells of 0 counting as
+// 8 by 16), one pixel higher and taller when it does not start at the top; all 0 without a
+// current panel image or window.
+struct PanelRectangle {
+  std::int32_t top = 0, left = 0, width = 0, height = 0;
+  bool operator==(const PanelRectangle&) const = default;
+};
+PanelRectangle current_panel_rectangle();
 // Frees the panel's block; afterwards no panel is current. 0.
 int release_panel_by_name(const std::uint8_t* name);
 // The preload step: the pictures of the current panel's picture fields. 0.

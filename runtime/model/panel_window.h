@@ -38,6 +38,10 @@ class PanelWindows {
 
   // Reloads the current panel-window handle cell from the current record. 0.
   virtual int refresh_current_hwnd() { return 0; }
+
+  // activate-window: the window of that name (8 bytes) made current as set-focus makes it and
+  // activated. 1 when no window has the name.
+  virtual int activate_window_by_name(const std::uint8_t* /*name*/) { return 1; }
 };
 
 inline PanelWindows& panel_windows() { return *installed<PanelWindows>(); }
@@ -50,5 +54,6 @@ inline int trim_system_menu(std::uint8_t flags) { return panel_windows().trim_sy
 inline int create_status_bar() { return panel_windows().create_status_bar(); }
 inline int destroy_panel_window() { return panel_windows().destroy_panel_window(); }
 inline int refresh_current_hwnd() { return panel_windows().refresh_current_hwnd(); }
+inline int activate_window_by_name(const std::uint8_t* name) { return panel_windows().activate_window_by_name(name); }
 
 }  // namespace wdx

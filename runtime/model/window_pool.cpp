@@ -614,8 +614,11 @@ int close_window_tree(std::int16_t id) {
   state.closing_id = 0;
   remove_window_record(id);
   select_first_window();
-  if (framed && owner > 0 && window_record_by_id(owner) != nullptr) {
-    select_window_by_id(owner);
+  const std::uint8_t* frame = framed && owner > 0 ? window_record_by_id(owner) : nullptr;
+  if (frame != nullptr) {
+    std::uint8_t frame_name[kWindowNameSize];
+    std::memcpy(frame_name, frame + window_record::kOptionsOffset + window_options::Name::offset, kWindowNameSize);
+    activate_window_by_name(frame_name);
     close_window_tree(owner);
   }
   return 0;

@@ -37,6 +37,9 @@ class WindowView {
   // Destroys the native control of the current field (and repaints its area). 0.
   virtual int destroy_field_control() { return 0; }
 
+  // Takes the windows that display placed for the current panel's items off its window. 0.
+  virtual int remove_panel_items() { return 0; }
+
   // Lets the messages that wait for the runtime's windows run.
   virtual void drain_messages() {}
 
@@ -69,6 +72,7 @@ inline int invalidate_field_rect(std::int32_t top, std::int32_t left, std::int32
 }
 inline int apply_panel_visibility() { return window_view().apply_panel_visibility(); }
 inline int destroy_field_control() { return window_view().destroy_field_control(); }
+inline int remove_panel_items() { return window_view().remove_panel_items(); }
 inline void drain_messages() { window_view().drain_messages(); }
 inline int tab_index_of_window(void* tab_control, void* page) {
   return window_view().tab_index_of_window(tab_control, page);

@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "runtime/model/field_record.h"
@@ -41,18 +42,59 @@ PixelRect client_rect(const ItemPlace& item) {
                    item.height != 0 ? item.height : 10);
 }
 
+// Item ids are numbered per panel, so two panels of a window may use the same id: each item
+// window carries its panel's name (the 8 bytes as one value) in its user data.
+LONG_PTR current_panel_tag() {
+  const CurrentPanel& panel = runtime_context().panel;
+  if (panel.block == nullptr) return 0;
+  std::uint64_t tag = 0;
+  std::memcpy(&tag, panel_block::Name::at(panel.block), sizeof tag);
+  return static_cast<LONG_PTR>(tag);
+}
+
+struct ItemSearch {
+  HWND parent;
+  int id;
+  LONG_PTR tag;
+  HWND found;
+};
+
+BOOL CALLBACK match_item_window(HWND child, LPARAM search_address) {
+  auto& search = *reinterpret_cast<ItemSearch*>(search_address);
+  if (GetParent(child) != search.parent || GetDlgCtrlID(child) != search.id ||
+      GetWindowLongPtrA(child, GWLP_USERDATA) != search.tag) {
+    return TRUE;
+  }
+  search.found = child;
+  return FALSE;
+}
+
+// The panel's item window of that id; the first found by id is nearly always it.
+HWND find_item_window(HWND parent, int id, LONG_PTR tag) {
+  HWND item = GetDlgItem(parent, id);
+  if (item == nullptr || GetWindowLongPtrA(item, GWLP_USERDATA) == tag) return item;
+  ItemSearch search{parent, id, tag, nullptr};
+  EnumChildWindows(parent, match_item_window, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
 HWND place_item_window(int id, const PixelRect& rect, const std::string& text, DWORD extra_style) {
   HWND parent = static_cast<HWND>(current_window_handle());
   if (parent == nullptr || current_show_mode() == window_options::kNoOsWindow) return nullptr;
-  HWND item = GetDlgItem(parent, id);
+  const LONG_PTR tag = current_panel_tag();
+  HWND item = find_item_window(parent, id, tag);
   if (item == nullptr) {
     item = CreateWindowExA(0, window_class_name(WindowClass::Static).c_str(), text.c_str(),
                            WS_CHILD | WS_VISIBLE | extra_style, rect.left, rect.top, rect.width, rect.height, parent,
                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                            static_cast<HINSTANCE>(runtime_module_instance()), nullptr);
+    if (item != nullptr) SetWindowLongPtrA(item, GWLP_USERDATA, tag);
   } else {
     MoveWindow(item, rect.left, rect.top, rect.width, rect.height, TRUE);
     SetWindowTextA(item, text.c_str());
+    // A window left in place is not repainted by the move, yet a redisplay may have filled the
+    // background over it.
+    RedrawWindow(item, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
   }
   return item;
 }
@@ -94,6 +136,20 @@ BOOL CALLBACK destroy_item_window(HWND child, LPARAM parent) {
   return TRUE;
 }
 
+struct PanelItems {
+  HWND parent;
+  LONG_PTR tag;
+};
+
+BOOL CALLBACK destroy_panel_item_window(HWND child, LPARAM items_address) {
+  const auto& items = *reinterpret_cast<const PanelItems*>(items_address);
+  if (GetParent(child) == items.parent && is_item_window_id(GetDlgCtrlID(child)) &&
+      GetWindowLongPtrA(child, GWLP_USERDATA) == items.tag) {
+    DestroyWindow(child);
+  }
+  return TRUE;
+}
+
 }  // namespace
 
 int clear_panel_items() {
@@ -101,6 +157,15 @@ int clear_panel_items() {
   if (parent == nullptr || current_show_mode() == window_options::kNoOsWindow) return 0;
   EnumChildWindows(parent, destroy_item_window, reinterpret_cast<LPARAM>(parent));
   InvalidateRect(parent, nullptr, TRUE);
+  return 0;
+}
+
+int remove_panel_item_windows() {
+  HWND parent = static_cast<HWND>(current_window_handle());
+  const LONG_PTR tag = current_panel_tag();
+  if (parent == nullptr || tag == 0 || current_show_mode() == window_options::kNoOsWindow) return 0;
+  PanelItems items{parent, tag};
+  EnumChildWindows(parent, destroy_panel_item_window, reinterpret_cast<LPARAM>(&items));
   return 0;
 }
 

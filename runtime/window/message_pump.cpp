@@ -15,6 +15,7 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/converse_wait_state.h"
+#include "runtime/window/panel_thread_handoff.h"
 #include "runtime/window/runtime_context_stack.h"
 #include "runtime/window/wait_mode.h"
 #include "runtime/window/window_event_hooks.h"
@@ -232,6 +233,27 @@ std::int16_t pump_until_event() {
   return result;
 }
 
-std::int16_t wait_for_terminating_event() { return pump_until_event(); }
+std::int16_t wait_for_terminating_event() {
+  int key = 0;
+  if (hand_off_to_panel_thread([&key](PanelThreadForwarders& to) { key = to.wait_for_event_on_panel_thread(); })) {
+    return static_cast<std::int16_t>(key);
+  }
+  return pump_until_event();
+}
+
+std::intptr_t send_control_message(void* window, unsigned message, std::uintptr_t wparam, std::intptr_t lparam) {
+  std::intptr_t result = 0;
+  if (hand_off_to_panel_thread([&](PanelThreadForwarders& to) {
+        result = to.send_message_on_panel_thread(window, message, wparam, lparam);
+      })) {
+    return result;
+  }
+  return SendMessageA(static_cast<HWND>(window), message, wparam, lparam);
+}
+
+void update_window(void* window) {
+  if (hand_off_to_panel_thread([window](PanelThreadForwarders& to) { to.update_window_on_panel_thread(window); })) return;
+  UpdateWindow(static_cast<HWND>(window));
+}
 
 }  // namespace wdx

@@ -15,6 +15,11 @@ namespace wdx {
 std::int16_t wait_for_terminating_event();
 std::int16_t pump_until_event();
 
+// SendMessageA and UpdateWindow of a window (an HWND), handed to the panel thread while the
+// hand-off switch is on.
+std::intptr_t send_control_message(void* window, unsigned message, std::uintptr_t wparam, std::intptr_t lparam);
+void update_window(void* window);
+
 // One message (blocking); 0 when WM_QUIT was taken, else 1. Null: no key filter.
 int pump_one_message(const ControlSnapshot* snapshot);
 // Pumps while any message waits.

@@ -1,5 +1,5 @@
 // The window requests that hold for every window: activating a window with its panels,
-// showing a displayed panel, clearing a window, and the foreign parent.
+// showing a displayed panel, redrawing its menu, clearing a window, and the foreign parent.
 //
 // Decisions where the text leaves room:
 // - show_panel displays the window's panels (activate_window) also on the first show, as the
@@ -17,6 +17,7 @@
 #include "runtime/model/panel_store.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
+#include "runtime/window/panel_thread_handoff.h"
 #include "runtime/window/panel_window_services.h"
 #include "runtime/window/window_layer_parts.h"
 #include "runtime/window/window_layer_state.h"
@@ -73,6 +74,7 @@ int activate_window(std::int16_t id) {
 }
 
 int show_panel() {
+  if (hand_off_to_panel_thread([](PanelThreadForwarders& to) { to.show_panel_on_panel_thread(); })) return 0;
   const CurrentWindow& window = runtime_context().window;
   if (window.record == nullptr || current_show_mode() == op::kNoOsWindow) return 0;
   const std::uint8_t shown_before = op::DisplayState::get(window.options);
@@ -82,6 +84,11 @@ int show_panel() {
   op::DisplayState::put(runtime_context().window.options, 2);
   update_panel_window(shown_before != 2);
   return 0;
+}
+
+int activate_panel() {
+  if (hand_off_to_panel_thread([](PanelThreadForwarders& to) { to.activate_panel_on_panel_thread(); })) return 0;
+  return activate_panel_window();
 }
 
 int clear_window() {

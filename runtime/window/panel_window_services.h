@@ -35,12 +35,24 @@ void reveal_panel_window();
 void update_panel_window(bool first_show);
 // Gives the current window activation (and the top of its siblings when it is owned). 0.
 int activate_panel();
+// The window system's part of it.
+int activate_panel_window();
 // SetForegroundWindow and BringWindowToTop. 0.
 int bring_panel_to_front();
 // The client area filled with the window's background. 0.
 int fill_panel_background();
 // Destroys the item windows that display placed in the current window and invalidates it. 0.
 int clear_panel_items();
+// Destroys the item windows that display placed for the current panel alone. 0.
+int remove_panel_item_windows();
+
+// Releases the panels of the current window that lie wholly inside the named panel's cells
+// (release-covered-panels); the named panel is current afterwards, and shown afresh when it
+// covered none of the others. 0.
+int release_covered_panels(const std::uint8_t* name);
+
+// activate-window by an 8-byte name: 0, or 1 when no window has it.
+int activate_named_window(const std::uint8_t* name);
 
 // set-parent-window: a non-null handle becomes the parent of windows without owner; null
 // leaves the windows to the host.

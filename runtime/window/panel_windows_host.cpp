@@ -14,10 +14,11 @@ void redraw_window_menu() {}
 bool track_window_popup_menu(std::int32_t, std::int32_t) { return false; }
 bool window_under_foreign_parent() { return false; }
 void update_panel_window(bool) {}
-int activate_panel() { return 0; }
+int activate_panel_window() { return 0; }
 int bring_panel_to_front() { return 0; }
 int fill_panel_background() { return 0; }
 int clear_panel_items() { return 0; }
+int remove_panel_item_windows() { return 0; }
 bool run_program(const char*) { return false; }
 
 bool window_classes_registered() { return false; }

@@ -16,6 +16,7 @@
 #include <commctrl.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "runtime/config/option_cache.h"
@@ -24,6 +25,7 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/cell_metrics.h"
+#include "runtime/window/message_pump.h"
 #include "runtime/window/panel_window_frames.h"
 #include "runtime/window/panel_window_geometry.h"
 #include "runtime/window/panel_window_services.h"
@@ -221,6 +223,7 @@ class OsPanelWindows final : public PanelWindows {
   int create_status_bar() override;
   int destroy_panel_window() override;
   int refresh_current_hwnd() override;
+  int activate_window_by_name(const std::uint8_t* name) override { return activate_named_window(name); }
 };
 
 int OsPanelWindows::create_panel_window() {
@@ -427,7 +430,8 @@ int OsPanelWindows::set_panel_icon() {
   HWND handle = current_window();
   if (handle == nullptr) return 0;
   if (window_record::TitleLength::get(runtime_context().window.record) > 0) {
-    SendMessageA(handle, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(record_title().c_str()));
+    const std::string title = record_title();
+    send_control_message(handle, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(title.c_str()));
   }
   return 0;
 }
@@ -564,13 +568,13 @@ bool window_under_foreign_parent() {
 void update_panel_window(bool first_show) {
   HWND handle = current_window();
   if (handle == nullptr) return;
-  UpdateWindow(handle);
+  update_window(handle);
   if (first_show && LOBYTE(LOWORD(GetVersion())) >= 5) {
     SendMessageA(handle, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
   }
 }
 
-int activate_panel() {
+int activate_panel_window() {
   HWND handle = current_window();
   if (handle == nullptr || current_show_mode() == op::kNoOsWindow) return 0;
   if (state().caption_active != nullptr && state().caption_active != handle) set_child_caption_active(nullptr);

@@ -13,6 +13,7 @@
 #include "runtime/model/window_pool.h"
 #include "runtime/model/window_view.h"
 #include "runtime/window/cell_metrics_services.h"
+#include "runtime/window/panel_window_services.h"
 #include "runtime/window/window_event_hooks.h"
 #include "runtime/window/window_layer_parts.h"
 #include "runtime/window/window_services.h"
@@ -56,6 +57,7 @@ class PendingPanelWindows final : public PanelWindows {
   int create_status_bar() override { return 0; }
   int destroy_panel_window() override { return 0; }
   int refresh_current_hwnd() override { return 0; }
+  int activate_window_by_name(const std::uint8_t* name) override { return activate_named_window(name); }
 };
 
 class PendingWindowView final : public CellWindowView {
@@ -66,6 +68,7 @@ class PendingWindowView final : public CellWindowView {
   int invalidate_field_rect(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override { return 0; }
   int apply_panel_visibility() override { return 0; }
   int destroy_field_control() override { return 0; }
+  int remove_panel_items() override { return remove_panel_item_windows(); }
   void drain_messages() override {
 #ifdef _WIN32
     drain_window_messages();

@@ -17,6 +17,7 @@
 #include "runtime/model/panel_window.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
+#include "runtime/model/window_view.h"
 #include "runtime/window/panel_window_services.h"
 
 namespace wdx {
@@ -67,6 +68,12 @@ std::int16_t handle_activate_window(std::uint8_t* block) {
   return 0;
 }
 
+int activate_named_window(const std::uint8_t* name) {
+  std::uint8_t block[name_block::kSize] = {};
+  std::memcpy(name_block::Name::at(block), name, kWindowNameSize);
+  return handle_activate_window(block);
+}
+
 std::int16_t handle_bring_to_front(std::uint8_t* block) {
   if (handle_activate_window(block) != 0) return 1;
   if (has_os_window()) bring_panel_to_front();
@@ -102,6 +109,9 @@ std::int16_t handle_display_panel(std::uint8_t* block) {
 
 std::int16_t handle_release_covered_panels(std::uint8_t* block) {
   if (handle_load_panel(block) != 0) return 1;
+  const PanelRectangle rectangle = current_panel_rectangle();
+  release_covered_panels(name_block::Name::at(block));
+  if (has_os_window()) invalidate_field_rect(rectangle.top, rectangle.left, rectangle.width, rectangle.height);
   return handle_load_panel(block) != 0 ? std::int16_t{1} : std::int16_t{0};
 }
 

@@ -2,6 +2,7 @@
 
 #include "runtime/memory/memory_blocks.h"
 #include "runtime/window/mouse_cursor.h"
+#include "runtime/window/panel_thread_handoff.h"
 #include "runtime/window/window_layer_parts.h"
 
 namespace wdx {
@@ -16,6 +17,7 @@ void install_window_layer() {
   install_item_windows();
   install_status_line();
 #endif
+  install_panel_thread_handoff();
 }
 
 void shutdown_window_layer() {

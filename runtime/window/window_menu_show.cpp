@@ -12,6 +12,7 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/converse_wait_state.h"
+#include "runtime/window/panel_thread_handoff.h"
 #include "runtime/window/panel_window_geometry.h"
 #include "runtime/window/panel_window_services.h"
 
@@ -43,6 +44,7 @@ int show_window_menu() {
 }
 
 int popup_panel_menu() {
+  if (hand_off_to_panel_thread([](PanelThreadForwarders& to) { to.popup_menu_on_panel_thread(); })) return 0;
   const CurrentWindow& window = runtime_context().window;
   if (window.record == nullptr || !take_redraw_mark()) return 0;
   if (current_show_mode() != op::kPopupMenuShow) {

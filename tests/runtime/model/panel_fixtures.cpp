@@ -52,6 +52,8 @@ std::vector<std::uint8_t> panel_record_bytes(const PanelSpec& spec) {
   std::vector<std::uint8_t> fixed(spec.fixed_length, 0);
   put16(fixed, 0, spec.width);
   put16(fixed, 2, spec.height);
+  put16(fixed, 4, spec.origin_row);
+  put16(fixed, 6, spec.origin_column);
   put16(fixed, 34, 8);
   put16(fixed, 36, 16);
   std::vector<std::uint8_t> options(76, 0);

@@ -52,6 +52,7 @@ struct PanelSpec {
   std::uint16_t header_length = 30;
   std::uint16_t fixed_length = 48;
   std::int16_t width = 40, height = 12;
+  std::int16_t origin_row = 0, origin_column = 0;  // fixed words 2 and 3
   std::array<std::string, 8> texts = {"Description", "Title", "", "", "", "", "", ""};
   std::vector<FieldSpec> fields;                       // in row-then-column order
   std::vector<std::vector<std::uint8_t>> statics;      // whole records

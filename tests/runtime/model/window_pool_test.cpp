@@ -158,6 +158,27 @@ TEST_F(WindowPool, ClosingAWindowClosesTheWindowsItOwnsFirst) {
   EXPECT_EQ(dispatch(kCloseWindow, none), 1);
 }
 
+TEST_F(WindowPool, ClosingAWindowInAParentFrameClosesTheFrameWithTheOtherWindowsItOwns) {
+  ASSERT_EQ(open("FRAME"), 0);
+  ASSERT_EQ(open("OTHER"), 0);
+  ASSERT_EQ(open("INNER", id_of("FRAME")), 0);
+  ASSERT_EQ(open("SIDE", id_of("FRAME")), 0);
+  std::vector<std::uint8_t> get = test::window_name_block("INNER");
+  ASSERT_EQ(dispatch(kGetWindow, get), 0);
+  put_i16le(get.data() + 12 + 36, 1);  // the toolbar rows of its parent frame
+  ASSERT_EQ(dispatch(kSetWindow, get), 0);
+  ASSERT_EQ(find_window_by_name(test::name8("INNER").data()), 2);
+  std::vector<std::uint8_t> none(2, 0);
+  EXPECT_EQ(dispatch(kCloseWindow, none), 0);
+  EXPECT_EQ(window_names(), (Names{"OTHER"}));
+  EXPECT_EQ(current_window_name(), "OTHER");
+
+  // A window whose owner is no frame leaves its owner open.
+  ASSERT_EQ(open("OWNED", id_of("OTHER")), 0);
+  EXPECT_EQ(dispatch(kCloseWindow, none), 0);
+  EXPECT_EQ(window_names(), (Names{"OTHER"}));
+}
+
 TEST_F(WindowPool, OpenWindowFillsTheCellSizeAndTakesAPanelsShape) {
   ASSERT_EQ(open("PLAIN"), 0);
   std::vector<std::uint8_t> get = test::window_name_block("PLAIN");

@@ -456,6 +456,139 @@ TEST_F(DisplayedPanels, ASecondPanelInTheSameWindowKeepsTheFirstAndClearWindowRe
   EXPECT_EQ(by_name(18, "FIRST"), 1);  // set-current-panel: released with the window's panels
 }
 
+// Panels of their own place and size, each with a label (static id 1) and two fields (1 and
+// 2): the same ids in every panel.
+class CoveredPanelWindows : public DisplayedPanels {
+ protected:
+  void show(const std::string& name, std::int16_t row, std::int16_t column, std::int16_t columns, std::int16_t rows) {
+    test::PanelSpec spec;
+    spec.name = name;
+    spec.origin_row = row;
+    spec.origin_column = column;
+    spec.width = columns;
+    spec.height = rows;
+    spec.statics.push_back(test::static_record_bytes(1, 0, 0, name));
+    for (std::int16_t number = 1; number <= 2; ++number) {
+      test::FieldSpec field;
+      field.number = number;
+      field.row = number;
+      field.width = 40;
+      spec.fields.push_back(field);
+    }
+    std::vector<std::uint8_t> list = test::memory_list({{name, test::panel_image(spec)}});
+    ASSERT_EQ(dispatch(kAddMemoryPanel, list), 0);
+    ASSERT_EQ(by_name(kLoadPanel, name), 0);
+    std::vector<std::uint8_t> none(2, 0);
+    ASSERT_EQ(dispatch(kDisplayPanel, none), 0);
+  }
+  // The children that appeared since the list given.
+  std::vector<HWND> new_children(const std::vector<HWND>& before) {
+    std::vector<HWND> added;
+    for (HWND child : children_of(window_of("W"))) {
+      if (std::find(before.begin(), before.end(), child) == before.end()) added.push_back(child);
+    }
+    return added;
+  }
+};
+
+TEST_F(CoveredPanelWindows, ReleaseCoveredPanelsTakesTheWindowsOfTheCoveredPanelsAway) {
+  show("SMALL", 2, 2, 10, 3);
+  const std::vector<HWND> small = children_of(window_of("W"));
+  ASSERT_EQ(small.size(), 3u);
+  show("PART", 4, 20, 10, 3);  // columns 20 to 29: only partly under the cover
+  const std::vector<HWND> part = new_children(small);
+  ASSERT_EQ(part.size(), 3u);  // its own windows, though its ids are SMALL's
+  std::vector<HWND> before = small;
+  before.insert(before.end(), part.begin(), part.end());
+  show("COVER", 1, 1, 25, 8);
+  const std::vector<HWND> cover = new_children(before);
+  ASSERT_EQ(cover.size(), 3u);
+
+  ASSERT_EQ(by_name(137, "COVER"), 0);
+  for (HWND window : small) EXPECT_FALSE(IsWindow(window));
+  for (HWND window : part) EXPECT_TRUE(IsWindow(window));
+  for (HWND window : cover) EXPECT_TRUE(IsWindow(window));
+  EXPECT_EQ(children_of(window_of("W")).size(), 6u);
+  EXPECT_EQ(by_name(18, "SMALL"), 1);  // set-current-panel: released
+  EXPECT_EQ(by_name(18, "PART"), 0);
+}
+
+std::vector<HWND>& painted_items() {
+  static std::vector<HWND> painted;
+  return painted;
+}
+WNDPROC& item_procedure() {
+  static WNDPROC procedure = nullptr;
+  return procedure;
+}
+LRESULT CALLBACK counting_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == WM_PAINT) painted_items().push_back(window);
+  return CallWindowProcA(item_procedure(), window, message, wparam, lparam);
+}
+
+TEST_F(CoveredPanelWindows, ARedisplayDrawsTheItemWindowsItLeavesInPlaceAgain) {
+  show("SMALL", 2, 2, 10, 3);
+  const std::vector<HWND> small = children_of(window_of("W"));
+  ASSERT_EQ(small.size(), 3u);
+  // A paint of the window asks for its panels to be displayed again at the next display, which
+  // fills the background over the items first.
+  InvalidateRect(window_of("W"), nullptr, TRUE);
+  UpdateWindow(window_of("W"));
+  painted_items().clear();
+  for (HWND item : small) {
+    item_procedure() = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(item, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(counting_procedure)));
+  }
+  show("PART", 4, 20, 10, 3);
+  for (HWND item : small) EXPECT_EQ(std::count(painted_items().begin(), painted_items().end(), item), 1);
+}
+
+TEST_F(CoveredPanelWindows, RemovePanelTakesThePanelsWindowsAwayAndLeavesTheOthers) {
+  show("SMALL", 2, 2, 10, 3);
+  const std::vector<HWND> small = children_of(window_of("W"));
+  show("PART", 4, 20, 10, 3);
+  const std::vector<HWND> part = new_children(small);
+  ASSERT_EQ(part.size(), 3u);
+  ASSERT_EQ(by_name(71, "SMALL"), 0);  // remove-panel
+  for (HWND window : small) EXPECT_FALSE(IsWindow(window));
+  for (HWND window : part) EXPECT_TRUE(IsWindow(window));
+  EXPECT_EQ(children_of(window_of("W")).size(), 3u);
+}
+
+TEST_F(PanelWindows, ClosingAWindowInAParentFrameClosesTheFrameAndLeavesTheOtherWindowCurrent) {
+  Shape frame;
+  frame.name = "FRAME";
+  frame.menu_rows = 1;
+  ASSERT_EQ(open(frame), 0);  // id 1
+  Shape other = frame;
+  other.name = "OTHER";
+  other.column = 300;
+  ASSERT_EQ(open(other), 0);  // id 2
+  Shape inner;
+  inner.name = "INNER";
+  inner.owner = 1;
+  inner.title_rows = 0;
+  ASSERT_EQ(open(inner), 0);
+  // The frame's toolbar rows make INNER a window inside its parent frame.
+  std::vector<std::uint8_t> get = test::window_name_block("INNER");
+  ASSERT_EQ(dispatch(kGetWindow, get), 0);
+  put_i16le(get.data() + kFixed + 36, 1);
+  ASSERT_EQ(dispatch(kSetWindow, get), 0);
+  const HWND windows[] = {window_of("FRAME"), window_of("INNER")};
+  for (HWND window : windows) ASSERT_TRUE(IsWindow(window));
+  ASSERT_EQ(by_name(73, "INNER"), 0);
+
+  std::vector<std::uint8_t> none(2, 0);
+  ASSERT_EQ(dispatch(kCloseWindow, none), 0);
+  for (HWND window : windows) EXPECT_FALSE(IsWindow(window));
+  EXPECT_EQ(test::window_names(), (std::vector<std::string>{"OTHER"}));
+  EXPECT_EQ(test::current_window_name(), "OTHER");
+  EXPECT_TRUE(IsWindow(window_of("OTHER")));
+
+  ASSERT_EQ(dispatch(kCloseWindow, none), 0);
+  EXPECT_EQ(window_record_count(), 0u);
+}
+
 TEST_F(PanelWindows, AForeignParentHoldsWindowsWithoutOwnerAsChildrenFillingItsClientArea) {
   HWND host = CreateWindowExA(0, "STATIC", "host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 500, 400, nullptr,
                               nullptr, GetModuleHandleA(nullptr), nullptr);
