@@ -1,11 +1,12 @@
 // What the window layer remembers for the process: the application's file-request callback,
 // the mark of a fatal exit under way, what the panel windows keep (their classes, handle
 // cell and foreign parent), the converse wait's cells and the saved runtime contexts of the
-// window procedures. The window records themselves are the model's
+// window procedures and the colour object cache. The window records themselves are the model's
 // (the window pool); the Windows seams keep only the operating system's objects of one
 // dialog (the watchdog) or of every font they made (so that only those are deleted).
 #pragma once
 
+#include "runtime/window/colour_cache_state.h"
 #include "runtime/window/converse_wait_state.h"
 #include "runtime/window/file_request_hook.h"
 #include "runtime/window/panel_window_state.h"
@@ -19,6 +20,7 @@ struct WindowLayerState {
   PanelWindowState panel_windows;
   ConverseWaitState converse_wait;
   ContextStack context_stack;
+  ColourObjectCache colours;
   bool operator==(const WindowLayerState&) const = default;
 };
 
