@@ -7,6 +7,7 @@
 #include "runtime/model/builtin_colours.h"
 #include "runtime/model/colour_item.h"
 #include "runtime/model/editor_notifications.h"
+#include "runtime/model/field_record.h"
 #include "runtime/model/font_fitting.h"
 #include "runtime/model/fonts_colours.h"
 #include "runtime/model/runtime_context.h"
@@ -205,7 +206,14 @@ int cache_style_colour(const std::uint8_t* record) {
   return 0;
 }
 
-int mark_focus_control(GdiHandle control) {
+int mark_focus_control(bool on) {
+  GdiHandle control = 0;
+  const RuntimeContext& context = runtime_context();
+  if (on && context.panel.block != nullptr && context.field.record != 0) {
+    const std::uint64_t low = field_base::HandleLow::get(context.panel.block + context.field.own_base);
+    const std::uint64_t high = field_attributes::HandleHigh::get(context.panel.block + context.field.attributes);
+    control = low | (high << 32);
+  }
   cache().focus_control = control;
   return 0;
 }

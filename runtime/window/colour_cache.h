@@ -42,8 +42,9 @@ int cache_colour(std::uint8_t* record, char side);
 // null record clears it. 0.
 int cache_style_colour(const std::uint8_t* record);
 
-// Remembers (on) or forgets the control window that shows the focus colour. 0.
-int mark_focus_control(GdiHandle control);
+// On: remembers the current field's control window as the one that shows the focus colour;
+// off: forgets it. 0.
+int mark_focus_control(bool on);
 GdiHandle focus_control();
 
 GdiHandle null_brush();

@@ -85,8 +85,9 @@ HBRUSH field_control_colours(HDC dc, HWND control, std::int16_t edt) {
     }
     colour = font_index_of(0);
   }
-  HBRUSH brush = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(colour_brush(colour, 'b')));
-  if (window_value(reinterpret_cast<HWND>(brush)) != null_brush()) {
+  const GdiHandle background = colour_brush(colour, 'b');
+  HBRUSH brush = reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(background));
+  if (background != null_brush()) {
     SetBkColor(dc, colour_rgb(colour, 'b'));
   } else if ((kind == field_kind::kSystemEntry &&
               (field_attributes::Flags52::get(attributes) & kTransparentEntry) == 0) ||
@@ -125,7 +126,7 @@ HBRUSH control_colour_request(HDC dc, HWND control, std::int16_t edt) {
   if (!enter_parent_panel(GetParent(control), pushed)) return nullptr;
   const CurrentField field = runtime_context().field;
   const CurrentRecord group = runtime_context().group;
-  set_control_colour_dc(window_value(reinterpret_cast<HWND>(dc)));
+  set_control_colour_dc(reinterpret_cast<std::uintptr_t>(dc));
   HBRUSH brush = nullptr;
   // A field without a control window cannot be coloured: default handling, never a made-up brush.
   if (select_field(static_cast<std::int16_t>(id - kColouredControlIdBase)) == 0 && field_control_window() != nullptr) {

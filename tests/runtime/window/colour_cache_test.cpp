@@ -200,7 +200,9 @@ TEST_F(EditorColour, DeletingColourSixsObjectsLeavesNoRecordOnTheFreedSlots) {
   // Each slot names an entry in use; none is named twice by different keys.
   for (const auto& sides : window_layer_state().colours.builtin) {
     for (const auto& record : sides) {
-      if (record[0] != 0) EXPECT_NE(entry(record[0]).slot, 0);
+      if (record[0] != 0) {
+        EXPECT_NE(entry(record[0]).slot, 0);
+      }
     }
   }
   live_.foreground = palette(14);
