@@ -49,7 +49,7 @@ inline constexpr std::array<BuiltInColourSides, 3> kLibraryColourRecords = {{
     {system_colour_record(1), rgb_colour_record(colour_record::kRgb, 240, 240, 255)},
     {system_colour_record(1), rgb_colour_record(colour_record::kGradient, 183, 211, 252)},
 }};
-inline constexpr ColourRecordBytes kLibraryGradientEnd = rgb_colour_record('h', 240, 240, 255);
+inline constexpr ColourRecordBytes kLibraryGradientEnd = rgb_colour_record(colour_record::kGradientHorizontal, 240, 240, 255);
 
 inline constexpr std::uint8_t kHighestSystemColourNumber = 14;
 inline constexpr std::uint8_t kHollowSystemColourNumber = 12;  // window colour, transparent brush

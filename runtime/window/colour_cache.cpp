@@ -33,7 +33,9 @@ bool library_colour(int colour) {
 
 std::uint8_t* builtin_record(int colour, char side) {
   ColourObjectCache& c = cache();
-  if (library_colour(colour)) return c.library[static_cast<std::size_t>(colour - kFirstLibraryColour)][side_index(side)].data();
+  if (library_colour(colour)) {
+    return c.library[static_cast<std::size_t>(colour - kFirstLibraryColour)][side_index(side)].data();
+  }
   if (colour < 1 || colour > kBuiltInColours || colour == kEditorColour) return nullptr;
   return c.builtin[static_cast<std::size_t>(colour - 1)][side_index(side)].data();
 }
@@ -87,8 +89,7 @@ std::uint8_t* editor_record(char side) { return editor_notifications().color_blo
 
 }  // namespace
 
-int cache_colour(std::uint8_t* record, char side) {
-  (void)side;
+int cache_colour(std::uint8_t* record, char /*side*/) {
   ColourObjectCache& c = cache();
   std::array<std::uint8_t, kColourKeySize> key{};
   std::memcpy(key.data(), record + cr::Kind::offset, kColourKeySize);
@@ -117,8 +118,8 @@ int cache_colour(std::uint8_t* record, char side) {
       break;
     case cr::kRgb:
     case cr::kGradient:
-    case 'h':
-    case 'v':
+    case cr::kGradientHorizontal:
+    case cr::kGradientVertical:
       entry.rgb = make_rgb(cr::Red::get(record), cr::Green::get(record), cr::Blue::get(record));
       break;
     default:
@@ -189,7 +190,7 @@ bool colour_gradient(int colour, GradientColours& out) {
   if (end == nullptr) return false;
   out.start = make_rgb(cr::Red::get(start), cr::Green::get(start), cr::Blue::get(start));
   out.end = make_rgb(cr::Red::get(end), cr::Green::get(end), cr::Blue::get(end));
-  out.vertical = cr::Kind::get(end) == 'v';
+  out.vertical = cr::Kind::get(end) == cr::kGradientVertical;
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "runtime/common/installed.h"
 #include "runtime/model/builtin_colours.h"
 #include "runtime/model/editor_notifications.h"
+#include "runtime/model/font_fitting.h"
 #include "runtime/model/fonts_colours.h"
 #include "runtime/model/graphics_objects.h"
 #include "runtime/model/model_state.h"
@@ -22,7 +23,7 @@
 namespace wdx {
 namespace {
 
-constexpr int kWindow = 5, kWindowText = 8, kInfoBackground = 24;  // system colour indexes
+constexpr int kWindow = 5, kWindowText = 8, kButtonFace = 15, kButtonText = 18, kInfoBackground = 24;  // system colour indexes
 
 using Record = std::array<std::uint8_t, 8>;
 Record system(std::uint8_t number) { return {0, 0, number, 0, 0, 0, 0, 0}; }
@@ -101,6 +102,22 @@ TEST_F(ColourCache, EachBuiltInColourAnswersTheColourOfItsRecord) {
   EXPECT_NE(colour_brush(4, 'b'), colour_brush(4, 'f'));
   EXPECT_NE(window_layer_state().colours.pattern_bitmap, 0u);
   EXPECT_EQ(colour_background_style(4, 'b'), 'x');
+}
+
+class ThreeDLook final : public FontFitting {
+ public:
+  int get_3d_level() override { return 1; }
+};
+
+TEST_F(ColourCache, AtA3DLevelColourZeroAndSystemNumberZeroAreTheButtonColours) {
+  ThreeDLook look;
+  FontFitting* saved = installed<FontFitting>();
+  install<FontFitting>(look);
+  load_colours({{30, system(0), system(0), {}}});
+  EXPECT_EQ(colour_rgb(0, 'b'), system_colour_rgb(kButtonFace));
+  EXPECT_EQ(colour_rgb(0, 'f'), system_colour_rgb(kButtonText));
+  EXPECT_EQ(colour_rgb(30, 'b'), system_colour_rgb(kButtonFace));
+  installed<FontFitting>() = saved;
 }
 
 TEST_F(ColourCache, RecordsWithEqualKeysShareOneEntryAndItsObjects) {

@@ -145,6 +145,37 @@ TEST_F(ControlColours, TheControlPaintsInTheColourOfItsField) {
   EXPECT_EQ(painted_colour(plain, 150, 12), GetSysColor(COLOR_WINDOW));
 }
 
+// Colour 10's background is the hollow brush: the controls that can draw over their parent take
+// it with a transparent background; an entry, a list box and a combo box are left to their
+// default colours.
+TEST_F(ControlColours, TheHollowBrushOfColourTenGoesOnlyToControlsThatCanBeTransparent) {
+  struct Case {
+    std::uint8_t kind;
+    std::uint8_t flags52;
+    bool hollow;
+  };
+  const Case cases[] = {{'e', 0, false}, {'e', 0x08, true}, {'l', 0, false}, {'o', 0, false},
+                        {'c', 0, true},  {'r', 0, true},    {'p', 0, true}};
+  display();
+  HWND edit = give_control(1, 10);
+  const LRESULT hollow = reinterpret_cast<LRESULT>(GetStockObject(HOLLOW_BRUSH));
+  for (const Case& c : cases) {
+    std::uint8_t* attributes = attributes_of(1);
+    field_attributes::ControlKind::put(attributes, c.kind);
+    field_attributes::Flags52::put(attributes, c.flags52);
+    clear_current_field();
+    HDC dc = GetDC(edit);
+    SetBkMode(dc, OPAQUE);
+    const LRESULT answer = ask_colours(edit, dc);
+    EXPECT_EQ(answer == hollow, c.hollow) << c.kind << int{c.flags52};
+    if (c.hollow) {
+      EXPECT_EQ(GetBkMode(dc), TRANSPARENT) << c.kind;
+    }
+    EXPECT_TRUE(answer == 0 || GetObjectType(reinterpret_cast<HGDIOBJ>(answer)) == OBJ_BRUSH) << c.kind;
+    ReleaseDC(edit, dc);
+  }
+}
+
 // The control marked as showing the focus takes the panel's current-field colour instead.
 TEST_F(ControlColours, TheMarkedFocusControlShowsThePanelsCurrentFieldColour) {
   display();
