@@ -16,6 +16,7 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/colour_cache.h"
+#include "runtime/window/window_layer_state.h"
 #include "tests/runtime/model/model_test_support.h"
 
 namespace wdx {
@@ -230,8 +231,17 @@ TEST_F(ControlColours, AThousandDisplaysAndClearsLeaveTheObjectCountsWhereTheySt
     ReleaseDC(edit, dc);
     ASSERT_EQ(dispatch(kClearWindow, none), 0);
     if (cycle % 100 == 99) {
+      std::vector<HGDIOBJ> made;
+      for (const ColourCacheEntry& e : window_layer_state().colours.entries) {
+        for (GdiHandle object : {e.brush, e.pen}) {
+          if (object != 0 && object != null_brush()) made.push_back(reinterpret_cast<HGDIOBJ>(object));
+        }
+      }
+      ASSERT_FALSE(made.empty());
       delete_all_colour_objects();
       ASSERT_EQ(live_colour_objects(), 0u);
+      // Wine counts no GDI objects per process: each object must be gone from the system.
+      for (HGDIOBJ object : made) EXPECT_EQ(GetObjectType(object), 0u);
     }
   }
   display();
@@ -241,7 +251,7 @@ TEST_F(ControlColours, AThousandDisplaysAndClearsLeaveTheObjectCountsWhereTheySt
   ReleaseDC(edit, dc);
   ASSERT_EQ(dispatch(kClearWindow, none), 0);
   EXPECT_EQ(live_colour_objects(), cached);
-  // Wine may not count GDI objects per process; where it does, nothing was left behind.
+  // Where the system counts GDI objects per process (Wine 8 does not), nothing was left behind.
   if (system != 0) {
     EXPECT_LE(gdi_objects(), system + 2);
   }
