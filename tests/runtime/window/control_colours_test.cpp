@@ -177,6 +177,31 @@ TEST_F(ControlColours, TheHollowBrushOfColourTenGoesOnlyToControlsThatCanBeTrans
   }
 }
 
+// Terminate deletes every object of the cache before it forgets them.
+TEST_F(ControlColours, TerminateDeletesEveryObjectTheCacheMade) {
+  display();
+  HWND edit = give_control(1, kWhiteOnGrey);
+  HDC dc = GetDC(edit);
+  ASSERT_NE(ask_colours(edit, dc), 0);
+  ReleaseDC(edit, dc);
+  colour_brush(4, 'b');  // the dot pattern and its bitmap
+  info_brush();
+  const ColourObjectCache& cache = window_layer_state().colours;
+  std::vector<HGDIOBJ> made = {reinterpret_cast<HGDIOBJ>(cache.pattern_bitmap),
+                               reinterpret_cast<HGDIOBJ>(cache.info_brush)};
+  for (const ColourCacheEntry& e : cache.entries) {
+    for (GdiHandle object : {e.brush, e.pen}) {
+      if (object != 0 && object != null_brush()) made.push_back(reinterpret_cast<HGDIOBJ>(object));
+    }
+  }
+  ASSERT_GE(made.size(), 6u);
+  for (HGDIOBJ object : made) ASSERT_NE(GetObjectType(object), 0u);
+  std::vector<std::uint8_t> none(2, 0);
+  ASSERT_EQ(dispatch(kTerminate, none), 0);
+  for (HGDIOBJ object : made) EXPECT_EQ(GetObjectType(object), 0u);
+  EXPECT_EQ(GetObjectType(GetStockObject(HOLLOW_BRUSH)), static_cast<DWORD>(OBJ_BRUSH));
+}
+
 // The control marked as showing the focus takes the panel's current-field colour instead.
 TEST_F(ControlColours, TheMarkedFocusControlShowsThePanelsCurrentFieldColour) {
   display();
