@@ -75,7 +75,7 @@ std::uint32_t system_rgb(std::uint8_t number, GdiHandle& brush) {
 void forget_slot(std::uint8_t slot) {
   ColourObjectCache& c = cache();
   const auto clear = [slot](ColourRecordBytes& record) {
-    if (record[0] == slot) record[0] = 0;
+    if (cr::Slot::get(record.data()) == slot) cr::Slot::put(record.data(), 0);
   };
   for (BuiltInColourSides& sides : c.builtin) std::for_each(sides.begin(), sides.end(), clear);
   for (BuiltInColourSides& sides : c.library) std::for_each(sides.begin(), sides.end(), clear);
@@ -142,8 +142,9 @@ std::uint8_t* colour_spec(int colour, char side) {
 std::uint8_t colour_slot(int colour, char side) {
   ColourObjectCache& c = cache();
   if (c.style_forced) {
-    if (c.style_record[0] == 0) cache_colour(c.style_record.data(), side);
-    return c.style_record[0];
+    std::uint8_t* record = c.style_record.data();
+    if (cr::Slot::get(record) == 0) cache_colour(record, side);
+    return cr::Slot::get(record);
   }
   if (colour == 0) colour = get_3d_level() != 0 ? 8 : 1;
   std::uint8_t* record = colour_spec(colour, side);
@@ -201,7 +202,7 @@ int cache_style_colour(const std::uint8_t* record) {
     return 0;
   }
   std::memcpy(c.style_record.data(), record, cr::kSize);
-  c.style_record[0] = 0;
+  cr::Slot::put(c.style_record.data(), 0);
   cache_colour(c.style_record.data(), 'f');
   c.style_forced = true;
   return 0;
@@ -250,7 +251,7 @@ int delete_all_colour_objects() {
   drop_font_colour_list(kColoursList);
   c.builtin = kBuiltInColourRecords;
   c.library = kLibraryColourRecords;
-  c.style_record[0] = 0;
+  cr::Slot::put(c.style_record.data(), 0);
   c.editor_slots = {};
   return 0;
 }
