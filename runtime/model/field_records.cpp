@@ -562,7 +562,6 @@ struct FieldPut {
   // The place (area offsets).
   std::uint32_t replaced = kNone, insertion = kNone;
   std::int16_t before = 0;
-  bool resumed = false;  // the walk took up where the last put of a run ended
   // The area was in row-then-column order with an exact offset table before the put, its last
   // record at last_at.
   bool area_ordered = false;
@@ -751,7 +750,6 @@ void find_place(FieldPut& job) {
       run.resume_at <= p.fields_size && !(job.row < run.row || (job.row == run.row && job.column < run.column))) {
     start = run.resume_at;
     before = run.before;
-    job.resumed = true;
   }
   if (job.wanted == 0 && !job.keep && place_from_area_index(job)) return;
   walk_for_place(job, start, before);
@@ -841,10 +839,9 @@ void prepare_replaced_record(FieldPut& job) {
 }
 
 // The table entries of the records behind a new record move with them (length 0: it was put at
-// the end, nothing moved). Within a run the
-// entries are listed once, by the record they point at; those behind the last record put lag
-// by the bytes put since, and each put settles or lags the entries between its place and the
-// last one's.
+// the end, nothing moved). Within a run the entries are listed once, by the record they point
+// at; those behind the last record put lag by the bytes put since, and each put writes or lags
+// the entries between its place and the last one's.
 void shift_entries_behind(const FieldPut& job, std::uint32_t length) {
   OccurrenceRunState& run = caches().run;
   std::uint8_t* table = bytes_at(panel().offset_table);
@@ -894,6 +891,10 @@ void shift_entries_behind(const FieldPut& job, std::uint32_t length) {
 void list_new_entry(const FieldPut& job) {
   OccurrenceRunState& run = caches().run;
   if (!run.behind_known) return;
+  if (job.number < 1 || kTableEntry * static_cast<std::uint32_t>(job.number) > panel().offset_table_size) {
+    settle_entries_behind();
+    return;
+  }
   const auto index = static_cast<std::uint32_t>(job.number - 1);
   run.entries_behind.insert(run.entries_behind.begin() + static_cast<std::ptrdiff_t>(run.behind_settled), index);
   ++run.behind_settled;
