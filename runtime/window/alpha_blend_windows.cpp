@@ -16,7 +16,7 @@ AlphaBlendFn alpha_blend_entry() {
   ThemeState& state = window_layer_state().themes;
   if (!state.blend_library_sought) {
     state.blend_library_sought = true;
-    if (HMODULE library = static_cast<HMODULE>(load_system_library("msimg32.dll")); library != nullptr) {
+    if (HMODULE library = static_cast<HMODULE>(load_system_folder_library("msimg32.dll")); library != nullptr) {
       state.alpha_blend = reinterpret_cast<std::uintptr_t>(GetProcAddress(library, "AlphaBlend"));
     }
   }

@@ -22,7 +22,7 @@ Function entry(const char* name) {
   ThemeState& state = window_layer_state().themes;
   if (!state.theme_library_sought) {
     state.theme_library_sought = true;
-    state.theme_library = reinterpret_cast<std::uintptr_t>(load_system_library("uxtheme.dll"));
+    state.theme_library = reinterpret_cast<std::uintptr_t>(load_system_folder_library("uxtheme.dll"));
   }
   if (state.theme_library == 0) return nullptr;
   return reinterpret_cast<Function>(

@@ -261,6 +261,19 @@ TEST(AlphaBlend, AStretchedSourceCoversTheWholeTarget) {
   }
 }
 
+TEST(AlphaBlend, WithoutTheBlendingLibraryNothingIsDrawn) {
+  const ThemeState saved = window_layer_state().themes;
+  window_layer_state().themes.blend_library_sought = true;
+  window_layer_state().themes.alpha_blend = 0;
+  Dib source(2, 2), target(2, 2);
+  source.fill(argb(255, 255, 0, 0));
+  target.fill(argb(0, 0, 0, 255));
+  EXPECT_EQ(alpha_blend(target.dc, 0, 0, 2, 2, source.dc, 0, 0, 2, 2), 1);
+  GdiFlush();
+  EXPECT_EQ(target.at(1, 1) & 0xFFFFFF, 0x0000FFu);
+  window_layer_state().themes = saved;
+}
+
 // A disc whose alpha falls from the centre, premultiplied, over a chequered ground: to look at.
 TEST(AlphaBlend, ASoftDiscOverAChequerboard) {
   const int size = 64;
@@ -327,6 +340,22 @@ TEST_F(SystemThemes, GlyphsAndButtonsAreThemedOnlyOnAThemedDesktop) {
   COLORREF colour = RGB(1, 2, 3);
   theme_services(nullptr, nullptr, 0, 0, 0, 0, 2, reinterpret_cast<std::intptr_t>(&colour));
   EXPECT_EQ(colour != RGB(1, 2, 3), themed);
+}
+
+TEST_F(SystemThemes, WithoutTheThemeLibraryNothingIsThemed) {
+  window_layer_state().themes.theme_library_sought = true;  // and not found
+  EXPECT_EQ(theme_services(nullptr, nullptr, 0, 0, 0, 0, 7, 0), 0);
+  EXPECT_EQ(window_layer_state().themes.themes_active, 'n');
+  Dib picture(20, 20);
+  picture.fill(argb(0, 255, 255, 255));
+  for (const int operation : {0, 1, 5, 6, 3}) {
+    EXPECT_EQ(theme_services(nullptr, picture.dc, 2, 2, 16, 16, operation, 1), 0) << operation;
+  }
+  GdiFlush();
+  for (int i = 0; i < 20 * 20; ++i) ASSERT_EQ(picture.bits[i] & 0xFFFFFF, 0xFFFFFFu) << i;
+  COLORREF colour = RGB(1, 2, 3);
+  theme_services(nullptr, nullptr, 0, 0, 0, 0, 2, reinterpret_cast<std::intptr_t>(&colour));
+  EXPECT_EQ(colour, RGB(1, 2, 3));
 }
 
 // The themed parts side by side, to look at: hot and pressed toolbar buttons, radio buttons
