@@ -433,6 +433,32 @@ TEST_F(SystemThemes, VisualStylesNeedTheManifestResource) {
   ReleaseActCtx(reinterpret_cast<HANDLE>(context));
 }
 
+// A check box of the common controls that the visual styles bring, drawn into a picture.
+std::vector<std::uint32_t> drawn_control(HWND control, Dib& picture, const std::string& shot) {
+  picture.fill(argb(0, 255, 0, 255));
+  SendMessageA(control, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(picture.dc), PRF_CLIENT | PRF_ERASEBKGND);
+  GdiFlush();
+  picture.save(shot, 4);
+  return std::vector<std::uint32_t>(picture.bits, picture.bits + picture.width * picture.height);
+}
+
+TEST_F(SystemThemes, AControlWithItsThemeOffIsDrawnPlain) {
+  if (!desktop_themed()) GTEST_SKIP() << "the desktop has no theme";
+  ASSERT_TRUE(activate_visual_styles(test::this_program_path().c_str(), "vk3manif"));
+  HWND control = CreateWindowA("BUTTON", "Themed", WS_POPUP | BS_AUTOCHECKBOX, 0, 0, 90, 24, nullptr, nullptr,
+                               GetModuleHandleA(nullptr), nullptr);
+  ASSERT_NE(control, nullptr);
+  SendMessageA(control, BM_SETCHECK, BST_CHECKED, 0);
+  Dib picture(90, 24);
+  const std::vector<std::uint32_t> themed = drawn_control(control, picture, "check_box_themed");
+  theme_services(control, nullptr, 0, 0, 0, 0, 3, 0);
+  const std::vector<std::uint32_t> plain = drawn_control(control, picture, "check_box_theme_off");
+  EXPECT_NE(themed, plain);
+  DestroyWindow(control);
+  DeactivateActCtx(0, window_layer_state().themes.activation_cookie);
+  ReleaseActCtx(reinterpret_cast<HANDLE>(window_layer_state().themes.activation_context));
+}
+
 WDX_CHILD_SCENARIO(visual_styles_option) {
   load_runtime_options();
   std::printf("styles %d\n", visual_styles_on());
