@@ -48,6 +48,8 @@ void end_runtime_run() {
   StyleSheetState style_sheet = std::move(state.window.style_sheet);
   // The slots and the design screen are the process's: fonts and windows were made by them.
   const CellMetricsState cell_metrics = state.window.cell_metrics;
+  // The window system's theme answer and the activated visual styles do not change with a run.
+  const ThemeState themes = state.window.themes;
 
   state.api = ApiState{};
   state.config = ConfigState{};
@@ -64,6 +66,7 @@ void end_runtime_run() {
   state.window.fatal_exit_running = fatal_exit_running;
   state.window.style_sheet = std::move(style_sheet);
   state.window.cell_metrics = cell_metrics;
+  state.window.themes = themes;
   state.files.lock_retry_interval_ms = lock_retry_interval_ms;
 }
 
@@ -78,6 +81,7 @@ void reset_runtime_state() {
   state.window.fatal_exit_running = false;
   state.window.style_sheet = StyleSheetState{};
   state.window.cell_metrics = CellMetricsState{};
+  state.window.themes = ThemeState{};
   state.files.lock_retry_interval_ms = kLockRetryIntervalMs;
 }
 

@@ -5,7 +5,6 @@
 
 #include "runtime/common/request_handlers.h"
 #include "runtime/config/trace_window_names.h"
-#include "runtime/config/visual_styles.h"
 #include "runtime/model/file_request.h"
 #include "runtime/model/font_fitting.h"
 #include "runtime/model/item_display.h"
@@ -127,12 +126,6 @@ class WindowTraceNames final : public TraceWindowNames {
   void event_panel_name(char* name8) override { std::memset(name8, ' ', 8); }
 };
 
-// No themes yet: the visual styles stay off.
-class PendingVisualStyles final : public VisualStyles {
- public:
-  bool switch_on() override { return false; }
-};
-
 }  // namespace
 
 void install_pending_window_parts() {
@@ -142,14 +135,12 @@ void install_pending_window_parts() {
   static PendingFontFitting fonts;
   static PendingFileRequests file_requests;
   static WindowTraceNames trace_names;
-  static PendingVisualStyles visual_styles;
   install<PanelWindows>(panel_windows);
   install<WindowView>(view);
   install<ItemDisplay>(items);
   install<FontFitting>(fonts);
   install<FileRequests>(file_requests);
   install<TraceWindowNames>(trace_names);
-  install<VisualStyles>(visual_styles);
 }
 
 // What the window procedures and the converse wait ask of the converse engine, key translation

@@ -15,5 +15,7 @@ std::vector<std::string> system_library_candidates(const std::string& system_fol
 
 // The library (an HMODULE), or null when neither folder holds it.
 void* load_system_library(const char* name);
+// A library of the window system itself (an HMODULE), from the system folder only.
+void* load_system_folder_library(const char* name);
 
 }  // namespace wdx

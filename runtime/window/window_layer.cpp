@@ -3,6 +3,9 @@
 #include "runtime/memory/memory_blocks.h"
 #include "runtime/window/mouse_cursor.h"
 #include "runtime/window/panel_thread_handoff.h"
+#if defined(_WIN32)
+#include "runtime/window/visual_themes.h"
+#endif
 #include "runtime/window/window_layer_parts.h"
 
 namespace wdx {
@@ -16,6 +19,7 @@ void install_window_layer() {
   install_panel_windows();
   install_item_windows();
   install_status_line();
+  install_visual_styles();
 #endif
   install_panel_thread_handoff();
 }

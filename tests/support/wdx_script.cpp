@@ -73,6 +73,11 @@ int run_wdx_script(const std::vector<std::string>& commands) {
       const int result = call_wdxd(147, block);
       print("get " + std::to_string(result) + " [" + std::string(reinterpret_cast<char*>(block.data() + 4), room) +
             "]");
+    } else if (verb == "styles") {
+      HANDLE context = nullptr;
+      const bool active = GetCurrentActCtx(&context) && context != nullptr;
+      if (context != nullptr) ReleaseActCtx(context);
+      print(std::string("styles ") + (active ? "1" : "0"));
     } else {
       print("unknown command " + command);
       return 97;

@@ -7,6 +7,7 @@
 //   get:<area>:<room>        get-configuration-value into an area of <room> bytes
 //   trace:<text>             write-trace (escapes as for config)
 //   watch:yes|no|ok          answer every message box with that button, printing each
+//   styles                   whether this thread has visual styles activated
 #pragma once
 
 #include <string>

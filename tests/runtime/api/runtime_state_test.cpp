@@ -41,11 +41,12 @@ const std::vector<StateCheck>& run_states() {
       {"config.configuration", [](const RuntimeState& s) { return is_fresh(s.config.configuration); }},
       {"config.trace", [](const RuntimeState& s) { return is_fresh(s.config.trace); }},
       {"window.file_request", [](const RuntimeState& s) { return is_fresh(s.window.file_request); }},
-      {"window without its style sheet and cell metrics",
+      {"window without its style sheet, cell metrics and themes",
        [](const RuntimeState& s) {
          WindowLayerState expected;
          expected.style_sheet = s.window.style_sheet;
          expected.cell_metrics = s.window.cell_metrics;
+         expected.themes = s.window.themes;
          return s.window == expected;
        }},
       {"model.context", [](const RuntimeState& s) { return is_fresh(s.model.context); }},
@@ -85,6 +86,7 @@ struct ProcessState {
   std::uint16_t fill_count = 0;
   StyleSheetState style_sheet;
   CellMetricsState cell_metrics;
+  ThemeState themes;
   bool operator==(const ProcessState&) const = default;
 };
 
@@ -92,7 +94,7 @@ ProcessState process_state() {
   const RuntimeState s = runtime_state();
   return {s.config.product, s.config.options, s.panelfile.library.no_lock_option,
           s.panelfile.library.search_others_option, s.memory.blocks.fill_count, s.window.style_sheet,
-          s.window.cell_metrics};
+          s.window.cell_metrics, s.window.themes};
 }
 
 bool no_file_open() {
@@ -183,6 +185,7 @@ class RuntimeStateTest : public ::testing::Test {
     s.model.context.justification = 'r';
     s.window.cell_metrics.design.design_width = -1;
     s.window.cell_metrics.design.design_height = -1;
+    s.window.themes.themes_active = 'y';
   }
 
   test::LibraryDirectory folder_;

@@ -71,5 +71,22 @@ TEST(Options, AreFoundByTheRulesOfTheConfiguration) {
   }
 }
 
+// "?VST" activates the manifest that the runtime library carries, when open-window reads the
+// display options.
+TEST(Options, VisualStylesComeFromTheRuntimesOwnManifest) {
+  for (const bool on : {false, true}) {
+    TempDir folder;
+    ChildOptions options;
+    options.args = {"call:0", "styles"};
+    options.working_directory = folder.path();
+    options.unset_environment = {"WDXCFG", "WDXVST"};
+    options.set_environment["WDXDBG"] = "0";
+    if (on) options.set_environment["WDXVST"] = "1";
+    const ChildResult run = run_child("script", options);
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.output.find(on ? "styles 1\n" : "styles 0\n"), std::string::npos) << on << "\n" << run.output;
+  }
+}
+
 }  // namespace
 }  // namespace wdx::test
