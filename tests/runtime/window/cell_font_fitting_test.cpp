@@ -19,6 +19,7 @@
 #include "runtime/model/font_sizing.h"
 #include "runtime/model/fonts_colours.h"
 #include "runtime/window/cell_font_fitting.h"
+#include "runtime/window/window_layer_state.h"
 #include "runtime/window/gdi_objects.h"
 #include "tests/runtime/model/model_test_support.h"
 
@@ -147,14 +148,18 @@ class ScriptedDevice final : public FontDevice {
   GdiHandle selected_ = 0;
 };
 
+// The window layer's fitting on the scripted device; the design screen is the window layer's.
 class ScriptedFitting final : public FontFitting {
  public:
-  FontDesignScreen design;
-  FontDesignScreen font_design_screen() override { return design; }
+  FontDesignScreen font_design_screen() override { return installed_fitting_.font_design_screen(); }
+  int exchange_design_width(std::int32_t* width) override { return installed_fitting_.exchange_design_width(width); }
   int fit_font_to_cell(int mode, const char* face, std::int16_t* x_width) override {
     ScriptedDevice device;
     return fit_font_on_device(device, mode, face, x_width);
   }
+
+ private:
+  WindowFontFitting installed_fitting_;
 };
 
 struct RecordSpec {
@@ -185,6 +190,8 @@ class CellFontFittingTest : public test::FreshRuntime {
   }
   void TearDown() override {
     release_all_fonts();
+    window_layer_state().cell_metrics = CellMetricsState{};
+    config_state().options = OptionCacheState{};
     installed<FontFitting>() = saved_;
     configure("");
     test::FreshRuntime::TearDown();
@@ -215,6 +222,7 @@ TEST_F(CellFontFittingTest, EachFaceEndsAtTheFaceAndSizeItsRulesGive) {
     RecordSpec record;
     const char* face;
     std::int32_t height, width;  // as asked of the system
+    std::string options = "";
   } cases[] = {
       {"a face that fits is kept as made", {1, 8, 16, 0, "Exact"}, "Exact", 16, 8},
       {"a face too tall is made lower until it fits", {1, 8, 16, 0, "Tall"}, "Tall", 13, 8},
@@ -222,8 +230,10 @@ TEST_F(CellFontFittingTest, EachFaceEndsAtTheFaceAndSizeItsRulesGive) {
       {"a fixed face too wide gives way to the fixed fallback", {1, 8, 16, 'f', "WideFixed"}, "Courier New", 16, 8},
       {"a face the system lacks gives way at once", {1, 8, 16, 0, "Missing"}, "Arial", 16, 8},
       {"a record of width 0 is made once and not fitted", {1, 0, 16, 0, "Tall"}, "Tall", 16, 0},
+      {"?FON switch 0 fits by height in the fallback faces", {1, 8, 16, 0, "Tall"}, "Arial", 16, 0, "FON=1"},
   };
   for (const Case& c : cases) {
+    configure(c.options);
     const std::size_t before = live_gdi_font_count();
     auto record = font_record(c.record);
     ASSERT_EQ(create_font_from_record(record.data()), 0) << c.what;
@@ -270,8 +280,16 @@ TEST_F(CellFontFittingTest, TheSampleOfStyleLettersIsFittedAndSpreadOverTheCell)
   EXPECT_STREQ(letters, "abcdeghknopqsuxyz");
 }
 
+void scale_twice_by_design() {
+  DesignScreen& design = window_layer_state().cell_metrics.design;
+  design.design_width = 800;
+  design.design_height = 600;
+  design.screen_width = 1600;
+  design.screen_height = 1200;
+}
+
 TEST_F(CellFontFittingTest, DesignScalingMakesTheFontAtTheScreenSizeAndKeepsTheDesignSizeInTheRecord) {
-  fitting_.design = {1600, 800, 1200, 600};
+  scale_twice_by_design();
   auto record = font_record({1, 8, 16, 0, "Exact"});
   ASSERT_EQ(create_font_from_record(record.data()), 0);
   EXPECT_EQ(made().height, 32);
@@ -284,6 +302,31 @@ TEST_F(CellFontFittingTest, DesignScalingMakesTheFontAtTheScreenSizeAndKeepsTheD
   EXPECT_EQ(made().height, 26);
   EXPECT_EQ(made().width, 10);
   EXPECT_STREQ(made().face, "Tahoma");
+  release_font(record.data());
+}
+
+TEST_F(CellFontFittingTest, WithSwitch5TheXOfTheScaledFontIsNoWiderThanTheUnscaledXScaled) {
+  // "x" is 8 wide in the unscaled 8 x 16, which allows 2 x 8 - 1 = 15 at twice the size.
+  scale_twice_by_design();
+  configure("FON=000001");
+  const std::size_t before = live_gdi_font_count();
+  auto record = font_record({1, 8, 16, 0, "Exact"});
+  ASSERT_EQ(create_font_from_record(record.data()), 0);
+  EXPECT_STREQ(made().face, "Exact");
+  EXPECT_EQ(made().height, 32);
+  EXPECT_EQ(made().width, 15);
+  EXPECT_EQ(font_record_word(record.data(), ff::Width::offset), 8);
+  EXPECT_EQ(live_gdi_font_count(), before + 1);
+  EXPECT_TRUE(design_scaling_on());
+  release_font(record.data());
+}
+
+TEST_F(CellFontFittingTest, TheCellWidthOptionSpreadsANarrowXOverTheCell) {
+  configure("OCW=10");
+  config_state().options.ocw.reset();
+  auto record = font_record({1, 8, 16, 'f', "Narrow"});
+  ASSERT_EQ(create_font_from_record(record.data()), 0);
+  EXPECT_EQ(font_record_word(record.data(), ff::ExtraSpacing::offset), 2000);
   release_font(record.data());
 }
 
