@@ -15,6 +15,7 @@
 #include "runtime/config/options.h"
 #include "runtime/config/product.h"
 #include "runtime/model/font_cache_state.h"
+#include "runtime/model/font_fitting.h"
 #include "runtime/model/font_item.h"
 #include "runtime/model/font_record.h"
 #include "runtime/model/fonts_colours.h"
@@ -137,6 +138,34 @@ TEST_F(FontFittingWindows, TheSampleLettersFitTheCellsOfTheirLetters) {
     EXPECT_LE(fitted.metrics.tmHeight, c.height) << c.face;
     ++id;
   }
+}
+
+TEST_F(FontFittingWindows, ControlFontsOfThe3DLookFitTheirCellsAndKeepTheirStockFonts) {
+  configure("U3D=1");
+  config_state().options.u3d.reset();
+  ASSERT_NE(get_3d_level(), 0);
+  struct Case {
+    std::int16_t id;
+    std::int32_t width, height;
+  } cases[] = {{0, 5, 13}, {-1, 8, 13}};
+  for (const Case& c : cases) {
+    ASSERT_EQ(apply_font(c.id), 0);
+    const GdiHandle font = current_font().handle;
+    const Measured fitted = measure(font, "");
+    EXPECT_LE(fitted.metrics.tmHeight, c.height) << c.id;
+    EXPECT_LE(fitted.metrics.tmAveCharWidth, c.width) << c.id;
+    // Records keep the 8 x 16 cell; the font is reused.
+    EXPECT_EQ(font_record_word(current_font().record, ff::Width::offset), 8) << c.id;
+    EXPECT_EQ(font_record_word(current_font().record, ff::Height::offset), 16) << c.id;
+    ASSERT_EQ(apply_font(c.id), 0);
+    EXPECT_EQ(current_font().handle, font) << c.id;
+    FontRequest made;
+    const bool created = describe_gdi_font(font, made);
+    EXPECT_EQ(record_holds_stock_font(current_font().record), !created) << c.id;
+    release_all_fonts();
+    EXPECT_EQ(GetObjectType(object_of(font)), created ? 0u : static_cast<DWORD>(OBJ_FONT)) << c.id;
+  }
+  config_state().options.u3d.reset();
 }
 
 TEST_F(FontFittingWindows, AFaceTheSystemLacksGivesWayToTheFallbackOfItsPitch) {
