@@ -20,6 +20,8 @@
 #include "runtime/model/font_record.h"
 #include "runtime/model/fonts_colours.h"
 #include "runtime/window/gdi_objects.h"
+#include "runtime/window/shared_dc.h"
+#include "runtime/window/window_layer_state.h"
 #include "tests/runtime/model/model_test_support.h"
 
 namespace wdx {
@@ -29,7 +31,7 @@ namespace ff = font_fixed;
 namespace fs = font_style;
 using test::dispatch;
 
-constexpr std::int16_t kTerminate = 16, kPutFont = 30;
+constexpr std::int16_t kOpenWindow = 0, kTerminate = 16, kPutFont = 30;
 
 HGDIOBJ object_of(GdiHandle handle) { return reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(handle)); }
 
@@ -120,6 +122,33 @@ TEST_F(FontFittingWindows, AFittedFontFitsItsCell) {
     EXPECT_LE(fitted.metrics.tmAveCharWidth, c.width) << c.face << " " << c.width << "x" << c.height;
     ++id;
   }
+}
+
+TEST_F(FontFittingWindows, WithAPanelWindowTheFontIsFittedInItsDeviceContextAndItIsGivenBack) {
+  test::WindowSpec spec;
+  spec.name = "fontwin";
+  spec.columns = 40;
+  spec.rows = 5;
+  spec.show = 'x';
+  spec.title = "Fonts";
+  std::vector<std::uint8_t> block = test::window_block(spec);
+  ASSERT_EQ(dispatch(kOpenWindow, block), 0);
+  ASSERT_NE(window_layer_state().panel_windows.panel_window, nullptr);
+  put_font(4, 6, 14, "v    ", "Arial");
+  ASSERT_EQ(apply_font(4), 0);
+  const Measured fitted = measure(current_font().handle, "");
+  EXPECT_LE(fitted.metrics.tmHeight, 14);
+  EXPECT_LE(fitted.metrics.tmAveCharWidth, 6);
+  EXPECT_EQ(shared_window_dc(), nullptr);
+  // A shared device context held by the drawing is used and kept, with its font put back.
+  ASSERT_EQ(acquire_window_dc(), 1);
+  HDC dc = static_cast<HDC>(shared_window_dc());
+  HGDIOBJ font_before = GetCurrentObject(dc, OBJ_FONT);
+  put_font(5, 7, 15, "v    ", "Tahoma");
+  ASSERT_EQ(apply_font(5), 0);
+  EXPECT_EQ(shared_window_dc(), dc);
+  EXPECT_EQ(GetCurrentObject(dc, OBJ_FONT), font_before);
+  release_window_dc(1);
 }
 
 TEST_F(FontFittingWindows, TheSampleLettersFitTheCellsOfTheirLetters) {
