@@ -167,6 +167,7 @@ struct RecordSpec {
   std::int16_t width = 8, height = 16;
   char pitch = 0;
   std::string face;
+  std::uint8_t character_set = 0;
 };
 
 std::array<std::uint8_t, kControlRecordSize> font_record(const RecordSpec& spec) {
@@ -176,6 +177,7 @@ std::array<std::uint8_t, kControlRecordSize> font_record(const RecordSpec& spec)
   set_font_record_word(record.data(), ff::Width::offset, spec.width);
   set_font_record_word(record.data(), ff::Height::offset, spec.height);
   set_font_record_style(record.data(), fs::Pitch::offset, static_cast<std::uint8_t>(spec.pitch));
+  set_font_record_style(record.data(), fs::CharacterSet::offset, spec.character_set);
   std::memcpy(record.data() + font_record_parts(record.data()).face, spec.face.data(), spec.face.size());
   return record;
 }
@@ -223,6 +225,7 @@ TEST_F(CellFontFittingTest, EachFaceEndsAtTheFaceAndSizeItsRulesGive) {
     const char* face;
     std::int32_t height, width;  // as asked of the system
     std::string options = "";
+    bool fits = true;  // false: the fitting stopped at the least width
   } cases[] = {
       {"a face that fits is kept as made", {1, 8, 16, 0, "Exact"}, "Exact", 16, 8},
       {"a face too tall is made lower until it fits", {1, 8, 16, 0, "Tall"}, "Tall", 13, 8},
@@ -231,6 +234,7 @@ TEST_F(CellFontFittingTest, EachFaceEndsAtTheFaceAndSizeItsRulesGive) {
       {"a face the system lacks gives way at once", {1, 8, 16, 0, "Missing"}, "Arial", 16, 8},
       {"a record of width 0 is made once and not fitted", {1, 0, 16, 0, "Tall"}, "Tall", 16, 0},
       {"?FON switch 0 fits by height in the fallback faces", {1, 8, 16, 0, "Tall"}, "Arial", 16, 0, "FON=1"},
+      {"a record with a character set keeps its own face", {1, 8, 16, 0, "Wide", 2}, "Wide", 16, 1, "", false},
   };
   for (const Case& c : cases) {
     configure(c.options);
@@ -244,7 +248,7 @@ TEST_F(CellFontFittingTest, EachFaceEndsAtTheFaceAndSizeItsRulesGive) {
     EXPECT_EQ(record_font_handle(record.data()), current_font().handle) << c.what;
     // Every font tried on the way was deleted: only the one kept lives.
     EXPECT_EQ(live_gdi_font_count(), before + 1) << c.what;
-    if (c.record.width != 0) {
+    if (c.record.width != 0 && c.fits) {
       const FontTextMetrics fitted = scripted_metrics(request);
       EXPECT_LE(fitted.height, c.record.height) << c.what;
       EXPECT_LE(fitted.average_width, c.record.width) << c.what;
@@ -274,6 +278,16 @@ TEST_F(CellFontFittingTest, TheSampleOfStyleLettersIsFittedAndSpreadOverTheCell)
     EXPECT_EQ(font_record_word(record.data(), ff::ExtraSpacing::offset), 1000) << c.what;
     release_font(record.data());
   }
+  // A sample narrower than its cell by a letter's pixel or more is made lower, down to twice
+  // the cell's width: "Narrow" at 4 is 2 a letter, 8 of the 16 the four letters may take.
+  configure("FON=0000001;STR=abcd");
+  auto low = font_record({3, 4, 16, 'f', "Narrow"});
+  ASSERT_EQ(create_font_from_record(low.data()), 0);
+  EXPECT_EQ(made().height, 8);
+  EXPECT_EQ(made().width, 4);
+  EXPECT_EQ(font_record_word(low.data(), ff::ExtraSpacing::offset), 2000);
+  release_font(low.data());
+
   const char* letters = nullptr;
   configure("");
   style_letters(&letters);
