@@ -197,7 +197,8 @@ int style_letters(const char** letters) {
   if (!state.style_read) {
     state.style_read = true;
     const char* value = get_option("?STR");
-    const char* chosen = value ? value : kDefaultStyleLetters;
+    // The fitting divides by the number of letters: an empty value counts as none.
+    const char* chosen = value != nullptr && value[0] != 0 ? value : kDefaultStyleLetters;
     const std::size_t length = std::min(std::strlen(chosen), kSwitchCount);
     std::memcpy(state.style, chosen, length);
     state.style[length] = 0;

@@ -9,6 +9,8 @@
 #include "runtime/model/font_cache_state.h"
 #include "runtime/model/font_fitting.h"
 #include "runtime/model/font_item.h"
+#include "runtime/model/font_record.h"
+#include "runtime/model/font_sizing.h"
 #include "runtime/model/fonts_colours.h"
 #include "runtime/model/graphics_objects.h"
 #include "runtime/model/model_state.h"
@@ -27,57 +29,14 @@ namespace fd = font_descriptor;
 
 enum ControlRecord { kThreeDProportional, kPlainProportional, kThreeDFixed, kPlainFixed, kPassword };
 
+constexpr int kTallControlSwitch = 0;  // ?FON: control fonts of 8 x 16 in the 3D look too
+constexpr int kUnscaledXSwitch = 5;    // ?FON: "x" of a scaled font no wider than in the unscaled one
+constexpr char kPasswordFace[] = "Tahoma";
+
 FontCacheState& state() { return model_state().font_cache; }
 
-// Lays out an empty font record with an 8-byte header and the given section lengths.
-void lay_out_record(std::uint8_t* record, std::size_t size, std::uint16_t fixed, std::uint16_t style, std::uint16_t face) {
-  std::memset(record, 0, size);
-  const std::uint16_t length = static_cast<std::uint16_t>(2 + fi::kHeaderLength + fixed + style + face);
-  fi::RecordLength::put(record, length);
-  fi::HeaderLength::put(record, fi::kHeaderLength);
-  fi::FixedLength::put(record, fixed);
-  fi::StyleLength::put(record, style);
-  fi::FaceLength::put(record, face);
-}
-
-// Where a record's sections lie (offsets from the record), the lengths cut so that nothing
-// is read past the record.
-struct FontRecordParts {
-  std::uint32_t fixed = 0, style = 0, face = 0;
-  std::uint32_t fixed_length = 0, style_length = 0, face_length = 0;
-};
-
-FontRecordParts font_record_parts(const std::uint8_t* record) {
-  FontRecordParts parts;
-  const RecordSections at = record_sections(record);
-  const std::uint32_t length = SectionedRecord::RecordLength::get(record);
-  const auto fit = [&](std::uint32_t offset, std::uint32_t wanted) {
-    return offset >= length ? 0 : std::min(wanted, length - offset);
-  };
-  parts.fixed = at.section1;
-  parts.fixed_length = fit(at.section1, at.length1);
-  parts.style = at.section2;
-  parts.style_length = fit(at.section2, at.length2);
-  parts.face = at.section3;
-  parts.face_length = fit(at.section3, at.length3);
-  return parts;
-}
-
-std::int16_t fixed_word(const std::uint8_t* record, std::size_t offset) {
-  const FontRecordParts parts = font_record_parts(record);
-  return offset + 2 <= parts.fixed_length ? get_i16le(record + parts.fixed + offset) : 0;
-}
-std::uint8_t style_byte(const std::uint8_t* record, std::size_t offset) {
-  const FontRecordParts parts = font_record_parts(record);
-  return offset < parts.style_length ? record[parts.style + offset] : 0;
-}
-
-void store_record_font_handle(std::uint8_t* record, GdiHandle handle) {
-  const FontRecordParts parts = font_record_parts(record);
-  std::uint8_t* fixed = record + parts.fixed;
-  if (parts.fixed_length >= ff::HandleLow::end) ff::HandleLow::put(fixed, static_cast<std::uint32_t>(handle));
-  if (parts.fixed_length >= ff::HandleHigh::end) ff::HandleHigh::put(fixed, static_cast<std::uint32_t>(handle >> 32));
-}
+std::int16_t fixed_word(const std::uint8_t* record, std::size_t offset) { return font_record_word(record, offset); }
+std::uint8_t style_byte(const std::uint8_t* record, std::size_t offset) { return font_record_style(record, offset); }
 
 void make_current(std::uint8_t* record) {
   state().current.record = record;
@@ -121,30 +80,59 @@ GdiHandle record_font_handle(const std::uint8_t* record) {
 }
 
 int create_font_from_record(std::uint8_t* record) {
-  const FontRecordParts parts = font_record_parts(record);
   const std::int16_t width = fixed_word(record, ff::Width::offset);
+  const std::int16_t height = fixed_word(record, ff::Height::offset);
   FontRequest request;
-  request.height = fixed_word(record, ff::Height::offset);
   request.weight = style_byte(record, fs::Bold::offset) == fs::kBold ? 700 : 400;
   request.pitch = style_byte(record, fs::Pitch::offset) == fs::kFixedPitch ? 1 : 2;
-  const int face = trimmed_length(reinterpret_cast<const char*>(record + parts.face),
-                                  static_cast<int>(std::min<std::uint32_t>(parts.face_length, kFontFaceMax)));
-  if (face > 0) {
-    std::memcpy(request.face, record + parts.face, static_cast<std::size_t>(face));
+  const bool has_face = font_record_face(record, request.face) > 0;
+  if (has_face) {
     const std::uint8_t set = style_byte(record, fs::CharacterSet::offset);
     request.character_set = set != 0 ? set : 1;
   }
   const int bump = width != 0 && (font_switch_on(1) || font_switch_on(6)) ? 1 : 0;
-  request.width = width + bump;
-  request.escapement = parts.fixed_length >= ff::Escapement::end ? fixed_word(record, ff::Escapement::offset) * 10 : 0;
   // Style letters are 'y' for on: blocks from programs come blank padded.
   request.italic = style_byte(record, fs::Italic::offset) == fs::kYes;
   request.underline = style_byte(record, fs::Underline::offset) == fs::kYes;
   request.strike_out = style_byte(record, fs::StrikeOut::offset) == fs::kYes;
+  const char* face = has_face ? request.face : nullptr;
+  state().current.record = record;
+
+  const FontDesignScreen design = font_design_screen();
+  std::int16_t x_width = width;
+  bool x_measured = false;
+  if (design.on()) {
+    if (font_switch_on(kUnscaledXSwitch)) {
+      // The width "x" takes in the unscaled font bounds it in the scaled one.
+      FontRequest unscaled = request;
+      unscaled.height = height;
+      unscaled.width = width + bump;
+      state().current.handle = create_gdi_font(unscaled);
+      std::int32_t design_width = 0;
+      font_fitting().exchange_design_width(&design_width);
+      fit_font_to_cell(0, face, &x_width);
+      font_fitting().exchange_design_width(&design_width);
+      // The fitting deleted the unscaled font unless it made none.
+      if (state().current.handle != 0) delete_gdi_font(state().current.handle);
+      x_width = static_cast<std::int16_t>(design_x_width(design, x_width));
+      x_measured = true;
+    }
+    set_font_record_word(record, ff::Width::offset,
+                         static_cast<std::int16_t>(design_font_width(design, width, option_ocw())));
+    set_font_record_word(record, ff::Height::offset, static_cast<std::int16_t>(design_font_y(design, height)));
+  }
+  request.height = fixed_word(record, ff::Height::offset);
+  request.width = fixed_word(record, ff::Width::offset) + bump;
+  request.escapement = font_escapement(record);
   state().current.record = record;
   state().current.handle = create_gdi_font(request);
-  if (width != 0) fit_font_to_cell(0, face > 0 ? request.face : nullptr, nullptr);
+  if (request.width - bump != 0) fit_font_to_cell(0, face, x_measured ? &x_width : nullptr);
   store_record_font_handle(record, state().current.handle);
+  if (design.on()) {
+    // Records keep design units.
+    set_font_record_word(record, ff::Width::offset, width);
+    set_font_record_word(record, ff::Height::offset, height);
+  }
   return 0;
 }
 
@@ -156,7 +144,7 @@ int release_font(const std::uint8_t* record) {
 int choose_control_font(char kind) {
   const bool fixed = kind == 'f';
   const bool three_d = window_system_major_version() >= 4 && get_3d_level() != 0;
-  const bool tall = font_switch_on(0);
+  const bool tall = font_switch_on(kTallControlSwitch);
   int which = 0;
   std::int16_t width = 8, height = 16;
   StockFont stock = StockFont::system;
@@ -183,18 +171,40 @@ int choose_control_font(char kind) {
     return 0;
   }
   state().current.handle = stock_gdi_font(stock);
-  lay_out_record(record, kControlRecordSize, fi::kFixedLength, fi::kStyleLength, 1);
+  lay_out_font_record(record, kControlRecordSize, fi::kFixedLength, fi::kStyleLength, kStockFaceLength);
   const FontRecordParts parts = font_record_parts(record);
   std::uint8_t* words = record + parts.fixed;
   fs::Pitch::put(record + parts.style, static_cast<std::uint8_t>(kind));
   if (fixed) ff::Id::put(words, -1);
-  ff::Width::put(words, width);
-  ff::Height::put(words, height);
+  const FontDesignScreen design = font_design_screen();
+  ff::Width::put(words, static_cast<std::int16_t>(design_font_x(design, width)));
+  ff::Height::put(words, static_cast<std::int16_t>(design_font_y(design, height)));
   state().current.record = record;
   fit_font_to_cell(1, nullptr, nullptr);
   store_record_font_handle(record, state().current.handle);
   ff::Width::put(words, 8);
   ff::Height::put(words, 16);
+  return 0;
+}
+
+int select_password_font() {
+  std::uint8_t* record = state().control[kPassword].data();
+  if (!record_is_empty(record)) {
+    make_current(record);
+    return 0;
+  }
+  lay_out_font_record(record, kControlRecordSize, fi::kFixedLength, fi::kStyleLength, kCreatedFaceLength);
+  const FontDesignScreen design = font_design_screen();
+  set_font_record_word(record, ff::Width::offset, static_cast<std::int16_t>(design_font_x(design, 5)));
+  set_font_record_word(record, ff::Height::offset, static_cast<std::int16_t>(design_font_y(design, 13)));
+  FontRequest request;
+  request.height = fixed_word(record, ff::Height::offset);
+  request.width = fixed_word(record, ff::Width::offset);
+  request.character_set = 1;
+  std::memcpy(request.face, kPasswordFace, sizeof kPasswordFace);
+  state().current.record = record;
+  state().current.handle = create_gdi_font(request);
+  store_record_font_handle(record, state().current.handle);
   return 0;
 }
 
@@ -249,7 +259,7 @@ int get_font_handle(const std::uint8_t* descriptor) {
     *entry = DescriptorEntry{};
   }
   std::uint8_t* item = cache.descriptor_item.data();
-  lay_out_record(item, kDescriptorItemSize, fi::kFixedLength, fi::kStyleLength, kDescriptorFaceLength);
+  lay_out_font_record(item, kDescriptorItemSize, fi::kFixedLength, fi::kStyleLength, kDescriptorFaceLength);
   const FontRecordParts parts = font_record_parts(item);
   std::uint8_t* words = item + parts.fixed;
   std::uint8_t* style = item + parts.style;
@@ -286,7 +296,7 @@ int release_all_fonts() {
   }
   for (auto& record : cache.control) {
     if (record_is_empty(record.data())) continue;
-    if (fi::FaceLength::get(record.data()) != 1) release_font(record.data());
+    if (!record_holds_stock_font(record.data())) release_font(record.data());
     record.fill(0);
   }
   release_stock_font_records();

@@ -105,6 +105,10 @@ int get_font_handle(const std::uint8_t* descriptor);
 // building it on first use. 0.
 int choose_control_font(char kind);
 
+// Makes the password control-font record current (a created "Tahoma" of 5 x 13), building it
+// on first use. 0.
+int select_password_font();
+
 // The font handle stored in a font record (its two halves), 0 for none.
 GdiHandle record_font_handle(const std::uint8_t* record);
 // Creates the font of a font record, stores its handle in it and makes it current. 0.

@@ -6,7 +6,6 @@
 #include "runtime/common/request_handlers.h"
 #include "runtime/config/trace_window_names.h"
 #include "runtime/model/file_request.h"
-#include "runtime/model/font_fitting.h"
 #include "runtime/model/item_display.h"
 #include "runtime/model/panel_window.h"
 #include "runtime/model/window_pool.h"
@@ -105,14 +104,6 @@ class PendingItemDisplay final : public ItemDisplay {
   int tab_focus_state(int) override { return 0; }
 };
 
-// Font fitting: fonts keep the size they were created at and the special field fonts leave
-// the current font as it is.
-class PendingFontFitting final : public CellFontFitting {
- public:
-  int fit_font_to_cell(int, const char*, std::int16_t*) override { return 0; }
-  int select_field_font(std::int16_t) override { return 0; }
-};
-
 // The application's file-request callback is not called yet: no file is supplied.
 class PendingFileRequests final : public FileRequests {
  public:
@@ -132,13 +123,11 @@ void install_pending_window_parts() {
   static PendingPanelWindows panel_windows;
   static PendingWindowView view;
   static PendingItemDisplay items;
-  static PendingFontFitting fonts;
   static PendingFileRequests file_requests;
   static WindowTraceNames trace_names;
   install<PanelWindows>(panel_windows);
   install<WindowView>(view);
   install<ItemDisplay>(items);
-  install<FontFitting>(fonts);
   install<FileRequests>(file_requests);
   install<TraceWindowNames>(trace_names);
 }

@@ -1,6 +1,7 @@
 #include "runtime/window/window_layer.h"
 
 #include "runtime/memory/memory_blocks.h"
+#include "runtime/window/cell_font_fitting.h"
 #include "runtime/window/mouse_cursor.h"
 #include "runtime/window/panel_thread_handoff.h"
 #if defined(_WIN32)
@@ -12,6 +13,7 @@ namespace wdx {
 
 void install_window_layer() {
   install_pending_window_parts();
+  install_font_fitting();
   install_window_menu_bar();
   install_gdi_objects();
 #if defined(_WIN32)
