@@ -14,9 +14,11 @@
 
 #include "runtime/common/parameter_block.h"
 #include "runtime/common/request_handlers.h"
+#include "runtime/memory/memory_blocks.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/runtime_context.h"
+#include "runtime/model/window_pool.h"
 #include "runtime/window/panel_window_services.h"
 
 namespace wdx {
@@ -64,11 +66,20 @@ int release_covered_panels(const std::uint8_t* name) {
   const CellArea area = current_panel_area(false);
   std::vector<Name> covered;
   bool others = false;
-  Name walked{};
-  while (next_panel_of_window(walked.data()) == 1) {
+  // The blocks are walked, not the names: copy-panel can give two blocks of the window one
+  // name, and a walk from name to name would go round between them for ever.
+  const std::int16_t window_id = current_window_id();
+  for (std::uint8_t* block = next_block(nullptr); block != nullptr; block = next_block(block)) {
+    if (panel_block::BlockLength::get(block) < panel_block::kImageOffset || panel_block::Owner::get(block) != window_id ||
+        panel_block::State::get(block) == panel_block::kMenuState) {
+      continue;
+    }
+    Name walked;
+    panel_block::Name::get(block, walked.data());
     if (std::memcmp(walked.data(), name, kPanelNameSize) == 0) continue;
     others = true;
-    if (select_with_image(walked.data()) && lies_inside(current_panel_area(true), area)) covered.push_back(walked);
+    select_panel(block);
+    if (runtime_context().panel.has_image && lies_inside(current_panel_area(true), area)) covered.push_back(walked);
   }
   for (auto panel = covered.rbegin(); panel != covered.rend(); ++panel) {
     if (select_panel_by_name(panel->data()) != 0) continue;

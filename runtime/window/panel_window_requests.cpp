@@ -11,12 +11,15 @@
 
 #include "runtime/common/byte_layout.h"
 #include "runtime/common/request_handlers.h"
+#include "runtime/config/option_cache.h"
+#include "runtime/config/options.h"
 #include "runtime/memory/memory_blocks.h"
 #include "runtime/model/panel_display.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
+#include "runtime/window/converse_wait_state.h"
 #include "runtime/window/panel_thread_handoff.h"
 #include "runtime/window/panel_window_services.h"
 #include "runtime/window/window_layer_parts.h"
@@ -45,6 +48,15 @@ std::vector<Name> panels_of_window(std::int16_t id) {
 }
 
 PanelWindowState& state() { return window_layer_state().panel_windows; }
+
+constexpr std::int32_t kCustomEventKept = 255;  // the event value of a custom-control key that outlives a first display
+
+// ?IBM 4 and ?KBF "2" leave typed-ahead keys to the conversation.
+bool keys_kept_across_display() {
+  if ((charset_mode() & 4) != 0) return true;
+  const char* buffer = get_option("?KBF");
+  return buffer != nullptr && buffer[0] == '2';
+}
 
 }  // namespace
 
@@ -82,7 +94,15 @@ int show_panel() {
   if (shown_before == 0) reveal_panel_window();
   activate_window(current_window_id());
   op::DisplayState::put(runtime_context().window.options, 2);
-  update_panel_window(shown_before != 2);
+  const bool first_display = shown_before != 2;
+  update_panel_window(first_display);
+  // A key left from before the panel was first shown would end its first conversation at once.
+  if (first_display && !keys_kept_across_display()) {
+    ConverseWaitState& cells = converse_wait_state();
+    if (cells.key != converse_key::kCustomEvent || cells.event_value != kCustomEventKept) cells.key = 0;
+    cells.panel_switch = 0;
+    cells.next_field = 0;
+  }
   return 0;
 }
 

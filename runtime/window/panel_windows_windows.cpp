@@ -279,6 +279,9 @@ int OsPanelWindows::create_panel_window() {
   if (fx::TitleRows::get(window.fixed) != 0) set_panel_icon();
   // The trimming byte applies from the start, not only when set-window changes it.
   if (op::SystemMenuTrim::get(window.options) != 0) trim_system_menu(op::SystemMenuTrim::get(window.options));
+  // Menu halves copied in from another window's block name that window's menu; a record of
+  // owner -1 keeps its foreign owner there.
+  if (owner != -1) store_menu_halves(nullptr);
   if (fx::MenuRows::get(window.fixed) != 0 && current_menu_halves() == nullptr) create_window_menu();
   const std::uint8_t show = op::ShowMode::get(window.options);
   const bool stays_hidden = show == op::kHiddenShow || show == op::kPopupMenuShow || option_hid() != 0;

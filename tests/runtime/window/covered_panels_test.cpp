@@ -18,7 +18,7 @@ namespace {
 
 using test::dispatch;
 
-constexpr std::int16_t kOpenWindow = 0, kLoadPanel = 2, kNextRecordName = 56, kAddMemoryPanel = 128,
+constexpr std::int16_t kOpenWindow = 0, kLoadPanel = 2, kCopyPanel = 35, kNextRecordName = 56, kAddMemoryPanel = 128,
                        kReleaseCoveredPanels = 137;
 
 struct Placed {
@@ -157,6 +157,21 @@ TEST_F(CoveredPanels, ARecordWithoutAWindowIsNotInvalidatedAWindowGetsThePanelsR
   // Cells of 8 by 16: from row 2 and column 2, one pixel higher and taller.
   EXPECT_EQ(view_.rectangles, (std::vector<Invalidated>{{31, 16, 160, 161}}));
   EXPECT_EQ(loaded_panels(), (std::vector<std::string>{"COVER"}));
+}
+
+// copy-panel under a name the window holds already gives the window two blocks of one name.
+TEST_F(CoveredPanels, TwoPanelsOfOneNameInsideAreBothReleasedAndThePanelsBehindThemAreStillSeen) {
+  open_window('y');
+  load(kCover);
+  load({"INNER", 3, 3, 5, 2});
+  load({"OUTER", 20, 3, 5, 2});
+  std::vector<std::uint8_t> inner = test::name_block("INNER");
+  ASSERT_EQ(dispatch(kLoadPanel, inner), 0);  // INNER current again
+  ASSERT_EQ(dispatch(kCopyPanel, inner), 0);  // a second block named INNER, behind OUTER
+  load({"LAST", 4, 4, 2, 2});
+  ASSERT_EQ(release_covered("COVER"), 0);
+  EXPECT_EQ(loaded_panels(), (std::vector<std::string>{"COVER", "OUTER"}));
+  EXPECT_EQ(current_panel(), "COVER");
 }
 
 TEST_F(CoveredPanels, APanelThatDoesNotLoadAnswersOne) {

@@ -15,6 +15,7 @@
 #include "runtime/common/request_handlers.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
+#include "runtime/window/converse_wait_state.h"
 #include "runtime/window/panel_window_frames.h"
 #include "runtime/window/window_classes.h"
 #include "tests/runtime/model/model_test_support.h"
@@ -705,6 +706,38 @@ TEST_F(PanelWindows, AWiderPanelGetsAHorizontalBarThatCostsTheRowsItCovers) {
   ASSERT_EQ(dispatch(kGetWindow, get), 0);
   EXPECT_EQ(get_i16le(get.data() + kFixed + 10), 10 - rows_lost);
   EXPECT_EQ(get_i16le(get.data() + kFixed + 8), 40);
+}
+
+// What the converse cells hold from before a window's first display is not its panel's.
+TEST_F(PanelWindows, AWindowsFirstDisplayForgetsALeftKeyAndALaterDisplayKeepsIt) {
+  struct Case {
+    std::int16_t key;
+    std::int32_t event_value;
+    std::int16_t expected;
+  };
+  const Case cases[] = {{-5, 0, 0}, {13, 0, 0}, {-16, 0, 0}, {-16, 255, -16}};
+  int opened = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.key) + " " + std::to_string(c.event_value));
+    Shape shape;
+    shape.name = "W" + std::to_string(opened++);
+    ASSERT_EQ(open(shape), 0);
+    ConverseWaitState& cells = converse_wait_state();
+    cells = ConverseWaitState{};
+    cells.key = c.key;
+    cells.event_value = c.event_value;
+    cells.panel_switch = 2;
+    cells.next_field = 3;
+    std::vector<std::uint8_t> none(2, 0);
+    ASSERT_EQ(dispatch(kDisplayPanel, none), 0);
+    EXPECT_EQ(cells.key, c.expected);
+    EXPECT_EQ(cells.panel_switch, 0);
+    EXPECT_EQ(cells.next_field, 0);
+    cells.key = -5;
+    ASSERT_EQ(dispatch(kDisplayPanel, none), 0);
+    EXPECT_EQ(cells.key, -5);
+    cells = ConverseWaitState{};
+  }
 }
 
 TEST_F(PanelWindows, ClearWindowWithoutAWindowAnswersOne) {

@@ -28,7 +28,7 @@ using test::dispatch;
 using namespace test::menus;
 
 constexpr std::int16_t kOpenWindow = 0, kDisplayPanel = 3, kCloseWindow = 12, kTerminate = 16, kPutMenu = 17,
-                       kLoadMenu = 25, kWriteMenu = 26, kGetMenu = 38, kPutMenuItem = 46, kSetParentWindow = 117;
+                       kLoadMenu = 25, kWriteMenu = 26, kGetWindow = 34, kGetMenu = 38, kPutMenuItem = 46, kSetParentWindow = 117;
 constexpr std::size_t kFixed = window_record::kFixedOffset;
 
 std::vector<Item> popup_items() {
@@ -415,6 +415,36 @@ TEST_F(WindowMenus, AWindowInAnotherProgramsWindowKeepsItsMenuWithoutAMenuBar) {
     EXPECT_FALSE(IsMenu(menu)) << name;
   }
   DestroyWindow(host);
+}
+
+// A block that get-window filled carries the handles of that window, its menu's among them.
+TEST_F(WindowMenus, AWindowOpenedFromAnotherWindowsBlockHasAMenuOfItsOwnAndLeavesTheOtherOneAlone) {
+  open("FIRST", 0, 1);
+  HWND first = window_of("FIRST");
+  HMENU first_menu = GetMenu(first);
+  ASSERT_NE(first_menu, nullptr);
+  for (const std::int16_t menu_rows : {std::int16_t{1}, std::int16_t{0}}) {
+    const std::string name = "COPY" + std::to_string(menu_rows);
+    SCOPED_TRACE(name);
+    std::vector<std::uint8_t> block = test::window_name_block("FIRST");
+    ASSERT_EQ(dispatch(kGetWindow, block), 0);
+    ASSERT_EQ(menu_of("FIRST"), first_menu);
+    const auto bytes = test::name8(name);
+    std::memcpy(block.data() + window_record::kOptionsOffset + window_options::Name::offset, bytes.data(), 8);
+    put_i16le(block.data() + kFixed + window_fixed::MenuRows::offset, menu_rows);
+    ASSERT_EQ(dispatch(kOpenWindow, block), 0);
+    HWND copy = window_of(name);
+    ASSERT_TRUE(IsWindow(copy));
+    EXPECT_EQ(GetMenu(copy), menu_of(name));
+    EXPECT_EQ(menu_of(name) != nullptr, menu_rows != 0);
+    std::vector<std::uint8_t> load = test::name_block("POPMENU");
+    ASSERT_EQ(dispatch(kLoadMenu, load), 0);
+    EXPECT_NE(menu_of(name), first_menu);
+    close(name);
+    ASSERT_TRUE(IsMenu(first_menu));
+    EXPECT_EQ(GetMenu(first), first_menu);
+    EXPECT_EQ(GetMenuItemCount(first_menu), 0);
+  }
 }
 
 TEST_F(WindowMenus, APopupMenuGoesWithItsWindowHoweverTheWindowGoes) {
