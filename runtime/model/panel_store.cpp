@@ -264,18 +264,24 @@ int select_panel_by_name(const std::uint8_t* name) {
 
 int next_panel_of_window(std::uint8_t* name) {
   const std::int16_t window_id = current_window_id();
-  bool take_next = name[0] == 0;
+  // The walk goes on after the last panel of that name: copy-panel can give a window two panels
+  // of one name, and going on after the first would return to the second for ever.
+  std::uint8_t* next = nullptr;
+  bool after_name = name[0] == 0;
   for (std::uint8_t* block = next_block(nullptr); block != nullptr; block = next_block(block)) {
     if (!is_panel_block(block) || pb::Owner::get(block) != window_id || pb::State::get(block) == pb::kMenuState) {
       continue;
     }
-    if (take_next) {
-      pb::Name::get(block, name);
-      return 1;
+    if (name[0] != 0 && name_is(block, name)) {
+      after_name = true;
+      next = nullptr;
+    } else if (after_name && next == nullptr) {
+      next = block;
     }
-    if (name_is(block, name)) take_next = true;
   }
-  return 0;
+  if (next == nullptr) return 0;
+  pb::Name::get(next, name);
+  return 1;
 }
 
 int get_or_load_panel(const std::uint8_t* name) {

@@ -398,6 +398,23 @@ TEST_F(PanelStore, CopyReloadAndRemoveKeepTheWindowsPanelName) {
   EXPECT_EQ(dispatch(kReloadPanel, copy), 1);
 }
 
+// copy-panel under a name the window holds already gives it two panels of one name; walking
+// the window's panels by name still ends and still reaches the panels behind them.
+TEST_F(PanelStore, TheWindowsPanelsAreWalkedToTheEndPastTwoPanelsOfOneName) {
+  write_record("BASE", test::panel_image(test::every_kind_of_item("BASE")));
+  write_record("LAST", test::panel_image(test::every_kind_of_item("LAST")));
+  open_window("MAIN");
+  std::vector<std::uint8_t> base = test::name_block("BASE");
+  ASSERT_EQ(dispatch(kLoadPanel, base), 0);
+  ASSERT_EQ(dispatch(kCopyPanel, base), 0);  // a second block named BASE
+  std::vector<std::uint8_t> last = test::name_block("LAST");
+  ASSERT_EQ(dispatch(kLoadPanel, last), 0);
+  std::vector<std::string> walked;
+  std::uint8_t name[8] = {};
+  while (next_panel_of_window(name) == 1 && walked.size() < 10) walked.emplace_back(reinterpret_cast<char*>(name), 8);
+  EXPECT_EQ(walked, (std::vector<std::string>{"BASE    ", "LAST    "}));
+}
+
 TEST_F(PanelStore, PointerSlotsAndTheFieldCountBelongToTheCurrentPanel) {
   write_record("SLOTS", test::panel_image(test::every_kind_of_item("SLOTS")));
   open_window("MAIN");
