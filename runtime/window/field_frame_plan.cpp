@@ -97,11 +97,22 @@ FrameRect frame_rect(std::uint8_t letter, std::uint8_t style, const FrameRequest
   return rect;
 }
 
-Step pen_step(const Ink& ink) { return Step{Step::Kind::pen, ink}; }
-Step brush_step(const Ink& ink) { return Step{Step::Kind::brush, ink}; }
+Step step_of(Step::Kind kind) {
+  Step step;
+  step.kind = kind;
+  return step;
+}
+
+Step ink_step(Step::Kind kind, const Ink& ink) {
+  Step step = step_of(kind);
+  step.ink = ink;
+  return step;
+}
+Step pen_step(const Ink& ink) { return ink_step(Step::Kind::pen, ink); }
+Step brush_step(const Ink& ink) { return ink_step(Step::Kind::brush, ink); }
 
 Step polyline(FramePoint a, FramePoint b, FramePoint c) {
-  Step step{Step::Kind::polyline};
+  Step step = step_of(Step::Kind::polyline);
   step.points[0] = a;
   step.points[1] = b;
   step.points[2] = c;
@@ -156,7 +167,7 @@ void plan_outline(std::uint8_t style, const FrameRequest& request, const CellCon
   const bool rounded = style == 'g' || style == 'h';
   const std::int32_t corner = rounded ? round_corner(slots, request) : 0;
   if (colour != 0 && request.gradient) {
-    Step fill{Step::Kind::gradient};
+    Step fill = step_of(Step::Kind::gradient);
     fill.rect = r;
     fill.colour = colour;
     fill.corner = style == 'g' ? corner : 0;
@@ -165,7 +176,7 @@ void plan_outline(std::uint8_t style, const FrameRequest& request, const CellCon
   }
   plan.steps.push_back(pen_step(pen));
   plan.steps.push_back(brush_step(brush));
-  Step shape{rounded ? Step::Kind::round_rect : Step::Kind::rectangle};
+  Step shape = step_of(rounded ? Step::Kind::round_rect : Step::Kind::rectangle);
   shape.rect = r;
   shape.corner = corner;
   plan.steps.push_back(shape);
@@ -179,7 +190,7 @@ void plan_fill(std::uint8_t style, const FrameRequest& request, FramePlan& plan)
   if (request.colour == 0) return;
   FrameRect r = plan.rect;
   if (style != 0) r = {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1};
-  Step fill{request.gradient ? Step::Kind::gradient : Step::Kind::fill};
+  Step fill = step_of(request.gradient ? Step::Kind::gradient : Step::Kind::fill);
   fill.rect = r;
   fill.colour = request.colour;
   plan.steps.push_back(fill);
@@ -254,6 +265,47 @@ bool is_box_letter(std::uint8_t style) { return (style >= 'a' && style <= 'e') |
 std::uint8_t box_kind(std::uint8_t style) {
   if (!is_box_letter(style)) return 0;
   return style >= 'a' ? static_cast<std::uint8_t>(style - 'a' + 'A') : style;
+}
+
+std::uint8_t group_frame_letter(std::uint8_t border_type) {
+  if (border_type == 'l') return 'Q';
+  if (border_type == 'f') return 'Z';
+  return border_type;
+}
+
+std::uint8_t repeat_group_frame_letter(std::uint8_t frame_style) { return frame_style == 'l' ? 'R' : frame_style; }
+
+FrameRect group_caption_rect(std::uint8_t letter, std::int32_t row, std::int32_t column, std::int32_t first_row,
+                             std::int32_t first_column, std::int32_t cx, std::int32_t cy,
+                             const CellConversionSlots& slots) {
+  const std::int32_t cw = slots.columns(1), ch = slots.rows(1);
+  const std::int32_t x_offset = cw / 2 - cw + 8;
+  std::int32_t y_offset = -cy - 1;
+  if (letter == 'R') {
+    y_offset = ch / 2 - ch - cy / 2;
+  } else if (is_box_letter(letter)) {
+    y_offset = 0;
+  } else if (letter == '3') {
+    y_offset = -cy - 2;
+  }
+  FrameRect rect;
+  rect.left = slots.columns(column - first_column) + x_offset;
+  rect.top = slots.rows(row - first_row) + y_offset;
+  rect.right = rect.left + cx + 4;
+  rect.bottom = rect.top + cy;
+  return rect;
+}
+
+FrameRect focus_frame_rect(const FrameRequest& field, const CellConversionSlots& slots) {
+  const std::int32_t cell_height = field.cell_height > 0 ? field.cell_height : 16;
+  const std::int32_t height =
+      field.height != 0 ? field.height : (one_of(field.style, "lLaf") ? 240 : 160) / cell_height;
+  FrameRect rect;
+  rect.left = slots.columns(field.column - field.first_column) - 2;
+  rect.top = slots.rows(field.row - field.first_row) - 2;
+  rect.right = rect.left + slots.tenth_columns(field.width) + 4;
+  rect.bottom = rect.top + slots.tenth_rows(height) + 4;
+  return rect;
 }
 
 FramePlan plan_field_frame(const FrameRequest& request, const CellConversionSlots& slots) {

@@ -85,6 +85,20 @@ struct FramePlan {
 // The plan of draw_field_frame for one request on the given cell conversions.
 FramePlan plan_field_frame(const FrameRequest& request, const CellConversionSlots& slots);
 
+// The letter a group's border type and a repeat group's frame style draw as.
+std::uint8_t group_frame_letter(std::uint8_t border_type);
+std::uint8_t repeat_group_frame_letter(std::uint8_t frame_style);
+
+// Where a group's title goes over its frame of that letter (0: the fallback letter places
+// it): a text of cx by cy pixels at the group's row and column.
+FrameRect group_caption_rect(std::uint8_t letter, std::int32_t row, std::int32_t column, std::int32_t first_row,
+                             std::int32_t first_column, std::int32_t cx, std::int32_t cy,
+                             const CellConversionSlots& slots);
+
+// The focus frame around a field (its row and column on the panel's grid, its size in tenths;
+// a height of 0 counts as its frame style's default height).
+FrameRect focus_frame_rect(const FrameRequest& field, const CellConversionSlots& slots);
+
 // Box letters 'a' to 'e' and 'A' to 'E'; their kind is the upper-case letter (0 for others).
 bool is_box_letter(std::uint8_t style);
 std::uint8_t box_kind(std::uint8_t style);

@@ -229,5 +229,33 @@ TEST(FieldFramePlan, GradientColoursAreFilledBeforeAHollowOutline) {
   EXPECT_EQ(thin.steps[0].rect, (FrameRect{79, 47, 241, 65}));
 }
 
+TEST(FieldFramePlan, GroupLettersAndTheirTitles) {
+  EXPECT_EQ(group_frame_letter('l'), 'Q');
+  EXPECT_EQ(group_frame_letter('f'), 'Z');
+  EXPECT_EQ(group_frame_letter('B'), 'B');
+  EXPECT_EQ(repeat_group_frame_letter('l'), 'R');
+  EXPECT_EQ(repeat_group_frame_letter('t'), 't');
+  struct Case {
+    std::uint8_t letter;
+    FrameRect rect;
+  };
+  // A title of 40 x 10 pixels over a group at row 3, column 10 (pixels 80, 48): 4 pixels in
+  // from half a cell out, and above the line by the letter.
+  const Case cases[] = {{'R', {84, 35, 128, 45}}, {'b', {84, 48, 128, 58}}, {'E', {84, 48, 128, 58}},
+                        {'3', {84, 36, 128, 46}}, {'Q', {84, 37, 128, 47}}, {'t', {84, 37, 128, 47}}};
+  for (const Case& c : cases) {
+    EXPECT_EQ(group_caption_rect(c.letter, 3, 10, 0, 0, 40, 10, kCell8x16), c.rect) << c.letter;
+  }
+  // Scrolled by a row and two columns.
+  EXPECT_EQ(group_caption_rect('b', 3, 10, 1, 2, 40, 10, kCell8x16), (FrameRect{68, 32, 112, 42}));
+}
+
+TEST(FieldFramePlan, TheFocusFrameLiesTwoPixelsOutsideTheField) {
+  EXPECT_EQ(focus_frame_rect(field(0), kCell8x16), (FrameRect{78, 46, 242, 66}));
+  // A height of 0: one row, or one and a half for the list styles.
+  EXPECT_EQ(focus_frame_rect(field(0, 0, 0), kCell8x16), (FrameRect{78, 46, 242, 66}));
+  EXPECT_EQ(focus_frame_rect(field('l', 0, 0), kCell8x16), (FrameRect{78, 46, 242, 74}));
+}
+
 }  // namespace
 }  // namespace wdx
