@@ -14,6 +14,7 @@
 #include "runtime/model/static_record.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/cell_metrics.h"
+#include "runtime/window/group_frames.h"
 #include "runtime/window/item_windows.h"
 #include "runtime/window/panel_window_geometry.h"
 #include "runtime/window/panel_window_services.h"
@@ -127,6 +128,11 @@ class ItemWindows final : public ItemDisplay {
     place_item_window(kFieldIdBase + field_base::Number::get(base), client_rect(place), std::string(), WS_BORDER);
     return 0;
   }
+
+  int draw_group_frame() override { return draw_current_group_frame(); }
+  int erase_group_frame() override { return erase_current_group_frame(); }
+  int draw_repeat_group_frame() override { return draw_current_repeat_group_frame(); }
+  int erase_repeat_group_frame() override { return erase_current_repeat_group_frame(); }
 };
 
 BOOL CALLBACK destroy_item_window(HWND child, LPARAM parent) {

@@ -10,6 +10,7 @@
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/converse_wait_state.h"
 #include "runtime/window/file_request_hook.h"
+#include "runtime/window/focus_frame_state.h"
 #include "runtime/window/mouse_cursor_state.h"
 #include "runtime/window/panel_window_state.h"
 #include "runtime/window/runtime_context_stack.h"
@@ -28,6 +29,7 @@ struct WindowLayerState {
   StatusBarState status_bar;
   MouseCursorState mouse_cursor;
   CellMetricsState cell_metrics;  // for the process: terminate keeps it
+  FocusFrameState focus_frame;
   bool operator==(const WindowLayerState&) const = default;
 };
 
