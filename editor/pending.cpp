@@ -24,6 +24,7 @@ class PendingEditorNotifications final : public EditorNotifications {
   int get_property_object_hook(std::uint8_t**, std::uint8_t**, std::uint8_t**, std::uint8_t**) override { return 0; }
   int update_property_row_hook(std::uint8_t*) override { return 0; }
   std::uint8_t* font_block_reset() override { return nullptr; }
+  std::uint8_t* color_block_text_slot(char side) override { return wdx::color_block_text_slot(side); }
 };
 
 }  // namespace

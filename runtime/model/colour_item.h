@@ -56,6 +56,9 @@ inline constexpr std::uint8_t kRgb = 'r';
 inline constexpr std::uint8_t kPalette = 't';
 inline constexpr std::uint8_t kPattern = 'x';
 inline constexpr std::uint8_t kGradient = 'g';
+// The second background colour of a gradient: its end, and the direction.
+inline constexpr std::uint8_t kGradientHorizontal = 'h';
+inline constexpr std::uint8_t kGradientVertical = 'v';
 }  // namespace colour_record
 
 inline constexpr int kBuiltInColours = 10;  // ids 1 to 10

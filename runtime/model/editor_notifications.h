@@ -34,6 +34,10 @@ class EditorNotifications {
   // Clears the created-font handles of the font dialog block and answers that block, the font
   // item being edited; null without an editor.
   virtual std::uint8_t* font_block_reset() { return nullptr; }
+
+  // The 8-byte colour record of the colour dialog's live colour (colour 6), foreground for
+  // 'f', else background, its cache slot byte cleared; null without an editor.
+  virtual std::uint8_t* color_block_text_slot(char /*side*/) { return nullptr; }
 };
 
 inline EditorNotifications& editor_notifications() { return *installed<EditorNotifications>(); }

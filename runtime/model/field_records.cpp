@@ -100,7 +100,8 @@ std::uint32_t lowest_free_entry() {
   const bool hinted = run.active && !model_state().put_field.plain_walks_only;
   const std::uint8_t* table = bytes_at(panel().offset_table);
   std::uint32_t i = hinted ? std::min(run.free_from, entries) : 0;
-  while (i < entries && get_u32le(table + kTableEntry * i) != 0) ++i;
+  // A lagging entry may store 0 for the moves it lacks.
+  while (i < entries && (get_u32le(table + kTableEntry * i) != 0 || (i < run.lagging.size() && run.lagging[i] != 0))) ++i;
   if (hinted) run.free_from = i;
   return i;
 }
@@ -486,7 +487,10 @@ void rebuild_field_offsets() {
   for (std::uint32_t offset = 0, length = 0; (length = area_record_length(ImageArea::fields, offset)) != 0;
        offset += length) {
     const RecordPlace record = record_place(panel().fields + offset);
-    if (record.s1.reaches(fb::Number::end)) set_table_entry(number_of(record), offset + 1);
+    if (!record.s1.reaches(fb::Number::end)) continue;
+    const std::int16_t number = number_of(record);
+    if (table_entry(number) != offset + 1) field_offsets_changed();
+    set_table_entry(number, offset + 1);
   }
 }
 
@@ -536,13 +540,13 @@ OccurrenceRun::OccurrenceRun() {
   c.run = OccurrenceRunState{};
   c.run.active = panel().block != nullptr && panel().has_image;
   if (c.run.active) c.panel.block = panel().block;
-  reset_order_resume(c.run.active);
+  reset_run_order_index(c.run.active);
 }
 
 OccurrenceRun::~OccurrenceRun() {
   if (panel().block != nullptr && panel().has_image) settle_entries_behind();
   caches().run = OccurrenceRunState{};
-  reset_order_resume(false);
+  reset_run_order_index(false);
 }
 
 namespace {
@@ -558,7 +562,6 @@ struct FieldPut {
   // The place (area offsets).
   std::uint32_t replaced = kNone, insertion = kNone;
   std::int16_t before = 0;
-  bool resumed = false;  // the walk took up where the last put of a run ended
   // The area was in row-then-column order with an exact offset table before the put, its last
   // record at last_at.
   bool area_ordered = false;
@@ -653,6 +656,64 @@ std::uint32_t record_carrying(std::int16_t number, std::uint32_t from) {
   return kNone;
 }
 
+// Within a run: the records of the fields area, read once; null when the area does not hold
+// together to its end.
+PlaceIndex* run_area_index() {
+  PutFieldCaches& c = caches();
+  OccurrenceRunState& run = c.run;
+  const CurrentPanel& p = panel();
+  if (!run.active || c.plain_walks_only || !c.panel.is(p.block)) return nullptr;
+  if (run.area_built && run.area.total_weight() == p.fields_size) return &run.area;
+  std::vector<PlaceIndex::Entry> entries;
+  std::uint32_t offset = 0;
+  for (std::uint32_t length = 0; (length = area_record_length(ImageArea::fields, offset)) != 0; offset += length) {
+    const RecordPlace record = record_place(p.fields + offset);
+    PlaceIndex::Entry entry;
+    entry.in_group = true;
+    entry.key = PlaceIndex::order_key(get<fb::Row>(record.s1), get<fb::Column>(record.s1));
+    entry.weight = length;
+    entry.number = number_of(record);
+    entries.push_back(entry);
+  }
+  run.area_built = offset == p.fields_size;
+  if (!run.area_built) return nullptr;
+  run.area.assign(entries);
+  return &run.area;
+}
+
+// Step 1 for a new record of no number and no keep bit, from the run's index: the first
+// record that lies after the place, as the walk finds it.
+bool place_from_area_index(FieldPut& job) {
+  const PlaceIndex* area = run_area_index();
+  if (area == nullptr) return false;
+  const std::uint32_t after = area->first_key_at_least(0, PlaceIndex::order_key(job.row, job.column) + 1);
+  if (after == PlaceIndex::kNone) {
+    job.insertion = panel().fields_size;
+    job.before = area->size() != 0 ? area->at(area->size() - 1).number : 0;
+  } else {
+    job.insertion = static_cast<std::uint32_t>(area->weight_before(after));
+    job.before = after != 0 ? area->at(after - 1).number : 0;
+  }
+  return true;
+}
+
+// The run's index takes the record just added (at job.at, of length bytes).
+void enter_into_area_index(const FieldPut& job, std::uint32_t length) {
+  OccurrenceRunState& run = caches().run;
+  if (!run.area_built) return;
+  const std::uint32_t index = run.area.index_at_weight(job.at);
+  if (index == PlaceIndex::kNone || run.area.total_weight() + length != panel().fields_size) {
+    run.area_built = false;
+    return;
+  }
+  PlaceIndex::Entry entry;
+  entry.in_group = true;
+  entry.key = PlaceIndex::order_key(job.row, job.column);
+  entry.weight = length;
+  entry.number = job.number;
+  run.area.insert(index, entry);
+}
+
 // 1. Find the place. With the area known ordered its last record says whether the walk would
 // reach the end; within an occurrence run the walk takes up where the last put's ended.
 void find_place(FieldPut& job) {
@@ -689,8 +750,8 @@ void find_place(FieldPut& job) {
       run.resume_at <= p.fields_size && !(job.row < run.row || (job.row == run.row && job.column < run.column))) {
     start = run.resume_at;
     before = run.before;
-    job.resumed = true;
   }
+  if (job.wanted == 0 && !job.keep && place_from_area_index(job)) return;
   walk_for_place(job, start, before);
   if (job.replaced == kNone && job.wanted != 0 && job.insertion < p.fields_size) {
     job.replaced = record_carrying(job.wanted, job.insertion);
@@ -758,7 +819,8 @@ void prepare_replaced_record(FieldPut& job) {
   settle_entries_behind();
   run.resumable = false;
   run.table_settled = false;
-  reset_order_resume(run.active);
+  run.area_built = false;
+  reset_run_order_index(run.active);
   job.at = job.replaced;
   job.old = remember_replaced(field_place_of(p.fields + job.at));
   if (job.moving) {
@@ -776,40 +838,68 @@ void prepare_replaced_record(FieldPut& job) {
   }
 }
 
-// The table entries of the records behind a new record move with them. Within a run whose
-// puts take up where the last ended, the entries behind the last record put are listed once and
-// move together; the walk of each put settles those of the records it passed.
+// The table entries of the records behind a new record move with them (length 0: it was put at
+// the end, nothing moved). Within a run the entries are listed once, by the record they point
+// at; those behind the last record put lag by the bytes put since, and each put writes or lags
+// the entries between its place and the last one's.
 void shift_entries_behind(const FieldPut& job, std::uint32_t length) {
   OccurrenceRunState& run = caches().run;
   std::uint8_t* table = bytes_at(panel().offset_table);
-  if (!(run.active && job.resumed && run.behind_known)) {
-    settle_entries_behind();
-    shift_field_offsets(job.at, static_cast<std::int32_t>(length));
-    if (!run.active || caches().plain_walks_only) return;
-    const std::uint32_t entries = panel().offset_table_size / kTableEntry;
+  if (!run.active || caches().plain_walks_only) {
+    if (length != 0) shift_field_offsets(job.at, static_cast<std::int32_t>(length));
+    return;
+  }
+  const std::uint32_t entries = panel().offset_table_size / kTableEntry;
+  if (!run.behind_known) {
+    std::vector<std::uint64_t> listed;
     for (std::uint32_t index = 0; index < entries; ++index) {
       const std::uint32_t value = get_u32le(table + kTableEntry * index);
-      if (value != 0 && value - 1 >= job.at + length) run.entries_behind.push_back(index);
+      if (value != 0) listed.push_back(std::uint64_t{value} << 32 | index);
     }
-    std::sort(run.entries_behind.begin(), run.entries_behind.end(), [table](std::uint32_t a, std::uint32_t b) {
-      return get_u32le(table + kTableEntry * a) < get_u32le(table + kTableEntry * b);
-    });
+    std::sort(listed.begin(), listed.end());
+    run.entries_behind.clear();
+    run.entries_behind.reserve(listed.size());
+    for (const std::uint64_t key : listed) run.entries_behind.push_back(static_cast<std::uint32_t>(key));
     run.lagging.assign(entries, 0);
-    for (const std::uint32_t index : run.entries_behind) run.lagging[index] = 1;
+    run.behind_settled = run.entries_behind.size();
+    run.behind_moved = 0;
     run.behind_known = true;
-    return;
+  }
+  if (run.lagging.size() < entries) run.lagging.resize(entries, 0);
+  const auto value_of = [&](std::uint32_t index) {
+    const std::uint32_t value = get_u32le(table + kTableEntry * index);
+    return run.lagging[index] != 0 ? value + run.behind_moved : value;
+  };
+  // Entries at or behind the place lag; those before it are written.
+  while (run.behind_settled > 0 && value_of(run.entries_behind[run.behind_settled - 1]) - 1 >= job.at) {
+    const std::uint32_t index = run.entries_behind[--run.behind_settled];
+    put_u32le(table + kTableEntry * index, get_u32le(table + kTableEntry * index) - run.behind_moved);
+    run.lagging[index] = 1;
   }
   while (run.behind_settled < run.entries_behind.size()) {
     const std::uint32_t index = run.entries_behind[run.behind_settled];
-    if (run.lagging[index] != 0) {
-      const std::uint32_t value = get_u32le(table + kTableEntry * index) + run.behind_moved;
-      if (value - 1 >= job.at) break;
-      put_u32le(table + kTableEntry * index, value);
-      run.lagging[index] = 0;
-    }
+    const std::uint32_t value = value_of(index);
+    if (value - 1 >= job.at) break;
+    put_u32le(table + kTableEntry * index, value);
+    run.lagging[index] = 0;
     ++run.behind_settled;
   }
   run.behind_moved += length;
+}
+
+// The entry a new record takes joins the list, between those before it and those behind.
+void list_new_entry(const FieldPut& job) {
+  OccurrenceRunState& run = caches().run;
+  if (!run.behind_known) return;
+  if (job.number < 1 || kTableEntry * static_cast<std::uint32_t>(job.number) > panel().offset_table_size) {
+    settle_entries_behind();
+    return;
+  }
+  const auto index = static_cast<std::uint32_t>(job.number - 1);
+  run.entries_behind.insert(run.entries_behind.begin() + static_cast<std::ptrdiff_t>(run.behind_settled), index);
+  ++run.behind_settled;
+  if (run.lagging.size() <= index) run.lagging.resize(index + 1, 0);
+  run.lagging[index] = 0;
 }
 
 // 3. A new record at the insertion point. Its number comes first, so that the record, the
@@ -852,8 +942,12 @@ bool add_new_record(FieldPut& job) {
   if (order_room != 0) change_area_size(ImageArea::field_order, static_cast<std::int32_t>(order_room));
   if (tab_room != 0) change_area_size(ImageArea::tab_order, static_cast<std::int32_t>(tab_room));
   job.others_moved = job.at != p.fields_size - length;
-  if (job.others_moved) shift_entries_behind(job, length);
+  // A number whose entry is set already would stand in the run's list twice.
+  if (caches().run.behind_known && table_entry(job.number) != 0) settle_entries_behind();
+  shift_entries_behind(job, job.others_moved ? length : 0);
   assign_field_number(job.at, job.number);
+  list_new_entry(job);
+  enter_into_area_index(job, length);
   job.base_copied = b.base_length;
   return true;
 }
@@ -882,14 +976,17 @@ void copy_block_into_record(const FieldPut& job) {
 std::vector<std::int16_t> rebuild_offsets_noting_beyond() {
   std::vector<std::int16_t> beyond;
   const std::uint32_t entries = panel().offset_table_size / kTableEntry;
+  bool changed = false;
   for (std::uint32_t offset = 0, length = 0; (length = area_record_length(ImageArea::fields, offset)) != 0;
        offset += length) {
     const RecordPlace record = record_place(panel().fields + offset);
     if (!record.s1.reaches(fb::Number::end)) continue;
     const std::int16_t number = number_of(record);
     if (number > 0 && static_cast<std::uint32_t>(number) > entries) beyond.push_back(number);
+    if (number > 0 && static_cast<std::uint32_t>(number) <= entries && table_entry(number) != offset + 1) changed = true;
     set_table_entry(number, offset + 1);
   }
+  if (changed) field_offsets_changed();
   std::sort(beyond.begin(), beyond.end());
   return beyond;
 }

@@ -56,8 +56,10 @@ class OccurrenceRun {
   OccurrenceRun(const OccurrenceRun&) = delete;
   OccurrenceRun& operator=(const OccurrenceRun&) = delete;
 };
-// The field order's part of a run: begun (or ended) with no place to take up.
-void reset_order_resume(bool active);
+// The field order's part of a run: begun (or ended) with nothing read of the list yet.
+void reset_run_order_index(bool active);
+// The offset table entered another record under some number: what was read through it is old.
+void field_offsets_changed();
 
 // Sets the offset table entry of every record in the fields area.
 void rebuild_field_offsets();

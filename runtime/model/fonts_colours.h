@@ -46,6 +46,9 @@ std::uint8_t* next_colour_item(std::uint8_t* item, std::uint32_t& remaining);
 // The foreground (side 'f') or background (any other letter) colour record of a colour
 // item, its cache slot byte cleared; null when no item has the id.
 std::uint8_t* find_colour_spec(int id, char side);
+// The second background colour record of a colour item (used when the background's kind is
+// 'g'; its kind 'v' makes the gradient vertical); null when no item has the id.
+const std::uint8_t* find_second_colour_spec(int id);
 
 // Workers of the function codes. Each block is a parameter block laid out as the item: the
 // binary area is section 1, the character area section 2 and the variable area section 3.

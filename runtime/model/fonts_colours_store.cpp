@@ -571,6 +571,15 @@ std::uint8_t* find_colour_spec(int id, char side) {
   return half;
 }
 
+const std::uint8_t* find_second_colour_spec(int id) {
+  const ItemPlace place = find_item(kColoursList, id);
+  if (place.item == 0) return nullptr;
+  const std::uint8_t* record = container() + place.item;
+  const RecordSections at = record_sections(record);
+  if (at.length2 < colour_set::Second::end) return nullptr;
+  return record + at.section2 + colour_set::Second::offset;
+}
+
 // --- Colours ---------------------------------------------------------------------------------
 
 int define_colour(std::uint8_t* block) {

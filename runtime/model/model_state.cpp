@@ -23,12 +23,11 @@ void drop_put_field_caches(PutFieldCaches& caches) {
   caches.run.active = active;
 }
 
-void drop_order_resume(TabOrderState& state) {
+void drop_order_index(TabOrderState& state) {
   state.panel = PanelCacheKey{};
-  const bool active = state.resume.active;
-  state.resume = OrderResume{};
-  state.resume.active = active;
-  state.pending = OrderResume{};
+  const bool active = state.order.active;
+  state.order = OccurrenceOrderIndex{};
+  state.order.active = active;
   state.master_places.clear();
 }
 
@@ -37,13 +36,13 @@ void drop_order_resume(TabOrderState& state) {
 void panel_selected(const std::uint8_t* block) {
   ModelState& state = model_state();
   if (state.put_field.panel.block != nullptr && !state.put_field.panel.is(block)) drop_put_field_caches(state.put_field);
-  if (state.tab_order.panel.block != nullptr && !state.tab_order.panel.is(block)) drop_order_resume(state.tab_order);
+  if (state.tab_order.panel.block != nullptr && !state.tab_order.panel.is(block)) drop_order_index(state.tab_order);
 }
 
 void drop_panel_caches() {
   ModelState& state = model_state();
   drop_put_field_caches(state.put_field);
-  drop_order_resume(state.tab_order);
+  drop_order_index(state.tab_order);
 }
 
 void panel_block_moved(const std::uint8_t* from, const std::uint8_t* to) {

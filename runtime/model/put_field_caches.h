@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "runtime/model/panel_cache_key.h"
+#include "runtime/model/place_index.h"
 
 namespace wdx {
 
@@ -32,6 +33,11 @@ struct OccurrenceRunState {
   std::size_t behind_settled = 0;  // entries before this place of the list are settled
   std::uint32_t behind_moved = 0;
   std::vector<std::uint8_t> lagging;  // per table index: its stored value lacks behind_moved
+  // The records of the fields area (keyed by row and column, weighed by length), for a put
+  // that does not take up where the last ended; read once and kept by each new record, while
+  // every record of the area holds together.
+  bool area_built = false;
+  PlaceIndex area;
   bool operator==(const OccurrenceRunState&) const = default;
 };
 

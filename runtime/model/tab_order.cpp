@@ -4,6 +4,7 @@
 // list (a number stands in each list once).
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 
 #include "runtime/model/child_panels.h"
 #include "runtime/model/field_definitions.h"
@@ -64,9 +65,16 @@ int list_index(ImageArea list, std::int16_t number, std::size_t position_offset)
       return position;
     }
   }
+  // The low byte is searched for by the library, so that a list of thousands is no loop of ours.
   const std::uint8_t* entries = runtime_context().panel.block + area_start(list);
-  for (std::uint32_t i = 0; i < count; ++i) {
-    if (get_i16le(entries + 2 * i) == number) return static_cast<int>(i + 1);
+  const std::uint8_t* end = entries + 2 * std::size_t{count};
+  const auto low = static_cast<std::uint8_t>(static_cast<std::uint16_t>(number) & 0xFF);
+  for (const std::uint8_t* at = entries; at < end;) {
+    const auto* found = static_cast<const std::uint8_t*>(std::memchr(at, low, static_cast<std::size_t>(end - at)));
+    if (found == nullptr) break;
+    const auto index = static_cast<std::size_t>(found - entries) / 2;
+    if ((found - entries) % 2 == 0 && get_i16le(entries + 2 * index) == number) return static_cast<int>(index + 1);
+    at = found + 1;
   }
   return 0;
 }
@@ -147,16 +155,10 @@ std::int16_t tab_move(std::int16_t n, bool backwards) {
 // or kNotEntered.
 constexpr std::int64_t kNotEntered = -1;
 
-// The resume point of an occurrence run (tab_order_state.h), when it was made for the current
-// panel and fast paths are taken.
-bool resume_applies() {
+// Whether a run's readings of the panel hold (fast paths taken, the run's own panel).
+bool run_kept() {
   const TabOrderState& s = state();
-  return s.resume.active && s.resume.valid && s.panel.is(runtime_context().panel.block) &&
-         !model_state().put_field.plain_walks_only;
-}
-
-bool lies_strictly_before(std::int16_t row, std::int16_t column, std::int16_t than_row, std::int16_t than_column) {
-  return row < than_row || (row == than_row && column < than_column);
+  return s.order.active && s.panel.is(runtime_context().panel.block) && !model_state().put_field.plain_walks_only;
 }
 
 constexpr std::uint32_t kNotInList = 0xFFFFFFFF;
@@ -165,9 +167,7 @@ constexpr std::uint32_t kNotInList = 0xFFFFFFFF;
 // the list only grows by new numbers, so it moves on by the entries opened before it.
 int master_order_index(std::int16_t master) {
   TabOrderState& s = state();
-  const bool kept = s.resume.active && s.panel.is(runtime_context().panel.block) &&
-                    !model_state().put_field.plain_walks_only;
-  if (!kept) return field_order_index(master);
+  if (!run_kept()) return field_order_index(master);
   if (const std::uint32_t record = field_record_of(master)) {
     // The master's own position word is what the whole lookup tries first.
     const std::int16_t position = get<fb::OrderPosition>(record_place(record).s1);
@@ -184,49 +184,103 @@ int master_order_index(std::int16_t master) {
   return found;
 }
 
-std::int64_t field_order_place(const OrderFacts& facts, std::int16_t before, bool entering = false) {
+PlaceIndex::Entry index_entry(const FieldPlace& place, std::int16_t group) {
+  PlaceIndex::Entry entry;
+  if (place.own.at == 0 || repeat_group_of(place) != group) {
+    entry.key = PlaceIndex::kOutside;
+    return entry;
+  }
+  entry.in_group = true;
+  entry.occurrence = is_occurrence_record(place);
+  entry.key = PlaceIndex::order_key(get<fb::Row>(place.own.s1), get<fb::Column>(place.own.s1));
+  return entry;
+}
+
+// A number whose record, or whose master's record, the list cannot find yet: a record that
+// takes it later changes that entry's reading.
+void note_unfound(const FieldPlace& place, std::int16_t number, std::vector<bool>& unfound) {
+  std::int16_t missing = 0;
+  if (place.own.at == 0) {
+    missing = number;
+  } else if (is_occurrence_record(place) && place.own.s1.reaches(fb::Master::end)) {
+    const std::int16_t master = get<fb::Master>(place.own.s1);
+    if (field_record_of(master) == 0) missing = master;
+  }
+  if (missing > 0) {
+    if (unfound.size() <= static_cast<std::size_t>(missing)) unfound.resize(static_cast<std::size_t>(missing) + 1, false);
+    unfound[static_cast<std::size_t>(missing)] = true;
+  }
+}
+
+// The run's index of the field order for a group, built on first use and again when a reading
+// may have changed; null when the plain walk is to be taken.
+const PlaceIndex* occurrence_order_index(std::int16_t group) {
+  if (!run_kept()) return nullptr;
+  OccurrenceOrderIndex& order = state().order;
+  const std::uint32_t count = list_count(ImageArea::field_order);
+  if (order.built && (order.group != group || order.entries.size() != count)) order.built = false;
+  if (!order.built) {
+    std::vector<PlaceIndex::Entry> entries;
+    entries.reserve(count);
+    order.unfound.clear();
+    for (std::uint32_t i = 0; i < count; ++i) {
+      const std::int16_t number = list_entry(ImageArea::field_order, i);
+      const FieldPlace place = place_of_number(number);
+      entries.push_back(index_entry(place, group));
+      note_unfound(place, number, order.unfound);
+    }
+    order.entries.assign(entries);
+    order.group = group;
+    order.built = true;
+  }
+  return &order.entries;
+}
+
+// Where an occurrence enters the field order after its master's place m (0-based).
+std::uint32_t occurrence_place(const OrderFacts& facts, std::uint32_t m) {
+  const std::int16_t group = facts.repeat_group;
+  const std::uint32_t count = list_count(ImageArea::field_order);
+  if (const PlaceIndex* index = occurrence_order_index(group)) {
+    std::uint32_t p = index->first_occurrence_from(m + 1);
+    if (p == PlaceIndex::kNone) {
+      const std::uint32_t last = index->last_in_group();
+      p = last != PlaceIndex::kNone && last > m ? last : m;
+    }
+    const std::uint32_t stop = index->first_key_at_least(p, PlaceIndex::order_key(facts.row, facts.column));
+    return stop == PlaceIndex::kNone ? count : stop;
+  }
+  // The first occurrence of the group after the master, else the group's last entry after it.
+  std::uint32_t p = m;
+  std::uint32_t last_of_group = p;
+  bool found = false;
+  for (std::uint32_t j = p + 1; j < count; ++j) {
+    const FieldPlace entry = place_of_number(list_entry(ImageArea::field_order, j));
+    if (entry.own.at == 0 || repeat_group_of(entry) != group) continue;
+    if (is_occurrence_record(entry)) {
+      p = j;
+      found = true;
+      break;
+    }
+    last_of_group = j;
+  }
+  if (!found) p = last_of_group;
+  while (p < count) {
+    const FieldPlace entry = place_of_number(list_entry(ImageArea::field_order, p));
+    if (entry.own.at == 0 || repeat_group_of(entry) != group || !lies_before(entry, facts.row, facts.column)) break;
+    ++p;
+  }
+  return p;
+}
+
+std::int64_t field_order_place(const OrderFacts& facts, std::int16_t before) {
   if (facts.record == 0 || is_old_style_bar(facts.kind, facts.data_flags)) return kNotEntered;
   const std::int16_t row = facts.row;
   const std::int16_t column = facts.column;
   const std::uint32_t count = list_count(ImageArea::field_order);
   std::uint32_t index = 0;
   if (facts.occurrence >= fb::kFirstOccurrence) {
-    const std::int16_t group = facts.repeat_group;
     const int master = master_order_index(facts.master);
-    if (master == 0) {
-      index = count;
-    } else {
-      std::uint32_t p = static_cast<std::uint32_t>(master - 1);
-      std::uint32_t last_of_group = p;
-      bool found = false;
-      for (std::uint32_t j = p + 1; j < count; ++j) {
-        const FieldPlace entry = place_of_number(list_entry(ImageArea::field_order, j));
-        if (entry.own.at == 0 || repeat_group_of(entry) != group) continue;
-        if (is_occurrence_record(entry)) {
-          p = j;
-          found = true;
-          break;
-        }
-        last_of_group = j;
-      }
-      if (!found) p = last_of_group;
-      const std::uint32_t start = p;
-      // The entries the last occurrence passed, and it, lie before a place after its own.
-      const OrderResume& resume = state().resume;
-      if (resume_applies() && resume.group == group && resume.count == count && start >= resume.from &&
-          start < resume.to && lies_strictly_before(resume.row, resume.column, row, column)) {
-        p = resume.to;
-      }
-      while (p < count) {
-        const FieldPlace entry = place_of_number(list_entry(ImageArea::field_order, p));
-        if (entry.own.at == 0 || repeat_group_of(entry) != group || !lies_before(entry, row, column)) break;
-        ++p;
-      }
-      index = p;
-      if (entering && state().resume.active) {
-        state().pending = OrderResume{true, true, group, row, column, start, p + 1, count + 1};
-      }
-    }
+    index = master == 0 ? count : occurrence_place(facts, static_cast<std::uint32_t>(master - 1));
   } else if (before != 0) {
     const FieldPlace previous = place_of_number(before);
     const int at = previous.own.at == 0 || is_old_style_bar(previous) ? 0 : field_order_index(before);
@@ -334,8 +388,7 @@ void insert_into_tab_order(std::int16_t n) {
 
 OrderPlaces new_field_order_places(const OrderFacts& facts, std::int16_t before, std::int16_t n, bool tab) {
   OrderPlaces places;
-  state().pending = OrderResume{};
-  const std::int64_t order = field_order_place(facts, before, true);
+  const std::int64_t order = field_order_place(facts, before);
   places.ordered = order != kNotEntered;
   places.order_at = static_cast<std::uint32_t>(places.ordered ? order : 0);
   places.tab = tab && facts.record != 0;
@@ -348,22 +401,31 @@ OrderPlaces new_field_order_places(const OrderFacts& facts, std::int16_t before,
   return places;
 }
 
-void reset_order_resume(bool active) {
+void field_offsets_changed() { state().order.built = false; }
+
+void reset_run_order_index(bool active) {
   TabOrderState& s = state();
-  s.resume = OrderResume{};
-  s.resume.active = active;
-  s.pending = OrderResume{};
+  s.order = OccurrenceOrderIndex{};
+  s.order.active = active;
   s.master_places.clear();
   s.panel.block = active ? runtime_context().panel.block : nullptr;
 }
 
 void enter_new_field_orders(const OrderPlaces& places, std::int16_t n) {
   TabOrderState& s = state();
-  if (s.resume.active) {
-    s.resume = places.ordered && s.pending.valid ? s.pending : OrderResume{};
-    s.resume.active = true;
-  }
   if (places.ordered) {
+    OccurrenceOrderIndex& order = s.order;
+    if (order.built) {
+      const bool names_unfound = n > 0 && static_cast<std::size_t>(n) < order.unfound.size() &&
+                                 order.unfound[static_cast<std::size_t>(n)];
+      if (!names_unfound && order.entries.size() + 1 == list_count(ImageArea::field_order)) {
+        const FieldPlace place = current_field_place();
+        order.entries.insert(places.order_at, index_entry(place, order.group));
+        note_unfound(place, n, order.unfound);
+      } else {
+        order.built = false;
+      }
+    }
     for (auto& [number, index] : s.master_places) {
       if (index != kNotInList && index >= places.order_at) ++index;
     }

@@ -9,7 +9,7 @@
 #include "runtime/model/field_definitions.h"
 #include "runtime/model/fonts_colours.h"
 #include "runtime/panelfile/os_files.h"
-#include "runtime/window/style_colour_sink.h"
+#include "runtime/window/colour_cache.h"
 #include "runtime/window/window_layer_state.h"
 
 namespace wdx {
@@ -62,7 +62,7 @@ std::int32_t force_colour(const std::uint8_t* colour) {
   cr::Red::put(record, values[0]);
   cr::Green::put(record, values[1]);
   cr::Blue::put(record, values[2]);
-  style_colour_sink().force_style_colour(record);
+  cache_style_colour(record);
   return 1;
 }
 
@@ -138,7 +138,7 @@ int load_style_sheet(std::string_view name, int flags) {
 
 std::int32_t apply_style(const char* query, int flags, std::string_view class_name) {
   if (query == nullptr) {
-    style_colour_sink().force_style_colour(nullptr);
+    cache_style_colour(nullptr);
     return 0;
   }
   const Query* asked = query_of(query);

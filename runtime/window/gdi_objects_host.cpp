@@ -72,6 +72,22 @@ std::uint32_t GdiObjects::system_colour_rgb(int index) {
   return index >= 0 && index < static_cast<int>(kColours.size()) ? kColours[static_cast<std::size_t>(index)] : 0;
 }
 
+// The colour objects carry their kind and colour in the value, so nothing is kept for them.
+namespace {
+constexpr GdiHandle kSolidBrush = GdiHandle{1} << 32, kSolidPen = GdiHandle{2} << 32,
+                    kPatternBitmap = GdiHandle{3} << 32, kPatternBrush = GdiHandle{4} << 32,
+                    kHollowBrush = GdiHandle{5} << 32;
+}  // namespace
+
+GdiHandle create_solid_brush(std::uint32_t rgb) { return kSolidBrush | rgb; }
+GdiHandle create_solid_pen(std::uint32_t rgb) { return kSolidPen | rgb; }
+GdiHandle create_dot_pattern_bitmap() { return kPatternBitmap; }
+GdiHandle create_pattern_brush(GdiHandle bitmap) { return bitmap == 0 ? 0 : kPatternBrush; }
+void delete_colour_object(GdiHandle) {}
+GdiHandle hollow_brush_handle() { return kHollowBrush; }
+std::uint32_t nearest_colour(GdiHandle, std::uint32_t rgb) { return rgb; }
+void align_brush_origin(GdiHandle, GdiHandle, int, int) {}
+
 void install_gdi_objects() {
   static GdiObjects objects;
   install<GraphicsObjects>(objects);

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "runtime/window/gdi_objects.h"
+#include "runtime/window/panel_window_services.h"
 #include "runtime/window/window_layer_parts.h"
 
 namespace wdx {
@@ -106,6 +107,44 @@ GdiHandle GdiObjects::stock_gdi_font(StockFont font) {
 int GdiObjects::window_system_major_version() { return static_cast<int>(GetVersion() & 0xFF); }
 
 std::uint32_t GdiObjects::system_colour_rgb(int index) { return static_cast<std::uint32_t>(GetSysColor(index)); }
+
+GdiHandle create_solid_brush(std::uint32_t rgb) { return to_value(CreateSolidBrush(rgb)); }
+
+GdiHandle create_solid_pen(std::uint32_t rgb) { return to_value(CreatePen(PS_SOLID, 1, rgb)); }
+
+GdiHandle create_dot_pattern_bitmap() {
+  // Rows of 16 bits; a set bit draws the background colour, the clear one the text colour.
+  static constexpr WORD kRows[8] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFE};
+  return to_value(CreateBitmap(8, 8, 1, 1, kRows));
+}
+
+GdiHandle create_pattern_brush(GdiHandle bitmap) {
+  if (bitmap == 0) return 0;
+  return to_value(CreatePatternBrush(static_cast<HBITMAP>(to_object(bitmap))));
+}
+
+void delete_colour_object(GdiHandle object) {
+  if (object != 0) DeleteObject(to_object(object));
+}
+
+GdiHandle hollow_brush_handle() { return to_value(GetStockObject(HOLLOW_BRUSH)); }
+
+std::uint32_t nearest_colour(GdiHandle dc, std::uint32_t rgb) {
+  if (dc != 0) return static_cast<std::uint32_t>(GetNearestColor(static_cast<HDC>(to_object(dc)), rgb));
+  HWND window = static_cast<HWND>(current_window_handle());
+  HDC window_dc = GetDC(window);
+  if (window_dc == nullptr) return rgb;
+  const COLORREF nearest = GetNearestColor(window_dc, rgb);
+  ReleaseDC(window, window_dc);
+  return nearest == CLR_INVALID ? rgb : static_cast<std::uint32_t>(nearest);
+}
+
+void align_brush_origin(GdiHandle dc, GdiHandle brush, int first_column, int first_row) {
+  if (dc == 0 || brush == 0) return;
+  UnrealizeObject(to_object(brush));
+  // Set, not moved from the old origin: a second brush in the same context must not shift it again.
+  SetBrushOrgEx(static_cast<HDC>(to_object(dc)), -(first_column % 8), -(first_row % 8), nullptr);
+}
 
 void install_gdi_objects() {
   static GdiObjects objects;

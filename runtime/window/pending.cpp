@@ -42,7 +42,6 @@ std::int16_t handle_invert_rectangle(std::uint8_t*) { return 1; }    // 144 inve
 // Services of the window layer that other modules call before windows exist.
 void release_pressed_picture() {}
 void send_keystrokes(const unsigned short*, int) {}
-void release_window_caches() {}
 
 namespace {
 
@@ -170,7 +169,6 @@ bool draw_owner_drawn_button(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return fals
 bool on_tab_notification(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_control_help(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_scroll_bar(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
-bool on_control_colour(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_panel_mouse(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_palette_changed(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_custom_control_message(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }

@@ -2,6 +2,7 @@
 // on the fatal path.
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
+#include "runtime/window/colour_cache.h"
 #include "runtime/window/converse_wait_state.h"
 #include "runtime/window/window_layer_parts.h"
 #include "runtime/window/window_services.h"
@@ -39,6 +40,8 @@ void close_all_top_windows() {
   }
 }
 
+void release_window_caches() { delete_all_colour_objects(); }
+
 void shut_down_registered_window_layer() {
   converse_wait_state().window_to_show = 0;
 #ifdef _WIN32
@@ -49,6 +52,7 @@ void shut_down_registered_window_layer() {
 #endif
   // The classes cannot go while windows of theirs exist.
   destroy_remaining_windows();
+  release_window_caches();
 #ifdef _WIN32
   unregister_window_classes();
 #endif

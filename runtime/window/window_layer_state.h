@@ -1,13 +1,15 @@
 // What the window layer remembers for the process: the application's file-request callback,
 // the mark of a fatal exit under way, what the panel windows keep (their classes, handle
 // cell and foreign parent), the converse wait's cells, the saved runtime contexts of the
-// window procedures, the live parts of the status bar, the mouse cursors, the style sheet and
-// the cell conversions with the design screen (both live for the process). The window records
-// themselves are the model's (the window pool); the Windows seams keep only the operating system's objects of one
-// dialog (the watchdog) or of every font they made (so that only those are deleted).
+// window procedures, the colour object cache, the live parts of the status bar, the mouse
+// cursors, the style sheet and the cell conversions with the design screen (both live for the
+// process). The window records themselves are the model's (the window pool); the Windows seams
+// keep only the operating system's objects of one dialog (the watchdog) or of every font they
+// made (so that only those are deleted).
 #pragma once
 
 #include "runtime/window/cell_metrics.h"
+#include "runtime/window/colour_cache_state.h"
 #include "runtime/window/converse_wait_state.h"
 #include "runtime/window/file_request_hook.h"
 #include "runtime/window/focus_frame_state.h"
@@ -30,6 +32,7 @@ struct WindowLayerState {
   MouseCursorState mouse_cursor;
   CellMetricsState cell_metrics;  // for the process: terminate keeps it
   FocusFrameState focus_frame;
+  ColourObjectCache colours;
   bool operator==(const WindowLayerState&) const = default;
 };
 

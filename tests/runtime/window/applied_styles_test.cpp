@@ -16,7 +16,6 @@
 #include "runtime/model/fonts_colours.h"
 #include "runtime/model/graphics_objects.h"
 #include "runtime/window/gdi_objects.h"
-#include "runtime/window/style_colour_sink.h"
 #include "runtime/window/window_layer_state.h"
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/panelfile/library_test_files.h"
@@ -25,20 +24,6 @@ namespace wdx {
 namespace {
 
 using test::dispatch;
-
-// What the colour cache was handed: each forced record, or "end" for the end of forcing.
-class RecordingSink final : public StyleColourSink {
- public:
-  std::vector<std::vector<std::uint8_t>> forced;
-  int ended = 0;
-  void force_style_colour(std::uint8_t* record) override {
-    if (record == nullptr) {
-      ++ended;
-    } else {
-      forced.emplace_back(record, record + colour_record::kSize);
-    }
-  }
-};
 
 constexpr const char* kSheet =
     ".button { font-size: 12; font-family: Times New Roman; font-weight: bold; text-decoration: underline;"
@@ -54,8 +39,6 @@ class AppliedStyles : public test::FreshRuntime {
   void SetUp() override {
     FreshRuntime::SetUp();
     window_layer_state().style_sheet = StyleSheetState{};
-    saved_sink_ = installed<StyleColourSink>();
-    install<StyleColourSink>(sink_);
     path_ = folder_.file("styles.css");
     write(kSheet);
     test::set_option("CSS", path_.c_str());
@@ -63,7 +46,6 @@ class AppliedStyles : public test::FreshRuntime {
   void TearDown() override {
     test::set_option("CSS", nullptr);
     window_layer_state().style_sheet = StyleSheetState{};
-    installed<StyleColourSink>() = saved_sink_;
     FreshRuntime::TearDown();
   }
   void write(const std::string& text) {
@@ -73,8 +55,13 @@ class AppliedStyles : public test::FreshRuntime {
   static std::int32_t given(const char* query, const char* name, int flags = 0) {
     return apply_style(query, flags | kStyleClassGiven, name);
   }
-  std::vector<std::uint8_t> last_forced() const {
-    return sink_.forced.empty() ? std::vector<std::uint8_t>{} : sink_.forced.back();
+  // The colour record the cache was made to draw with, its slot left out; empty when none.
+  static std::vector<std::uint8_t> last_forced() {
+    const ColourObjectCache& cache = window_layer_state().colours;
+    if (!cache.style_forced) return {};
+    std::vector<std::uint8_t> record(cache.style_record.begin(), cache.style_record.end());
+    colour_record::Slot::put(record.data(), 0);
+    return record;
   }
 
   // A panel whose field 1 has the style text given, and field 2 none; field n is made current.
@@ -99,8 +86,6 @@ class AppliedStyles : public test::FreshRuntime {
 
   test::LibraryDirectory folder_;
   std::string path_;
-  RecordingSink sink_;
-  StyleColourSink* saved_sink_ = nullptr;
   std::vector<std::uint8_t> memory_list_;
 };
 
@@ -129,12 +114,12 @@ TEST_F(AppliedStyles, ColourQueriesForceTheColourIntoTheCache) {
   EXPECT_EQ(last_forced(), (std::vector<std::uint8_t>{0, 'r', 0, 0xFF, 0xFF, 0xFF, 0, 0}));
   ASSERT_EQ(given("FC70", "button", kStyleHover), 1);
   EXPECT_EQ(last_forced(), (std::vector<std::uint8_t>{0, 't', 0, 12, 12, 0, 0, 0})) << "the hover rule's own colour";
-  const std::size_t forced = sink_.forced.size();
+  const std::vector<std::uint8_t> forced = last_forced();
   EXPECT_EQ(given("FC70", "round"), 0);
   EXPECT_EQ(given("FC49", "boxed"), 0);
-  EXPECT_EQ(sink_.forced.size(), forced) << "no colour, nothing forced";
+  EXPECT_EQ(last_forced(), forced) << "no colour, nothing forced";
   EXPECT_EQ(apply_style(nullptr, 0), 0);
-  EXPECT_EQ(sink_.ended, 1) << "a null query ends the forced colour";
+  EXPECT_TRUE(last_forced().empty()) << "a null query ends the forced colour";
 }
 
 TEST_F(AppliedStyles, ValueQueriesAnswerTheRulesValues) {
@@ -153,7 +138,7 @@ TEST_F(AppliedStyles, QueriesOutsideTheTableAnswerZero) {
   }
   EXPECT_EQ(given("FX00", "missing"), 0);
   EXPECT_EQ(given("FX00", ""), 0);
-  EXPECT_TRUE(sink_.forced.empty());
+  EXPECT_TRUE(last_forced().empty());
 }
 
 TEST_F(AppliedStyles, ADisabledFieldGetsOnlyTheDisabledRule) {
