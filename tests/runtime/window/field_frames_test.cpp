@@ -88,10 +88,13 @@ class Picture {
     file_header.bfOffBits = sizeof file_header + sizeof header;
     file_header.bfSize = file_header.bfOffBits + static_cast<DWORD>(pixels_.size() * 4);
     const std::string path = std::string(folder) + "\\" + name + ".bmp";
+    // Inverting ink inverts the unused fourth byte too, which viewers would read as alpha.
+    std::vector<std::uint32_t> opaque(pixels_);
+    for (std::uint32_t& pixel : opaque) pixel &= 0x00FFFFFFu;
     if (std::FILE* file = std::fopen(path.c_str(), "wb"); file != nullptr) {
       std::fwrite(&file_header, sizeof file_header, 1, file);
       std::fwrite(&header, sizeof header, 1, file);
-      std::fwrite(pixels_.data(), 4, pixels_.size(), file);
+      std::fwrite(opaque.data(), 4, opaque.size(), file);
       std::fclose(file);
     }
   }
@@ -233,25 +236,28 @@ TEST_F(FieldFrames, EachStyleDrawsItsLinesWhereTheCellsPutThem) {
   }
 }
 
-TEST_F(FieldFrames, StyleZeroWithAnEraseStyleOnlyWipesTheOldFrame) {
+TEST_F(FieldFrames, StyleZeroWithAnEraseStyleOnlyInvalidatesTheOldFrame) {
   const CellBox c = cell_box(4, 10, 200, 10);
-  const int L = c.x + c.cell_width / 2 - c.cell_width;
+  const int L = c.x + c.cell_width / 2 - c.cell_width, T = c.y + c.cell_height / 2 - c.cell_height;
+  const int R = L + c.width + c.cell_width + 1, B = T + c.height + c.cell_height + 1;
   prefill();
   draw_field_frame(4, 10, 200, 10, 'b', 0, 0);
   ASSERT_EQ(hex(Picture(window_).at(L, c.mid_y())), hex(highlight_));
+  RECT pending{};
+  ASSERT_FALSE(GetUpdateRect(window_, &pending, FALSE));
   draw_field_frame(4, 10, 200, 10, 0, 'b', 0);
-  UpdateWindow(window_);
-  const Picture picture(window_);
-  picture.save("frame_erased");
-  // The window's background where the frame was and inside it; the prefill just outside.
-  EXPECT_NE(hex(picture.at(L, c.mid_y())), hex(highlight_));
-  EXPECT_EQ(hex(picture.at(L, c.mid_y())), hex(picture.at(c.mid_x(), c.mid_y())));
-  EXPECT_NE(hex(picture.at(L, c.mid_y())), hex(kPrefill));
-  EXPECT_EQ(hex(picture.at(L - 2, c.mid_y())), hex(kPrefill));
+  // The panel's paint draws what lies there now; the erase itself draws nothing.
+  ASSERT_TRUE(GetUpdateRect(window_, &pending, FALSE));
+  EXPECT_EQ(pending.left, L);
+  EXPECT_EQ(pending.top, T);
+  EXPECT_EQ(pending.right, R);
+  EXPECT_EQ(pending.bottom, B);
+  EXPECT_EQ(hex(Picture(window_).at(L, c.mid_y())), hex(highlight_));
+  ValidateRect(window_, nullptr);
 }
 
 TEST_F(FieldFrames, AGroupFrameGoesAroundItsMembersWithItsTitle) {
-  for (std::int16_t number : {1, 2}) {
+  for (const std::int16_t number : {std::int16_t{1}, std::int16_t{2}}) {
     test::FieldDef field;
     field.number = number;
     field.row = static_cast<std::int16_t>(3 + number);
