@@ -308,6 +308,21 @@ FrameRect focus_frame_rect(const FrameRequest& field, const CellConversionSlots&
   return rect;
 }
 
+FrameRect panel_pixels_on_window(std::int32_t top, std::int32_t left, std::int32_t width, std::int32_t height,
+                                 std::int32_t cell_width, std::int32_t cell_height, const CellMetrics& cell,
+                                 std::int32_t first_row, std::int32_t first_column, const CellConversionSlots& slots) {
+  const std::int32_t across = (cell_width > 0 ? cell_width : 8) * 8;
+  const std::int32_t down = (cell_height > 0 ? cell_height : 16) * 16;
+  const auto x = [&](std::int32_t value) { return value * cell.width8 / across; };
+  const auto y = [&](std::int32_t value) { return value * cell.height16 / down; };
+  FrameRect rect;
+  rect.left = x(left) - slots.columns(first_column);
+  rect.top = y(top) - slots.rows(first_row);
+  rect.right = rect.left + x(width) + 1;
+  rect.bottom = rect.top + y(height) + 1;
+  return rect;
+}
+
 FramePlan plan_field_frame(const FrameRequest& request, const CellConversionSlots& slots) {
   FramePlan plan;
   std::uint8_t letter = request.style;

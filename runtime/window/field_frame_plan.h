@@ -99,6 +99,13 @@ FrameRect group_caption_rect(std::uint8_t letter, std::int32_t row, std::int32_t
 // a height of 0 counts as its frame style's default height).
 FrameRect focus_frame_rect(const FrameRequest& field, const CellConversionSlots& slots);
 
+// A rectangle of the panel's own cell pixels on a window: rescaled from the panel's whole-pixel
+// cell (cell_width, cell_height) to the window's sub-units (eighths, sixteenths), less the
+// scrolled part, one pixel wider and taller.
+FrameRect panel_pixels_on_window(std::int32_t top, std::int32_t left, std::int32_t width, std::int32_t height,
+                                 std::int32_t cell_width, std::int32_t cell_height, const CellMetrics& cell,
+                                 std::int32_t first_row, std::int32_t first_column, const CellConversionSlots& slots);
+
 // Box letters 'a' to 'e' and 'A' to 'E'; their kind is the upper-case letter (0 for others).
 bool is_box_letter(std::uint8_t style);
 std::uint8_t box_kind(std::uint8_t style);

@@ -20,6 +20,10 @@ FrameRequest frame_request_on_current_window(std::int32_t row, std::int32_t colu
                                              std::int32_t height, std::uint8_t style, std::uint8_t erase_style,
                                              std::uint8_t colour);
 
+// Invalidates a pixel rectangle of the current panel window with erasing (null: the whole
+// client area).
+void invalidate_panel_rect(const FrameRect* rect);
+
 // A group's title over its frame: drawn in the panel's colours in the current font, or with
 // letter 0 its place invalidated (the fallback letter places it). 0.
 int draw_group_caption(std::int32_t row, std::int32_t column, const char* text, std::size_t length,

@@ -91,16 +91,23 @@ FrameRequest frame_request_on_current_window(std::int32_t row, std::int32_t colu
   return request;
 }
 
+void invalidate_panel_rect(const FrameRect* rect) {
+  HWND window = static_cast<HWND>(window_layer_state().panel_windows.panel_window);
+  if (window == nullptr) return;
+  if (rect == nullptr) {
+    InvalidateRect(window, nullptr, TRUE);
+    return;
+  }
+  const RECT pixels = rect_of(*rect);
+  InvalidateRect(window, &pixels, TRUE);
+}
+
 int draw_field_frame(std::uint16_t row, std::uint16_t column, std::uint16_t width, std::int16_t height,
                      std::uint8_t style, std::uint8_t erase_style, std::uint8_t colour) {
   const FrameRequest request = frame_request_on_current_window(row, column, width, height, style, erase_style, colour);
   const FramePlan plan = plan_field_frame(request, cell_conversions());
-  HWND window = static_cast<HWND>(window_layer_state().panel_windows.panel_window);
   if (plan.invalidate_only) {
-    if (window != nullptr) {
-      const RECT rect = rect_of(plan.rect);
-      InvalidateRect(window, &rect, TRUE);
-    }
+    invalidate_panel_rect(&plan.rect);
     return 0;
   }
   if (plan.steps.empty()) return 0;

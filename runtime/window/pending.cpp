@@ -64,7 +64,6 @@ class PendingWindowView final : public CellWindowView {
   int scroll_panel(std::int16_t, std::int16_t) override { return 0; }
   int update_scroll_thumb(std::int16_t, char) override { return 0; }
   void set_keep_view() override {}
-  int invalidate_field_rect(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override { return 0; }
   int apply_panel_visibility() override { return 0; }
   int destroy_field_control() override { return 0; }
   int remove_panel_items() override { return remove_panel_item_windows(); }

@@ -257,5 +257,16 @@ TEST(FieldFramePlan, TheFocusFrameLiesTwoPixelsOutsideTheField) {
   EXPECT_EQ(focus_frame_rect(field('l', 0, 0), kCell8x16), (FrameRect{78, 46, 242, 74}));
 }
 
+TEST(FieldFramePlan, PanelPixelsAreRescaledToTheWindowsCellAndScrolled) {
+  // The same cell: only the scroll and the extra pixel.
+  const CellMetrics same{64, 256};
+  EXPECT_EQ(panel_pixels_on_window(48, 80, 160, 16, 8, 16, same, 1, 2, kCell8x16), (FrameRect{64, 32, 225, 49}));
+  // A window of 12 x 24 pixel cells shows a panel of 8 x 16 half as large again.
+  const CellMetrics larger{96, 384};
+  EXPECT_EQ(panel_pixels_on_window(48, 80, 160, 16, 8, 16, larger, 0, 0, kCell8x16), (FrameRect{120, 72, 361, 97}));
+  // A panel cell of 0 counts as 8 by 16.
+  EXPECT_EQ(panel_pixels_on_window(48, 80, 160, 16, 0, 0, same, 0, 0, kCell8x16), (FrameRect{80, 48, 241, 65}));
+}
+
 }  // namespace
 }  // namespace wdx

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "runtime/model/field_records.h"
+#include "runtime/model/field_display.h"
 #include "runtime/model/group_definitions.h"
+#include "runtime/model/item_areas.h"
 #include "runtime/model/item_display.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/runtime_context.h"
@@ -344,6 +346,37 @@ TEST_F(FieldFrames, TheFocusFrameInvertsAroundTheFieldAndTakesItselfAway) {
   focus_frame_notice(window_, 1);
   EXPECT_EQ(hex(Picture(window_).at(left, c.mid_y())), hex(inverted));
   EXPECT_EQ(window_layer_state().focus_frame.state, FocusFrameState::kDrawn);
+}
+
+TEST_F(FieldFrames, HidingADisplayedFieldInvalidatesItsAreaAndANeverDisplayedOneNothing) {
+  test::FieldDef field;
+  field.number = 1;
+  field.row = 4;
+  field.column = 10;
+  field.width = 200;
+  field.named("HIDDEN");
+  field.attributes[72] = 'a';  // one and a half rows at height 0
+  std::vector<std::uint8_t> block = test::field_put_block(field);
+  ASSERT_EQ(dispatch(test::kPutField, block), 0);
+  ASSERT_EQ(select_field(1), 0);
+  UpdateWindow(window_);
+  RECT pending{};
+  hide_field();
+  EXPECT_FALSE(GetUpdateRect(window_, &pending, FALSE));
+
+  std::uint8_t* state = field_state_byte(1);
+  ASSERT_NE(state, nullptr);
+  *state |= panel_runtime::kShown;
+  hide_field();
+  ASSERT_TRUE(GetUpdateRect(window_, &pending, FALSE));
+  const CellBox c = cell_box(4, 10, 200, 15);
+  EXPECT_EQ(pending.left, c.x);
+  EXPECT_EQ(pending.top, c.y);
+  EXPECT_EQ(pending.right, c.x + c.width + 1);
+  EXPECT_EQ(pending.bottom, c.y + c.height + 1);
+  // The state byte is the caller's to clear; the data type is the field's again.
+  EXPECT_EQ(*field_state_byte(1) & panel_runtime::kShown, panel_runtime::kShown);
+  ValidateRect(window_, nullptr);
 }
 
 }  // namespace
