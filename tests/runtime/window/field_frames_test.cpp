@@ -14,6 +14,7 @@
 #include "runtime/model/field_display.h"
 #include "runtime/model/group_definitions.h"
 #include "runtime/model/item_areas.h"
+#include "runtime/model/repeat_groups.h"
 #include "runtime/model/item_display.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/runtime_context.h"
@@ -304,6 +305,43 @@ TEST_F(FieldFrames, AGroupFrameGoesAroundItsMembersWithItsTitle) {
   EXPECT_EQ(hex(picture.at(title_left, g.y + 1)), hex(colour_rgb(0, 'b')));
   EXPECT_EQ(hex(picture.at(title_left - 1, g.y + 1)), hex(kPrefill));
   EXPECT_EQ(hex(picture.at(title_left, T)), hex(highlight_));
+}
+
+TEST_F(FieldFrames, ARepeatGroupFrameOfTheListStyleIsAHalfCellOutline) {
+  test::FieldDef member;
+  member.number = 1;
+  member.row = 4;
+  member.column = 8;
+  member.width = 100;
+  member.named("ROW");
+  std::vector<std::uint8_t> field = test::field_put_block(member);
+  ASSERT_EQ(dispatch(test::kPutField, field), 0);
+  test::RepeatDef group;
+  group.id = 1;
+  group.row = 4;
+  group.column = 6;
+  group.width = 200;
+  group.height = 30;
+  group.rows = 3;
+  group.style = 'l';
+  group.members = {1};
+  std::vector<std::uint8_t> put = test::repeat_put_block(group);
+  ASSERT_EQ(dispatch(test::kPutRepeatGroup, put), 0);
+  prefill();
+  ASSERT_EQ(select_repeat_group(1), 0);
+  draw_repeat_group_frame();
+  const Picture picture(window_);
+  picture.save("repeat_group_frame");
+  const CellBox g = cell_box(4, 6, 200, 30);
+  const int L = g.x + g.cell_width / 2 - g.cell_width, T = g.y + g.cell_height / 2 - g.cell_height;
+  const int B = T + g.height + g.cell_height + 1;
+  // 'l' draws as 'R': black, or at 3D level 2 the sunken 'P' with its shadow outside.
+  const COLORREF outer = current_3d_level() == 2 ? shadow_ : black_;
+  EXPECT_EQ(hex(picture.at(L, g.mid_y())), hex(outer));
+  EXPECT_EQ(hex(picture.at(g.mid_x(), T)), hex(outer));
+  EXPECT_EQ(hex(picture.at(L - 1, g.mid_y())), hex(kPrefill));
+  EXPECT_NE(hex(picture.at(g.mid_x(), B - 1)), hex(kPrefill));
+  EXPECT_EQ(hex(picture.at(g.mid_x(), B)), hex(kPrefill));
 }
 
 TEST_F(FieldFrames, TheFocusFrameInvertsAroundTheFieldAndTakesItselfAway) {
