@@ -104,7 +104,10 @@ void invalidate_panel_rect(const FrameRect* rect) {
 
 int draw_field_frame(std::uint16_t row, std::uint16_t column, std::uint16_t width, std::int16_t height,
                      std::uint8_t style, std::uint8_t erase_style, std::uint8_t colour) {
-  const FrameRequest request = frame_request_on_current_window(row, column, width, height, style, erase_style, colour);
+  return draw_frame_request(frame_request_on_current_window(row, column, width, height, style, erase_style, colour));
+}
+
+int draw_frame_request(const FrameRequest& request) {
   const FramePlan plan = plan_field_frame(request, cell_conversions());
   if (plan.invalidate_only) {
     invalidate_panel_rect(&plan.rect);

@@ -1,5 +1,7 @@
 #include <cstdint>
 
+#include "runtime/model/field_record.h"
+#include "runtime/model/field_records.h"
 #include "runtime/model/fonts_colours.h"
 #include "runtime/model/group_definitions.h"
 #include "runtime/model/group_record.h"
@@ -10,6 +12,7 @@
 #include "runtime/model/repeat_groups.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
+#include "runtime/window/cell_metrics.h"
 #include "runtime/window/field_frames.h"
 #include "runtime/window/group_frames.h"
 
@@ -17,6 +20,7 @@ namespace wdx {
 
 namespace {
 
+namespace fb = field_base;
 namespace ga = group_attributes;
 namespace gf = group_fixed;
 namespace rf = repeat_fixed;
@@ -79,6 +83,29 @@ void draw_title(const GroupBox& box, std::uint8_t letter, std::uint8_t frame_let
   select_group_record(record.at);
 }
 
+// At 3D level 2 a repeat group's 'R' is drawn sunken and reaches to its one scroll-bar field:
+// to its right end for a vertical bar, its bottom for a horizontal one.
+void reach_to_scroll_bar(const RecordPlace& record, FrameRequest& request) {
+  if (request.style != 'R' || request.three_d_level != 2) return;
+  const std::int16_t vertical = get<rf::VerticalBar>(record.s1), horizontal = get<rf::HorizontalBar>(record.s1);
+  if ((vertical != 0) == (horizontal != 0)) return;
+  const CurrentField field = runtime_context().field;
+  if (select_field(vertical != 0 ? vertical : horizontal) == 0) {
+    const FieldPlace bar = current_field_place();
+    const Origin origin = panel_origin();
+    const CellConversionSlots& slots = cell_conversions();
+    if (vertical != 0) {
+      request.reach_right = slots.columns(origin.column + get<fb::Column>(bar.own.s1) - request.first_column) +
+                            slots.tenth_columns(get<fb::Width>(bar.definition.s1)) + 2;
+    } else {
+      request.reach_bottom = slots.rows(origin.row + get<fb::Row>(bar.own.s1) - request.first_row) +
+                             slots.tenth_rows(get<fb::Height>(bar.definition.s1)) + 2;
+    }
+  }
+  runtime_context().field = field;
+  select_repeat_group(get<rf::Id>(record.s1));
+}
+
 }  // namespace
 
 int draw_current_group_frame() {
@@ -123,10 +150,11 @@ int draw_current_repeat_group_frame() {
   apply_font(0);
   select_repeat_group(id);
   const Origin origin = panel_origin();
-  draw_field_frame(static_cast<std::uint16_t>(origin.row + get<rf::Row>(record.s1)),
-                   static_cast<std::uint16_t>(origin.column + get<rf::Column>(record.s1)),
-                   static_cast<std::uint16_t>(get<rf::Width>(record.s1)), get<rf::Height>(record.s1),
-                   repeat_group_frame_letter(style), 0, 0);
+  FrameRequest request = frame_request_on_current_window(
+      origin.row + get<rf::Row>(record.s1), origin.column + get<rf::Column>(record.s1), get<rf::Width>(record.s1),
+      get<rf::Height>(record.s1), repeat_group_frame_letter(style), 0, 0);
+  reach_to_scroll_bar(record, request);
+  draw_frame_request(request);
   if (current_repeat_group_reads_file()) load_virtual_rows();
   return 0;
 }

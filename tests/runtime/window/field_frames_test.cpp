@@ -14,6 +14,7 @@
 #include "runtime/model/field_display.h"
 #include "runtime/model/group_definitions.h"
 #include "runtime/model/item_areas.h"
+#include "runtime/model/repeat_group_record.h"
 #include "runtime/model/repeat_groups.h"
 #include "runtime/model/item_display.h"
 #include "runtime/model/panel_image.h"
@@ -342,6 +343,58 @@ TEST_F(FieldFrames, ARepeatGroupFrameOfTheListStyleIsAHalfCellOutline) {
   EXPECT_EQ(hex(picture.at(L - 1, g.mid_y())), hex(kPrefill));
   EXPECT_NE(hex(picture.at(g.mid_x(), B - 1)), hex(kPrefill));
   EXPECT_EQ(hex(picture.at(g.mid_x(), B)), hex(kPrefill));
+}
+
+TEST_F(FieldFrames, AtThreeDLevelTwoARepeatGroupFrameReachesToItsScrollBarField) {
+  test::FieldDef member;
+  member.number = 1;
+  member.row = 4;
+  member.column = 8;
+  member.width = 100;
+  member.named("ROW");
+  std::vector<std::uint8_t> field = test::field_put_block(member);
+  ASSERT_EQ(dispatch(test::kPutField, field), 0);
+  test::FieldDef bar;
+  bar.number = 2;
+  bar.row = 4;
+  bar.column = 32;
+  bar.width = 20;
+  bar.height = 30;
+  bar.named("BAR");
+  std::vector<std::uint8_t> bar_block = test::field_put_block(bar);
+  ASSERT_EQ(dispatch(test::kPutField, bar_block), 0);
+  test::RepeatDef group;
+  group.id = 1;
+  group.row = 4;
+  group.column = 6;
+  group.width = 200;
+  group.height = 30;
+  group.rows = 3;
+  group.style = 'l';
+  group.members = {1};
+  std::vector<std::uint8_t> put = test::repeat_put_block(group);
+  ASSERT_EQ(dispatch(test::kPutRepeatGroup, put), 0);
+  runtime_context().window.options[window_options::Flags32::offset] |= 0x01;  // the 3D look
+  ASSERT_EQ(current_3d_level(), 2);
+  ASSERT_EQ(select_repeat_group(1), 0);
+  const CurrentPanel& panel = runtime_context().panel;
+  repeat_fixed::VerticalBar::put(panel.block + runtime_context().repeat_group.section1, 2);
+  prefill();
+  const CurrentField before = runtime_context().field;
+  draw_repeat_group_frame();
+  const Picture picture(window_);
+  picture.save("repeat_group_reach");
+  const CellBox g = cell_box(4, 6, 200, 30), b = cell_box(4, 32, 20, 30);
+  const int L = g.x + g.cell_width / 2 - g.cell_width;
+  const int right = b.x + b.width + 2;
+  // Sunken: shadow outside at the left, highlight and face inside at the right edge, which
+  // lies just past the bar's right end.
+  EXPECT_EQ(hex(picture.at(L, g.mid_y())), hex(shadow_));
+  EXPECT_EQ(hex(picture.at(right - 1, g.mid_y())), hex(highlight_));
+  EXPECT_EQ(hex(picture.at(right - 2, g.mid_y())), hex(face_));
+  EXPECT_EQ(hex(picture.at(right, g.mid_y())), hex(kPrefill));
+  // The bar was looked at, not left current.
+  EXPECT_EQ(runtime_context().field, before);
 }
 
 TEST_F(FieldFrames, TheFocusFrameInvertsAroundTheFieldAndTakesItselfAway) {
