@@ -5,12 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "runtime/model/field_records.h"
+#include "runtime/common/build_config.h"
 #include "runtime/model/field_display.h"
 #include "runtime/model/group_definitions.h"
 #include "runtime/model/item_areas.h"
@@ -238,6 +240,30 @@ TEST_F(FieldFrames, EachStyleDrawsItsLinesWhereTheCellsPutThem) {
     picture.save(name);
     expect_probes(picture, k.probes, name);
   }
+}
+
+TEST_F(FieldFrames, AGradientColourFillsFromItsStartColourToItsSecond) {
+  // Colour 253 is the built-in gradient of the library build, an unknown store colour (drawn as
+  // colour 1, solid) in the static build.
+  const CellBox c = cell_box(4, 10, 200, 10);
+  prefill();
+  draw_field_frame(4, 10, 200, 10, 0, 0, 253);
+  const Picture picture(window_);
+  picture.save("frame_gradient");
+  const COLORREF left = picture.at(c.x, c.mid_y()), right = picture.at(c.x + c.width - 1, c.mid_y());
+  const auto close_to = [](COLORREF a, COLORREF b) {
+    return std::abs(GetRValue(a) - GetRValue(b)) <= 8 && std::abs(GetGValue(a) - GetGValue(b)) <= 8 &&
+           std::abs(GetBValue(a) - GetBValue(b)) <= 8;
+  };
+  if (is_runtime_library_build()) {
+    EXPECT_TRUE(close_to(left, RGB(183, 211, 252))) << hex(left);
+    EXPECT_TRUE(close_to(right, RGB(240, 240, 255))) << hex(right);
+  } else {
+    EXPECT_EQ(hex(left), hex(colour_rgb(253, 'b')));
+    EXPECT_EQ(hex(right), hex(colour_rgb(253, 'b')));
+  }
+  EXPECT_EQ(hex(picture.at(c.x - 1, c.mid_y())), hex(kPrefill));
+  EXPECT_EQ(hex(picture.at(c.x + c.width, c.mid_y())), hex(kPrefill));
 }
 
 TEST_F(FieldFrames, StyleZeroWithAnEraseStyleOnlyInvalidatesTheOldFrame) {
