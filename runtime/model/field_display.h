@@ -2,10 +2,25 @@
 // is being edited.
 #pragma once
 
+#include <cstdint>
+
 namespace wdx {
 
 // Takes the current field off the screen when it is displayed (its control, or its picture
 // and painted area). 0.
 int hide_field();
+// Invalidates the current field's rectangle on the panel window. 0.
+int invalidate_field_area();
+
+// The pixel rectangle a field takes on the panel's own cells: its row and column (the panel
+// origin added), size in tenths, border type, the window's whole-pixel cell and the measured
+// combo-box height (0 none).
+struct FieldArea {
+  std::int32_t top = 0, left = 0, width = 0, height = 0;
+  bool operator==(const FieldArea&) const = default;
+};
+FieldArea field_area(std::int32_t row, std::int32_t column, std::int32_t width_tenths, std::int32_t height_tenths,
+                     std::uint8_t border, std::int32_t cell_width, std::int32_t cell_height,
+                     std::int32_t combo_height);
 
 }  // namespace wdx

@@ -96,6 +96,16 @@ std::int16_t first_group_member() {
   return section_word(record.s3, 0);
 }
 
+const char* current_group_title(std::size_t& length) {
+  length = 0;
+  if (panel().block == nullptr || runtime_context().group.record == 0) return nullptr;
+  const RecordPlace record = record_place(runtime_context().group.record);
+  const GroupTexts texts = group_texts(record);
+  if (texts.title_length == 0) return nullptr;
+  length = texts.title_length;
+  return reinterpret_cast<const char*>(section_bytes(record.s3)) + texts.list_length;
+}
+
 std::int16_t lowest_free_group_id() { return lowest_free_id(ImageArea::groups, gf::kHighestAutomaticId); }
 
 int set_group_definition(std::uint8_t* block) {

@@ -6,6 +6,7 @@
 // is part of the runtime context.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace wdx {
@@ -19,6 +20,9 @@ std::uint32_t group_record_at(std::uint32_t area_size, std::uint32_t offset);
 void select_group_record(std::uint32_t record);
 // The first listed member of the current group, 0 when it lists none.
 std::int16_t first_group_member();
+// The current group's title as stored (display code page), null with length 0 when the record
+// has no title.
+const char* current_group_title(std::size_t& length);
 // The lowest id from 1 to 500 that no group of the panel has; 0 when all are taken.
 std::int16_t lowest_free_group_id();
 

@@ -31,6 +31,12 @@ class ItemDisplay {
   virtual int erase_group_frame() { return 0; }
   virtual int draw_repeat_group_frame() { return 0; }
   virtual int erase_repeat_group_frame() { return 0; }
+  // Invalidates the frame a style draws around a row and column of the panel's grid (the panel
+  // origin added) with a size in tenths. 0.
+  virtual int erase_field_frame(std::uint16_t /*row*/, std::uint16_t /*column*/, std::uint16_t /*width*/,
+                                std::int16_t /*height*/, std::uint8_t /*style*/) {
+    return 0;
+  }
   // Fills a rectangle of the current panel in a colour: its top a row plus an offset in tenths
   // of a row, its size in tenths. 0.
   virtual int erase_field_rect(std::int16_t /*row*/, std::int16_t /*offset*/, std::int16_t /*column*/,
@@ -80,6 +86,10 @@ inline int draw_group_frame() { return item_display().draw_group_frame(); }
 inline int erase_group_frame() { return item_display().erase_group_frame(); }
 inline int draw_repeat_group_frame() { return item_display().draw_repeat_group_frame(); }
 inline int erase_repeat_group_frame() { return item_display().erase_repeat_group_frame(); }
+inline int erase_field_frame(std::uint16_t row, std::uint16_t column, std::uint16_t width, std::int16_t height,
+                             std::uint8_t style) {
+  return item_display().erase_field_frame(row, column, width, height, style);
+}
 inline int erase_field_rect(std::int16_t row, std::int16_t offset, std::int16_t column, std::int16_t width,
                             std::int16_t height, std::uint8_t colour) {
   return item_display().erase_field_rect(row, offset, column, width, height, colour);

@@ -3,7 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "runtime/model/field_display.h"
 #include "runtime/model/field_values.h"
 #include "runtime/model/grid_layout.h"
 #include "runtime/model/repeat_data.h"
@@ -27,7 +26,6 @@ const char* get_field_value(std::size_t& length, char& source) {
 }
 int refresh_field() { return 0; }
 int set_field_caption(const char*, std::size_t, char) { return 0; }
-int hide_field() { return 0; }
 std::uint8_t occurrence_override_data(const std::uint8_t*, char, std::int16_t) { return 0; }
 int load_virtual_rows() { return 0; }
 

@@ -575,4 +575,9 @@ int define_occurrence_field(std::uint8_t* block) {
   return result;
 }
 
+bool current_repeat_group_reads_file() {
+  if (panel().block == nullptr || runtime_context().repeat_group.record == 0) return false;
+  return has_file_marker(record_place(runtime_context().repeat_group.record));
+}
+
 }  // namespace wdx

@@ -40,6 +40,9 @@ std::int16_t repeat_group_member(std::uint32_t i);
 // The first enterable field of the current group in record order (and in view when the window
 // scrolls by rows); else its first member.
 std::int16_t first_enterable_repeat_field();
+// The current repeat group takes its rows from a data file (its members section holds the
+// marker).
+bool current_repeat_group_reads_file();
 // The initial value of the current field's occurrence from the group's initial-value tables,
 // or null (length 0).
 const char* repeat_initial_value(std::size_t& length);

@@ -18,6 +18,7 @@ class CellFontFitting : public FontFitting {
 class CellWindowView : public WindowView {
  public:
   int units_to_pixels_96(std::uint8_t* x_word, std::uint8_t* y_word) override;
+  int invalidate_field_rect(std::int32_t top, std::int32_t left, std::int32_t width, std::int32_t height) override;
 };
 
 }  // namespace wdx

@@ -14,6 +14,8 @@
 #include "runtime/model/static_record.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/cell_metrics.h"
+#include "runtime/window/field_frames.h"
+#include "runtime/window/group_frames.h"
 #include "runtime/window/item_windows.h"
 #include "runtime/window/panel_window_geometry.h"
 #include "runtime/window/panel_window_services.h"
@@ -126,6 +128,15 @@ class ItemWindows final : public ItemDisplay {
                           field_base::Height::get(base)};
     place_item_window(kFieldIdBase + field_base::Number::get(base), client_rect(place), std::string(), WS_BORDER);
     return 0;
+  }
+
+  int draw_group_frame() override { return draw_current_group_frame(); }
+  int erase_group_frame() override { return erase_current_group_frame(); }
+  int draw_repeat_group_frame() override { return draw_current_repeat_group_frame(); }
+  int erase_repeat_group_frame() override { return erase_current_repeat_group_frame(); }
+  int erase_field_frame(std::uint16_t row, std::uint16_t column, std::uint16_t width, std::int16_t height,
+                        std::uint8_t style) override {
+    return draw_field_frame(row, column, width, height, 0, style, 0);
   }
 };
 

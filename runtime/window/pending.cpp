@@ -62,7 +62,6 @@ class PendingWindowView final : public CellWindowView {
   int scroll_panel(std::int16_t, std::int16_t) override { return 0; }
   int update_scroll_thumb(std::int16_t, char) override { return 0; }
   void set_keep_view() override {}
-  int invalidate_field_rect(std::int32_t, std::int32_t, std::int32_t, std::int32_t) override { return 0; }
   int apply_panel_visibility() override { return 0; }
   int destroy_field_control() override { return 0; }
   int remove_panel_items() override { return remove_panel_item_windows(); }
@@ -85,10 +84,6 @@ class PendingItemDisplay final : public ItemDisplay {
   void erase_static() override {}
   std::int16_t text_width_in_columns(const char*, std::size_t, std::int16_t) override { return 0; }
   std::int16_t text_height_in_rows(const char*, std::size_t, std::int16_t, std::int16_t) override { return 0; }
-  int draw_group_frame() override { return 0; }
-  int erase_group_frame() override { return 0; }
-  int draw_repeat_group_frame() override { return 0; }
-  int erase_repeat_group_frame() override { return 0; }
   int erase_field_rect(std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::uint8_t) override {
     return 0;
   }

@@ -12,6 +12,7 @@
 #include "runtime/window/colour_cache_state.h"
 #include "runtime/window/converse_wait_state.h"
 #include "runtime/window/file_request_hook.h"
+#include "runtime/window/focus_frame_state.h"
 #include "runtime/window/mouse_cursor_state.h"
 #include "runtime/window/panel_window_state.h"
 #include "runtime/window/runtime_context_stack.h"
@@ -31,6 +32,7 @@ struct WindowLayerState {
   StatusBarState status_bar;
   MouseCursorState mouse_cursor;
   CellMetricsState cell_metrics;  // for the process: terminate keeps it
+  FocusFrameState focus_frame;
   ColourObjectCache colours;
   ThemeState themes;              // for the process: terminate keeps it
   bool operator==(const WindowLayerState&) const = default;

@@ -6,6 +6,7 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/converse_wait_state.h"
+#include "runtime/window/focus_frame.h"
 #include "runtime/window/runtime_context_stack.h"
 #include "runtime/window/window_event_hooks.h"
 #include "runtime/window/window_message_handlers.h"
@@ -43,6 +44,7 @@ void on_panel_paint(HWND window) {
   }
   if (current_record_window() == window_value(window) && current_field_place().own.at != 0) show_field_state();
   EndPaint(window, &paint);
+  focus_frame_notice(window, 2);
 }
 
 void on_window_destroyed(HWND window) {
@@ -73,12 +75,14 @@ void on_focus_set(HWND window) {
                          ? window_fixed::CellHeight::get(record.fixed)
                          : window_fixed::kDefaultCellHeight;
   if (CreateCaret(window, nullptr, kCaretWidth, height)) cells.caret = CaretState::created;
+  focus_frame_notice(window, 1);
 }
 
 void on_focus_lost(HWND window, HWND next) {
   ConverseWaitState& cells = converse_wait_state();
   DestroyCaret();
   cells.caret = CaretState::none;
+  focus_frame_notice(window, 0);
   if (cells.panel_switch == 0 || cells.last_event_window != window_value(window) || next == nullptr) return;
   const std::int16_t field = field_of_control_id(static_cast<unsigned>(GetDlgCtrlID(next)));
   if (field != 0) cells.next_field = field;

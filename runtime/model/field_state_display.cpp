@@ -1,0 +1,113 @@
+#include <cstring>
+
+#include "runtime/model/field_display.h"
+#include "runtime/model/field_record.h"
+#include "runtime/model/field_records.h"
+#include "runtime/model/item_areas.h"
+#include "runtime/model/item_display.h"
+#include "runtime/model/panel_image.h"
+#include "runtime/model/runtime_context.h"
+#include "runtime/model/window_pool.h"
+#include "runtime/model/window_view.h"
+
+namespace wdx {
+
+namespace {
+
+namespace fa = field_attributes;
+namespace fb = field_base;
+
+// Bit 0x80 of the data type byte: the field is being taken off the screen, which the field
+// display leaves undrawn.
+constexpr std::uint8_t kLeavingScreen = 0x80;
+constexpr std::uint8_t kLargestPlainPictureType = 10;
+
+bool one_of(std::uint8_t letter, const char* letters) { return letter != 0 && std::strchr(letters, letter) != nullptr; }
+
+struct FieldCells {
+  std::int32_t row = 0, column = 0, width = 0, height = 0;
+};
+
+FieldCells current_field_cells(const FieldPlace& place) {
+  const CurrentPanel& panel = runtime_context().panel;
+  const std::uint8_t* fixed = panel.block + panel.fixed;
+  return {get<fb::Row>(place.own.s1) + panel_fixed::OriginRow::get(fixed),
+          get<fb::Column>(place.own.s1) + panel_fixed::OriginColumn::get(fixed), get<fb::Width>(place.definition.s1),
+          get<fb::Height>(place.definition.s1)};
+}
+
+bool has_control(const FieldPlace& place) {
+  return get<fb::HandleLow>(place.own.s1) != 0 || get<fa::HandleHigh>(place.definition.s2) != 0;
+}
+
+// Runs the work with the leaving-screen bit set on the field's data type.
+template <typename Work>
+void while_leaving_screen(const FieldPlace& place, Work work) {
+  const std::uint8_t type = get<fa::DataType>(place.definition.s2);
+  put<fa::DataType>(place.definition.s2, static_cast<std::uint8_t>(type | kLeavingScreen));
+  work();
+  const FieldPlace again = current_field_place();
+  if (again.definition.at != 0) put<fa::DataType>(again.definition.s2, type);
+}
+
+}  // namespace
+
+FieldArea field_area(std::int32_t row, std::int32_t column, std::int32_t width_tenths, std::int32_t height_tenths,
+                     std::uint8_t border, std::int32_t cell_width, std::int32_t cell_height,
+                     std::int32_t combo_height) {
+  if (cell_width <= 0) cell_width = window_fixed::kDefaultCellWidth;
+  if (cell_height <= 0) cell_height = window_fixed::kDefaultCellHeight;
+  FieldArea area;
+  area.top = row * cell_height;
+  area.left = column * cell_width;
+  const std::int32_t tenths = height_tenths != 0 ? height_tenths : (one_of(border, "lLaf") ? 240 : 160) / cell_height;
+  area.height = tenths * cell_height / 10;
+  area.width = width_tenths * cell_width / 10;
+  if (one_of(border, "3trs")) {
+    area.top -= 2;
+    area.left -= 2;
+    area.width += 5;
+    area.height += 5;
+    if (border == 't' && combo_height != 0) area.height += 5;
+  }
+  return area;
+}
+
+int invalidate_field_area() {
+  const FieldPlace place = current_field_place();
+  const std::uint8_t* fixed = runtime_context().window.fixed;
+  if (runtime_context().panel.block == nullptr || place.own.at == 0 || fixed == nullptr) return 0;
+  const FieldCells cells = current_field_cells(place);
+  // No combo-box height is measured at window creation yet.
+  const FieldArea area =
+      field_area(cells.row, cells.column, cells.width, cells.height, get<fa::BorderType>(place.definition.s2),
+                 window_fixed::CellWidth::get(fixed), window_fixed::CellHeight::get(fixed), 0);
+  invalidate_field_rect(area.top, area.left, area.width, area.height);
+  return 0;
+}
+
+int hide_field() {
+  const FieldPlace place = current_field_place();
+  if (runtime_context().panel.block == nullptr || place.own.at == 0) return 0;
+  const std::uint8_t* state = field_state_byte(get<fb::Number>(place.own.s1));
+  if (state == nullptr || (*state & panel_runtime::kShown) == 0) return 0;
+  if (has_control(place)) {
+    const std::uint8_t border = get<fa::BorderType>(place.definition.s2);
+    if (border == '3' || border == 't') {
+      const FieldCells cells = current_field_cells(place);
+      erase_field_frame(static_cast<std::uint16_t>(cells.row), static_cast<std::uint16_t>(cells.column),
+                        static_cast<std::uint16_t>(cells.width), static_cast<std::int16_t>(cells.height),
+                        border == '3' ? 'S' : 'T');
+    }
+    while_leaving_screen(current_field_place(), [] { destroy_field_control(); });
+    return 0;
+  }
+  if (get<fa::ControlKind>(place.definition.s2) == field_kind::kPicture &&
+      get<fa::DataType>(place.definition.s2) > kLargestPlainPictureType) {
+    return 0;
+  }
+  while_leaving_screen(place, [] { invalidate_field_area(); });
+  return 0;
+}
+
+}  // namespace wdx
