@@ -41,6 +41,9 @@ class ChildPanels {
   // Ends the child conversation held by the current window and drops it from the child list.
   virtual void end_child_converse() {}
 
+  // Shows the child panels of the current panel's sub-window fields and repaints the panel area.
+  virtual void display_child_panels() {}
+
   // Moves the focus to the next (0) or previous (1) field across parent and child panels, leaving
   // the field as the pending next field; whether the focus moved.
   virtual int move_focus_across_child(int /*backwards*/) { return 0; }
@@ -58,6 +61,7 @@ inline void push_child_holder_window() { child_panels().push_child_holder_window
 inline void pop_child_holder_window() { child_panels().pop_child_holder_window(); }
 inline int track_child_panel_window(std::int16_t id) { return child_panels().track_child_panel_window(id); }
 inline void end_child_converse() { child_panels().end_child_converse(); }
+inline void display_child_panels() { child_panels().display_child_panels(); }
 inline int move_focus_across_child(int backwards) { return child_panels().move_focus_across_child(backwards); }
 
 }  // namespace wdx

@@ -12,9 +12,12 @@
 #include "runtime/common/byte_layout.h"
 #include "runtime/common/parameter_block.h"
 #include "runtime/common/request_handlers.h"
+#include "runtime/model/child_panels.h"
+#include "runtime/model/model_state.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/panel_window.h"
+#include "runtime/model/run_time_menus.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/model/window_view.h"
@@ -45,6 +48,13 @@ void make_window_panel_current() {
   std::uint8_t panel[kWindowNameSize];
   std::memcpy(panel, runtime_context().window.options + op::PanelName::offset, kWindowNameSize);
   if (!window_name_is_empty(panel) && select_panel_by_name(panel) == 0) clear_current_field();
+}
+
+// The menu of the child part of a parent window lives in its owner window.
+void show_owner_menu() {
+  switch_to_owner_window(1);
+  if (model_state().run_time_menus.remembered_window != 0) show_window_menu();
+  switch_to_owner_window(0);
 }
 
 std::int16_t focus_window(std::uint8_t* block) {
@@ -98,11 +108,15 @@ std::int16_t handle_display_panel(std::uint8_t* block) {
   if (window.record == nullptr) return 0;
   if (current_show_mode() == op::kPopupMenuShow) {
     show_window_menu();
-  } else if (op::Redisplay::get(window.options) != 0 && fx::ParentFrame::get(window.fixed) != 0) {
-    handle_refresh_parent_panels(block);
   } else {
+    if (op::Redisplay::get(window.options) != 0) {
+      handle_refresh_parent_panels(block);
+    } else {
+      show_owner_menu();
+    }
     show_panel();
   }
+  display_child_panels();
   clear_current_field();
   return 0;
 }

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "runtime/common/byte_layout.h"
+#include "runtime/common/installed.h"
 #include "runtime/memory/memory_blocks.h"
+#include "runtime/model/child_panels.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
@@ -20,7 +22,7 @@ using test::dispatch;
 using test::window_names;
 using Names = std::vector<std::string>;
 
-constexpr std::int16_t kOpenWindow = 0, kLoadPanel = 2, kCloseWindow = 12, kSetWindow = 33, kGetWindow = 34,
+constexpr std::int16_t kOpenWindow = 0, kLoadPanel = 2, kDisplayPanel = 3, kCloseWindow = 12, kSetWindow = 33, kGetWindow = 34,
                        kRotateWindows = 131, kAddMemoryPanel = 128;
 
 class WindowPool : public test::FreshRuntime {
@@ -177,6 +179,29 @@ TEST_F(WindowPool, ClosingAWindowInAParentFrameClosesTheFrameWithTheOtherWindows
   ASSERT_EQ(open("OWNED", id_of("OTHER")), 0);
   EXPECT_EQ(dispatch(kCloseWindow, none), 0);
   EXPECT_EQ(window_names(), (Names{"OTHER"}));
+}
+
+// display-panel asks the converse engine for the child panels at every display, and shows a
+// child part's menu from its owner window without leaving the child part current.
+TEST_F(WindowPool, DisplayPanelShowsTheChildPanelsAndKeepsAChildPartCurrent) {
+  struct CountingChildPanels final : ChildPanels {
+    int shown = 0;
+    void display_child_panels() override { ++shown; }
+  } counting;
+  ChildPanels* saved = installed<ChildPanels>();
+  install<ChildPanels>(counting);
+  ASSERT_EQ(open("FRAME"), 0);
+  ASSERT_EQ(open("INNER", id_of("FRAME")), 0);
+  std::vector<std::uint8_t> get = test::window_name_block("INNER");
+  ASSERT_EQ(dispatch(kGetWindow, get), 0);
+  put_i16le(get.data() + 12 + 36, 1);  // the toolbar rows of its parent frame
+  ASSERT_EQ(dispatch(kSetWindow, get), 0);
+  std::vector<std::uint8_t> none(2, 0);
+  EXPECT_EQ(dispatch(kDisplayPanel, none), 0);
+  EXPECT_EQ(dispatch(kDisplayPanel, none), 0);
+  EXPECT_EQ(counting.shown, 2);
+  EXPECT_EQ(current_window_name(), "INNER");
+  installed<ChildPanels>() = saved;
 }
 
 TEST_F(WindowPool, OpenWindowFillsTheCellSizeAndTakesAPanelsShape) {
