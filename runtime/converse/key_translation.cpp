@@ -200,6 +200,15 @@ bool value_marks_letter(std::uint8_t letter) {
   return false;
 }
 
+// While one lives, the owner of a child part of a parent window is current: the menu lives there.
+class OwnerWindow {
+ public:
+  OwnerWindow() { switch_to_owner_window(1); }
+  ~OwnerWindow() { switch_to_owner_window(0); }
+  OwnerWindow(const OwnerWindow&) = delete;
+  OwnerWindow& operator=(const OwnerWindow&) = delete;
+};
+
 // Step 1 to 7 of a translation: the key as the panel's own rules make it.
 struct Rewritten {
   std::uint16_t action = 0;
@@ -310,7 +319,7 @@ std::uint16_t control_or_accelerator(std::int16_t& key) {
   if (control != 0) return control;
   if (key >= 32 && key <= 255) return 0;
   std::uint16_t a = 0;
-  switch_to_owner_window(1);
+  const OwnerWindow owner;
   if ((window_flags28() & kMenuHasKeys) != 0) {
     if (const std::int16_t item = find_menu_item(key); item != 0) {
       cells().event_value = item;
@@ -319,7 +328,6 @@ std::uint16_t control_or_accelerator(std::int16_t& key) {
       if (menu_key_lookup(item) != 0) a |= af::kOverride;
     }
   }
-  switch_to_owner_window(0);
   return a;
 }
 
@@ -458,10 +466,8 @@ void find_mnemonic_field(std::int16_t& key, std::uint8_t capture_mode) {
 }
 
 std::uint16_t menu_override_flag() {
-  switch_to_owner_window(1);
-  const int listed = menu_key_lookup(static_cast<std::int16_t>(cells().event_value));
-  switch_to_owner_window(0);
-  return listed != 0 ? af::kOverride : 0;
+  const OwnerWindow owner;
+  return menu_key_lookup(static_cast<std::int16_t>(cells().event_value)) != 0 ? af::kOverride : 0;
 }
 
 std::uint16_t button_press_action(std::int16_t& key, std::uint16_t a, const KeyContext& context) {

@@ -302,6 +302,28 @@ TEST_F(KeyTranslation, MenuAcceleratorsEndTheConversationAsMenuCommands) {
   EXPECT_EQ(translate(-6), (Translated{0xC6C, -6}));
 }
 
+TEST_F(KeyTranslation, TheMenuOfAChildPartLivesInItsOwnerAndTheChildsFieldStaysCurrent) {
+  using test::menus::Item;
+  std::vector<std::uint8_t> menu = test::menus::menu_block_of("MENU", {{71, 0, 402, 'x', ' ', "Open"}});
+  ASSERT_EQ(test::dispatch(17, menu), 0);
+  window_flags28() = 0x01;
+  test::WindowSpec child;
+  child.name = "CHILD";
+  child.owner = window_fixed::Id::get(runtime_context().window.fixed);
+  std::vector<std::uint8_t> open = test::window_block(child);
+  ASSERT_EQ(test::dispatch(0, open), 0);
+  window_fixed::ParentFrame::put(runtime_context().window.fixed, 2);
+  const std::uint8_t* child_record = runtime_context().window.record;
+  make_panel("KEYS");
+  put_fields({field(1, 0, 391)});
+  current(1);
+  EXPECT_EQ(translate(402), (Translated{0x46C, -6}));
+  EXPECT_EQ(converse_wait_state().event_value, 71);
+  EXPECT_EQ(runtime_context().window.record, child_record);
+  EXPECT_EQ(current_number(), 1);
+  EXPECT_EQ(translate(391), (Translated{0xC70, 391})) << "looked up in the menu first";
+}
+
 TEST_F(KeyTranslation, HelpAndOverrideKeys) {
   make_panel("KEYS");
   put_fields({field(1, 0, 391), field(2, 'p', 391)});
