@@ -113,7 +113,7 @@ class KeyTranslation : public test::ItemPanel {
   }
   static std::int16_t current_number() {
     const FieldPlace place = current_field_place();
-    return place.own.at == 0 ? 0 : get<field_base::Number>(place.own.s1);
+    return place.own.at == 0 ? 0 : wdx::get<field_base::Number>(place.own.s1);
   }
   static Translated translate(std::int16_t key, const KeyContext& context = {}) {
     const std::uint16_t action = translate_converse_key(key, context);

@@ -10,6 +10,7 @@
 
 #include "runtime/common/byte_layout.h"
 #include "runtime/model/runtime_context.h"
+#include "runtime/window/key_buffer.h"
 #include "runtime/window/message_pump.h"
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/window/panel_window_test_support.h"
@@ -23,9 +24,15 @@ constexpr std::int16_t kGuardKey = -1;
 
 class PanelWindowKeys : public test::PanelWindowTest {
  protected:
+  void SetUp() override {
+    test::PanelWindowTest::SetUp();
+    key_buffer_state() = KeyBufferState{};
+  }
+  // The buffer is process state: the tests after these find none.
   void TearDown() override {
     set_shift_state(false, false);
     test::set_option("KBF", nullptr);
+    key_buffer_state() = KeyBufferState{};
     test::PanelWindowTest::TearDown();
   }
   // Posted keys leave the keyboard state as it is: the state is set as a user would hold it.
