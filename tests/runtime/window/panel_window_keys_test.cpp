@@ -6,9 +6,13 @@
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 #include "runtime/common/byte_layout.h"
+#include "runtime/model/field_record.h"
+#include "runtime/model/field_records.h"
+#include "runtime/model/item_areas.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/window/key_buffer.h"
 #include "runtime/window/message_pump.h"
@@ -122,6 +126,42 @@ TEST_F(PanelWindowKeys, KeysTypedWhileTheProgramIsBusyAreServedInOrderWithTheOpt
   EXPECT_EQ(wait_for_terminating_event(), 317);
   // Then typed keys pass through the buffer one by one.
   EXPECT_EQ(wait_after(window, WM_KEYDOWN, VK_F4, 0), 318);
+}
+
+// Up in a list box moves its selection (a changed selection ends the wait with -2), unless the
+// panel lists Up as a key that ends the conversation: then the wait takes it from the list box
+// for the panel window.
+TEST_F(PanelWindowKeys, AnUpKeyThatEndsTheConversationIsTakenFromTheListBox) {
+  for (const bool listed : {false, true}) {
+    HWND window = open_real(listed ? "LISTED" : "PLAIN", "FORM");
+    test::PanelSpec panel;
+    panel.name = "FORM";
+    if (listed) panel.texts[3] = std::string("\x0d\x00\x48\x01", 4);  // Enter and Up (328)
+    std::vector<std::uint8_t> put_panel = test::put_panel_block(panel);
+    ASSERT_EQ(test::dispatch(kPutPanel, put_panel), 0);
+    test::FieldDef field;
+    field.number = 1;
+    field.named("CHOICE").kind('l');
+    std::vector<std::uint8_t> put_field = test::field_put_block(field);
+    ASSERT_EQ(test::dispatch(test::kPutField, put_field), 0);
+    HWND list = CreateWindowExA(0, "LISTBOX", "", WS_CHILD | WS_VISIBLE | LBS_NOTIFY, 0, 0, 80, 60, window,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(1001)), nullptr, nullptr);
+    for (const char* item : {"one", "two", "three"}) SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    SendMessageA(list, LB_SETCURSEL, 2, 0);
+    const auto value = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(list));
+    const FieldPlace place = current_field_place();
+    put<field_base::HandleLow>(place.own.s1, static_cast<std::uint32_t>(value));
+    put<field_attributes::HandleHigh>(place.definition.s2, static_cast<std::uint32_t>(value >> 32));
+    SetFocus(list);
+    bind_names();
+    PostMessageA(list, WM_KEYDOWN, VK_UP, kExtended | 1);
+    PostMessageA(window, WM_USER, 4, 13);
+    EXPECT_EQ(wait_for_terminating_event(), listed ? 328 : -2) << listed;
+    EXPECT_EQ(SendMessageA(list, LB_GETCURSEL, 0, 0), listed ? 2 : 1) << listed;
+    drain_window_messages();
+    cells() = ConverseWaitState{};
+    DestroyWindow(list);
+  }
 }
 
 TEST_F(PanelWindowKeys, TheMenuLetterOfAButtonMnemonicClosesTheMenu) {
