@@ -65,6 +65,7 @@ void install_converse_engine() {
   install<FieldConversation>(fields);
   install<GroupConversation>(groups);
   install<ChildPanels>(child_panels);
+  install_key_translation();
 }
 
 }  // namespace wdx
