@@ -3,7 +3,11 @@
 #   testbench.sh install            installs the Debian packages that are missing
 #   testbench.sh start <build-dir>  Wine prefix in the build folder, private Xvfb display,
 #                                   persistent wineserver; writes <build-dir>/testbench.env
-#   testbench.sh stop <build-dir>   stops exactly the processes that start started
+#   testbench.sh printer <build-dir>
+#                                   a private CUPS server with a cups-pdf queue as the default
+#                                   printer, printing into <build-dir>/printed; adds its
+#                                   CUPS_SERVER to testbench.env (only the printing tests ask)
+#   testbench.sh stop <build-dir>   stops exactly the processes that start and printer started
 set -euo pipefail
 
 packages=(
@@ -94,10 +98,137 @@ export WINEDLLOVERRIDES="mscoree,mshtml="
 ENV
 }
 
+
+# The printer of the bench: a cupsd of its own (own configuration folder, a local socket in the
+# build, no port), with one cups-pdf queue as its default printer. Wine's winspool asks the
+# server that CUPS_SERVER names. cups-pdf reads its configuration only from /etc/cups and its
+# backend may only be run by root; without root the queue keeps the cups-pdf driver but prints
+# through a backend of the bench that makes the PDF with Ghostscript the same way.
+printer_queue=wdx-pdf
+
+printer_instance() { echo "wdx$(printf '%s' "$1" | cksum | cut -d' ' -f1)"; }
+
+start_printer() {
+  local build
+  build=$(cd "$1" && pwd)
+  [ -f "$build/testbench.env" ] || { echo "testbench: start the bench first" >&2; exit 1; }
+  local cups="$build/testbench/cups" printed="$build/printed"
+  local socket="$cups/cups.sock"
+  if alive "$cups/cupsd.pid" && grep -q CUPS_SERVER "$build/testbench.env"; then return 0; fi
+  stop_printer "$build" >/dev/null 2>&1 || true
+  mkdir -p "$cups"/{spool,tmp,cache,state,log,pdfspool} "$printed"
+  local instance server_bin=/usr/lib/cups user group
+  instance=$(printer_instance "$build")
+  user=$(id -un)
+  group=$(id -gn)
+  if [ "$(id -u)" -eq 0 ]; then
+    # Root's cupsd runs filters as lp: the folders it hands them must be open to it.
+    user=lp
+    group=lp
+    chmod 0755 "$cups" "$cups"/{tmp,cache,state,log}
+    chmod 0777 "$printed" "$cups/pdfspool"
+    cat >"/etc/cups/cups-pdf-$instance.conf" <<CONF
+Out $printed
+Spool $cups/pdfspool
+AnonDirName $printed
+Log $cups/log
+Label 2
+DecodeHexStrings 1
+CONF
+  else
+    # The bench's own backend folder: the system's filters and a stand-in for cups-pdf.
+    server_bin="$cups/serverbin"
+    mkdir -p "$server_bin/backend"
+    for d in filter driver daemon monitor notifier; do
+      [ -e "/usr/lib/cups/$d" ] && ln -sfn "/usr/lib/cups/$d" "$server_bin/$d"
+    done
+    cat >"$server_bin/backend/cups-pdf" <<BACKEND
+#!/bin/sh
+# cups-pdf's part for a cupsd without root: the job's PostScript as a PDF in the bench folder.
+[ \$# -eq 0 ] && { echo 'file cups-pdf:/ "Virtual PDF Printer" "CUPS-PDF"'; exit 0; }
+title=\$(printf '%s' "\$3" | tr -c 'A-Za-z0-9_.-' '_')
+out="$printed/\${title:-job}-job_\$1.pdf"
+if [ -n "\$6" ]; then input=\$6; else input=-; fi
+gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=pdfwrite -sOutputFile="\$out.part" "\$input" && mv "\$out.part" "\$out"
+BACKEND
+    chmod 0755 "$server_bin/backend/cups-pdf"
+  fi
+  cat >"$cups/cups-files.conf" <<CONF
+ServerRoot $cups
+RequestRoot $cups/spool
+TempDir $cups/tmp
+CacheDir $cups/cache
+StateDir $cups/state
+ServerBin $server_bin
+DataDir /usr/share/cups
+AccessLog $cups/log/access_log
+ErrorLog $cups/log/error_log
+PageLog $cups/log/page_log
+User $user
+Group $group
+SystemGroup $(id -gn)
+Sandboxing Relaxed
+CONF
+  cat >"$cups/cupsd.conf" <<CONF
+Listen $socket
+LogLevel warn
+Browsing No
+WebInterface No
+DefaultAuthType None
+MaxJobs 0
+PreserveJobHistory No
+<Location />
+  Order allow,deny
+  Allow all
+</Location>
+<Policy default>
+  <Limit All>
+    Order deny,allow
+    Allow all
+  </Limit>
+</Policy>
+CONF
+  /usr/sbin/cupsd -f -c "$cups/cupsd.conf" -s "$cups/cups-files.conf" >"$cups/log/cupsd.out" 2>&1 &
+  echo $! >"$cups/cupsd.pid"
+  for _ in $(seq 1 100); do
+    [ -S "$socket" ] && lpstat -h "$socket" -r >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  lpstat -h "$socket" -r >/dev/null 2>&1 || { echo "testbench: cupsd did not start (see $cups/log)" >&2; exit 1; }
+  lpadmin -h "$socket" -p "$printer_queue" -E -v "cups-pdf:/$instance" \
+    -P /usr/share/ppd/cups-pdf/CUPS-PDF_opt.ppd
+  lpadmin -h "$socket" -d "$printer_queue"
+  cat >>"$build/testbench.env" <<ENV
+export CUPS_SERVER="$socket"
+export WDX_TEST_PRINTER="$printer_queue"
+export WDX_TEST_PRINTED="$printed"
+ENV
+}
+
+stop_printer() {
+  local build
+  build=$(cd "$1" && pwd)
+  local cups="$build/testbench/cups"
+  if alive "$cups/cupsd.pid"; then
+    local pid
+    pid=$(cat "$cups/cupsd.pid")
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 1 50); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$pid" 2>/dev/null || true
+  fi
+  rm -f "$cups/cupsd.pid"
+  [ "$(id -u)" -eq 0 ] && rm -f "/etc/cups/cups-pdf-$(printer_instance "$build").conf"
+  if [ -f "$build/testbench.env" ]; then
+    sed -i '/CUPS_SERVER\|WDX_TEST_PRINTER\|WDX_TEST_PRINTED/d' "$build/testbench.env"
+  fi
+  return 0
+}
+
 stop_bench() {
   local build
   build=$(cd "$1" && pwd)
   local state="$build/testbench"
+  stop_printer "$build"
   rm -f "$build/testbench.env"
   if [ -f "$state/services.pids" ]; then
     for pid in $(cat "$state/services.pids"); do kill "$pid" 2>/dev/null || true; done
@@ -118,6 +249,7 @@ stop_bench() {
 case "${1:-}" in
   install) install_packages ;;
   start) start_bench "${2:?build folder}" ;;
+  printer) start_printer "${2:?build folder}" ;;
   stop) stop_bench "${2:?build folder}" ;;
-  *) echo "usage: $0 install | start <build-dir> | stop <build-dir>" >&2; exit 2 ;;
+  *) echo "usage: $0 install | start <build-dir> | printer <build-dir> | stop <build-dir>" >&2; exit 2 ;;
 esac
