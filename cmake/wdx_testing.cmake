@@ -5,7 +5,9 @@ if(WDX_WINDOWS AND CMAKE_CROSSCOMPILING)
   add_test(NAME testbench_stop COMMAND ${CMAKE_SOURCE_DIR}/tools/testbench.sh stop ${CMAKE_BINARY_DIR})
   set_tests_properties(testbench_start PROPERTIES FIXTURES_SETUP wine_bench)
   set_tests_properties(testbench_stop PROPERTIES FIXTURES_CLEANUP wine_bench)
-  # The bench's printer starts only for the tests that print; testbench_stop stops it.
+  # The bench's printer starts only for the tests that print; testbench_stop stops it. Every
+  # other Windows test waits for it when it is part of the run (DEPENDS does not pull it in):
+  # a Wine program started while Wine takes in the printer waits for that to end.
   add_test(NAME testbench_printer COMMAND ${CMAKE_SOURCE_DIR}/tools/testbench.sh printer ${CMAKE_BINARY_DIR})
   set_tests_properties(testbench_printer PROPERTIES FIXTURES_SETUP wine_printer FIXTURES_REQUIRED wine_bench)
 endif()
@@ -23,7 +25,7 @@ function(wdx_add_test target)
   endif()
   add_test(NAME ${target} COMMAND ${target})
   if(WDX_WINDOWS AND CMAKE_CROSSCOMPILING)
-    set_tests_properties(${target} PROPERTIES FIXTURES_REQUIRED wine_bench)
+    set_tests_properties(${target} PROPERTIES FIXTURES_REQUIRED wine_bench DEPENDS testbench_printer)
   endif()
 endfunction()
 

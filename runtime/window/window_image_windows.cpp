@@ -75,7 +75,7 @@ void show_unless_shown() {
   restore_shared_dc(held);
 }
 
-bool open_window(const std::uint8_t* name, ImageDevice& device) {
+bool open_named_window(const std::uint8_t* name, ImageDevice& device) {
   if (find_window_by_name(name) == 0) return false;
   show_unless_shown();
   HWND window = static_cast<HWND>(current_window_handle());
@@ -133,7 +133,7 @@ int draw_window_image(const std::uint8_t* name, ImageRectangle& rectangle, std::
   const ImageSource source = image_source_of(name);
   const CurrentWindowKeeper keeper;
   ImageDevice device;
-  const bool opened = source.desktop ? open_desktop(device) : open_window(source.window_name, device);
+  const bool opened = source.desktop ? open_desktop(device) : open_named_window(source.window_name, device);
   if (!opened || device.width <= 0 || device.height <= 0) return 0;
   BITMAPINFO info{};
   std::vector<std::uint32_t> pixels;

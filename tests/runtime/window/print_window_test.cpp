@@ -18,7 +18,6 @@
 #include <ostream>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "runtime/model/window_pool.h"
@@ -75,6 +74,21 @@ bool complete_pdf(const std::string& name) {
   return end != std::string::npos && end >= 4 && bytes.compare(end - 4, 5, "%%EOF") == 0;
 }
 
+// Waiting with windows that answer: a program that sends a message to every window (as other
+// tests running beside this one do) would wait for them otherwise.
+void pump_messages_for(unsigned milliseconds) {
+  const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  for (auto now = std::chrono::steady_clock::now(); now < until; now = std::chrono::steady_clock::now()) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - now).count();
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(left), QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+  }
+}
+
 // The PDFs that appeared since `before`, once the first of them is complete (or the wait ran out).
 std::vector<std::string> wait_for_new_pages(const std::set<std::string>& before) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kPageWaitMs);
@@ -85,7 +99,7 @@ std::vector<std::string> wait_for_new_pages(const std::set<std::string>& before)
       if (!before.count(file)) fresh.push_back(file);
     }
     if (!fresh.empty() && std::all_of(fresh.begin(), fresh.end(), complete_pdf)) return fresh;
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    pump_messages_for(200);
   }
   return fresh;
 }
@@ -98,12 +112,15 @@ std::string colour_text(COLORREF colour) {
   return text;
 }
 
+void report_page(const std::string& file, long width, long height, COLORREF colour) {
+  std::printf("printed-page: %s %ld %ld %s\n", file.c_str(), width, height, colour_text(colour).c_str());
+  std::fflush(stdout);
+}
+
 void report_page(const std::string& file, HWND window, COLORREF colour) {
   RECT bounds{};
   GetWindowRect(window, &bounds);
-  std::printf("printed-page: %s %ld %ld %s\n", file.c_str(), bounds.right - bounds.left, bounds.bottom - bounds.top,
-              colour_text(colour).c_str());
-  std::fflush(stdout);
+  report_page(file, bounds.right - bounds.left, bounds.bottom - bounds.top, colour);
 }
 
 std::vector<std::string> printer_names() {
@@ -190,6 +207,7 @@ struct PrintedCase {
   std::vector<std::uint8_t> name;  // the 8 bytes of the block
   bool current_proportions;        // the page takes the current window's proportions
   bool coloured;                   // the page is mostly the printed window's colour
+  bool no_current_window = false;  // then the screen's own proportions
 };
 
 void PrintTo(const PrintedCase& c, std::ostream* out) { *out << c.what; }
@@ -197,12 +215,17 @@ void PrintTo(const PrintedCase& c, std::ostream* out) { *out << c.what; }
 class PrintWindowPrinted : public PrintWindow, public testing::WithParamInterface<PrintedCase> {};
 
 // A named window gives the picture its own proportions, not the current window's; the screen
-// takes the current window's. A tall window spans the page's height instead of running off it.
+// takes the current window's, or its own without one. A tall window spans the page's height
+// instead of running off it.
 TEST_P(PrintWindowPrinted, PrintsOnePageThroughTheDialog) {
   const PrintedCase& c = GetParam();
   const std::set<std::string> before = printed_files();
   std::vector<std::uint8_t> block(2, 0);
   block.insert(block.end(), c.name.begin(), c.name.end());
+  if (c.no_current_window) {
+    select_window_record(nullptr);
+    current_id_ = 0;
+  }
   std::vector<test::SeenBox> dialogs;
   {
     test::MessageBoxWatcher watcher(IDOK);
@@ -213,7 +236,12 @@ TEST_P(PrintWindowPrinted, PrintsOnePageThroughTheDialog) {
   const std::vector<std::string> pages = wait_for_new_pages(before);
   ASSERT_EQ(pages.size(), 1u) << "no complete PDF in " << printed_folder();
   EXPECT_EQ(pages[0].rfind("tq9m", 0), 0u) << pages[0];
-  report_page(pages[0], c.current_proportions ? current_ : printed_, c.coloured ? kPrintedRed : CLR_INVALID);
+  const COLORREF colour = c.coloured ? kPrintedRed : CLR_INVALID;
+  if (c.no_current_window) {
+    report_page(pages[0], GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), colour);
+  } else {
+    report_page(pages[0], c.current_proportions ? current_ : printed_, colour);
+  }
   EXPECT_EQ(current_window_id(), current_id_) << "the current window stays current";
 }
 
@@ -223,7 +251,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, PrintWindowPrinted,
                          testing::Values(PrintedCase{"a named window", bytes_of("PRINTED "), false, true},
                                          PrintedCase{"a name ending at a NUL", bytes_of(std::string("PRINTED\0", 8)),
                                                      false, true},
-                                         PrintedCase{"the screen", std::vector<std::uint8_t>(8, 0), true, false}));
+                                         PrintedCase{"the screen", std::vector<std::uint8_t>(8, 0), true, false},
+                                         PrintedCase{"the screen without a current window",
+                                                     std::vector<std::uint8_t>(8, 0), false, false, true}));
 
 struct NothingCase {
   const char* what;
