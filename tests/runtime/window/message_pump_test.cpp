@@ -217,11 +217,13 @@ WDX_CHILD_SCENARIO(traced_typing) {
   if (test::dispatch(test::kPutField, put_field) != 0) return 5;
   std::vector<std::uint8_t> names(128, 0);
   runtime_context().converse.names = names.data();
+  runtime_context().converse.names_length = static_cast<std::uint16_t>(names.size());
   for (std::int16_t key : {std::int16_t{'A'}, std::int16_t{315}}) {
     PostMessageA(window, WM_USER, 4, key);
     std::printf("wait %d\n", wait_for_terminating_event());
   }
   runtime_context().converse.names = nullptr;
+  runtime_context().converse.names_length = 0;
   DestroyWindow(window);
   test::dispatch(16, none);  // closes the trace file
   return 0;
