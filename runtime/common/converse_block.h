@@ -50,7 +50,8 @@ constexpr bool list_reaches(std::uint16_t list_length) {
   return Field::end <= kListOffset + list_length;
 }
 static_assert(list_reaches<NamesLength>(kConverseList) && !list_reaches<PositionLength>(kConverseList));
-static_assert(list_reaches<UserArea3Length32>(kConversePanelList) && !list_reaches<UserArea3Length32>(kConversePanelList - 2));
+static_assert(list_reaches<UserArea3Length32>(kConversePanelList) &&
+              !list_reaches<UserArea3Length32>(kConversePanelList - 2));
 }  // namespace converse_list
 
 // ConverseData: twenty signed words. Words 1 to 4 name the field to go to on the way in and the

@@ -116,7 +116,8 @@ void fit_to_anchoring_window() {
                                  panel_fixed::Height::get(panel_fixed_part()));
   }
   std::uint8_t* area = panel().block + panel().runtime_area;
-  panel_runtime::Flags::put(area, static_cast<std::uint8_t>(panel_runtime::Flags::get(area) | panel_runtime::kFieldsFitted));
+  panel_runtime::Flags::put(area,
+                            static_cast<std::uint8_t>(panel_runtime::Flags::get(area) | panel_runtime::kFieldsFitted));
 }
 
 // What the whole drawing and the field pass leave for the top layer.

@@ -121,7 +121,9 @@ TEST_F(StoredInput, AValueItemIsMadeOnlyWhereTheRecordCannotHoldTheValue) {
     store_field_input("HELLO");
     const std::uint8_t* item = find_occurrence_item(oi::kValueKind, 0);
     ASSERT_EQ(item != nullptr, c.item);
-    if (item != nullptr) EXPECT_EQ(std::string(item, item + 10), "HELLO     ");
+    if (item != nullptr) {
+      EXPECT_EQ(std::string(item, item + 10), "HELLO     ");
+    }
   }
 }
 

@@ -103,6 +103,20 @@ TEST_F(MessagePump, TimeOutModeTKeepsItsTimerAcrossWaitsAndAChangedPeriodRestart
   EXPECT_EQ(cells().timeout_window, 0u);
 }
 
+// Names byte 105 is read only when the caller's names area reaches it; else there are no seconds.
+TEST_F(MessagePump, TheTimeOutSecondsCountOnlyWhenTheNamesAreaReachesThem) {
+  HWND window = open_real("MAIN");
+  const std::pair<std::uint16_t, std::uint32_t> cases[] = {{104, 0}, {105, 0}, {106, 5000}};
+  for (const auto& [length, period] : cases) {
+    bind_names('t', 5);
+    runtime_context().converse.names_length = length;
+    post_key(window, 13);
+    EXPECT_EQ(wait_for_terminating_event(), 13) << length;
+    EXPECT_EQ(cells().timeout_period_ms, period) << length;
+    EXPECT_EQ(cells().timeout_window != 0, period != 0) << length;
+  }
+}
+
 TEST_F(MessagePump, AWaitWithoutAWindowAnswersAtOnce) {
   bind_names();
   EXPECT_EQ(wait_for_terminating_event(), -1);
