@@ -29,17 +29,9 @@ namespace fx = window_fixed;
 constexpr std::uint8_t kHollowColour = 10;
 
 // The shared device context for the length of one operation.
-class SharedDc {
+class SharedDc : public SharedDcHold {
  public:
-  SharedDc() : took_(acquire_window_dc()), dc_(static_cast<HDC>(shared_window_dc())) {}
-  ~SharedDc() { release_window_dc(took_); }
-  SharedDc(const SharedDc&) = delete;
-  SharedDc& operator=(const SharedDc&) = delete;
-  HDC get() const { return dc_; }
-
- private:
-  int took_;
-  HDC dc_;
+  HDC get() const { return static_cast<HDC>(SharedDcHold::get()); }
 };
 
 std::int32_t first_row() {

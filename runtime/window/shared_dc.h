@@ -12,4 +12,19 @@ int release_window_dc(int flag);
 // The shared device context (an HDC), null when none is held.
 void* shared_window_dc();
 
+// The shared device context held for the length of one operation, given back only by the
+// operation that took it.
+class SharedDcHold {
+ public:
+  SharedDcHold() : took_(acquire_window_dc()), dc_(shared_window_dc()) {}
+  ~SharedDcHold() { release_window_dc(took_); }
+  SharedDcHold(const SharedDcHold&) = delete;
+  SharedDcHold& operator=(const SharedDcHold&) = delete;
+  void* get() const { return dc_; }
+
+ private:
+  int took_;
+  void* dc_;
+};
+
 }  // namespace wdx

@@ -14,10 +14,12 @@
 #include "runtime/model/fonts_colours.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
+#include "runtime/window/caret.h"
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/colour_cache.h"
 #include "runtime/window/field_text.h"
 #include "runtime/window/field_text_state.h"
+#include "runtime/window/window_layer_state.h"
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/window/window_picture.h"
 
@@ -336,6 +338,93 @@ TEST_F(FieldText, ATransparentTextOutsideThePaintOnlyInvalidatesItsPlace) {
   EXPECT_GT(picture.count_not(RGB(10, 200, 30), cell.left, cell.top, cell.right, cell.bottom), 0);
   EXPECT_EQ(hex(picture.at(cell.right - 1, cell.bottom - 1)), hex(RGB(10, 200, 30)));
   EXPECT_FALSE(GetUpdateRect(window_, &update, FALSE));
+}
+
+POINT caret_position() {
+  POINT at{-100, -100};
+  GetCaretPos(&at);
+  return at;
+}
+
+TEST_F(FieldText, TheCaretSitsAfterTheTextBeforeItOrIsRefusedPastTheField) {
+  CaretState& caret = converse_wait_state().caret;
+  caret.phase = CaretPhase::create;
+  const CellConversionSlots& slots = cell_conversions();
+  const int x = slots.columns(10), bottom = slots.rows(3) + slots.rows(1) - 1;
+  const std::string text = "abcdef";
+  struct Case {
+    std::int16_t index;
+    int answer;
+    int x;
+  };
+  const std::vector<Case> cases = {{0, 0, x}, {2, 0, x + extent(L"ab").cx}, {6, 0, x + extent(L"abcdef").cx},
+                                   // Past the text: its end.
+                                   {40, 0, x + extent(L"abcdef").cx}};
+  for (const Case& k : cases) {
+    EXPECT_EQ(place_caret(3, 10, k.index, text.data(), text.size(), 200, 'u'), k.answer) << k.index;
+    const POINT at = caret_position();
+    EXPECT_EQ(at.x, k.x) << k.index;
+    EXPECT_EQ(at.y, bottom) << k.index;
+    EXPECT_EQ(caret.phase, CaretPhase::placed);
+  }
+  // A field too narrow for the text before the caret: nothing is placed.
+  const POINT before = caret_position();
+  EXPECT_EQ(place_caret(5, 10, 6, text.data(), text.size(), 10, 'u'), 1);
+  EXPECT_EQ(caret_position().x, before.x);
+  EXPECT_EQ(caret_position().y, before.y);
+  // 'n' places nothing and forgets where the caret was.
+  EXPECT_EQ(place_caret(5, 10, 0, text.data(), text.size(), 200, 'n'), 0);
+  EXPECT_EQ(caret.phase, CaretPhase::create);
+  EXPECT_EQ(caret.y, -1);
+}
+
+TEST_F(FieldText, ARightAlignedTextWiderThanItsFieldKeepsTheCaretInside) {
+  CaretState& caret = converse_wait_state().caret;
+  caret.phase = CaretPhase::create;
+  const std::string text = "A text far wider than its field";
+  const int wide = extent(L"A text far wider than its field").cx;
+  const Box cell = cells(3, 10, 100, 10);
+  const int field = cell.right - cell.left;
+  ASSERT_GT(wide, field);
+  set_text_alignment(kAlignRight);
+  // At the end the caret stays at the field's right edge.
+  EXPECT_EQ(place_caret(3, 10, static_cast<std::int16_t>(text.size()), text.data(), text.size(), 100, 'u'), 0);
+  EXPECT_EQ(caret_position().x, cell.right - caret.width);
+  EXPECT_EQ(get_last_run_width(0), 0);
+  // At the start the text is shifted right so the caret is at the field's left edge...
+  EXPECT_EQ(place_caret(3, 10, 0, text.data(), text.size(), 100, 'u'), 0);
+  EXPECT_EQ(caret_position().x, cell.left);
+  EXPECT_EQ(get_last_run_width(0), wide - field);
+  // ... and the text drawn after it starts there.
+  prefill(RGB(10, 200, 30));
+  draw_field_text(3, 10, 100, 10, text.data(), kGreyColour, static_cast<std::int16_t>(text.size()), 0);
+  const Picture picture(window_);
+  picture.save("text_caret_shifted");
+  const Box ink = ink_of(picture, grey_, cell);
+  EXPECT_GE(ink.left, cell.left);
+  EXPECT_LE(ink.left, cell.left + 3);
+  EXPECT_EQ(get_last_run_width(1), wide - field);
+  EXPECT_EQ(get_last_run_width(0), 0);
+}
+
+TEST_F(FieldText, TheFocusMakesTheCaretAgainWhereItWasPlaced) {
+  CaretState& caret = converse_wait_state().caret;
+  caret.phase = CaretPhase::create;
+  const std::string text = "abcdef";
+  ASSERT_EQ(place_caret(3, 10, 3, text.data(), text.size(), 200, 'b'), 0);
+  const POINT placed = caret_position();
+  SetFocus(nullptr);
+  EXPECT_EQ(caret.phase, CaretPhase::none);
+  SetFocus(window_);
+  ASSERT_EQ(GetFocus(), window_);
+  EXPECT_EQ(caret.phase, CaretPhase::shown);
+  EXPECT_EQ(caret_position().x, placed.x);
+  EXPECT_EQ(caret_position().y, placed.y);
+  // Forgotten, the focus makes it but does not show it.
+  forget_caret_position();
+  SetFocus(nullptr);
+  SetFocus(window_);
+  EXPECT_EQ(caret.phase, CaretPhase::create);
 }
 
 }  // namespace
