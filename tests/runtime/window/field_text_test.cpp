@@ -340,6 +340,53 @@ TEST_F(FieldText, ATransparentTextOutsideThePaintOnlyInvalidatesItsPlace) {
   EXPECT_FALSE(GetUpdateRect(window_, &update, FALSE));
 }
 
+TEST_F(FieldText, AMnemonicIsUnderlinedBelowItsCharacterOnly) {
+  prefill(RGB(10, 200, 30));
+  draw_field_text(3, 10, 200, 10, "OK", 1, 2, 0);
+  underline_hotkey_char(3, 10, 1, "OK", 2, 1);
+  const Picture picture(window_);
+  picture.save("text_mnemonic");
+  const Box cell = cells(3, 10, 200, 10);
+  HDC dc = GetDC(window_);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(current_font().handle)));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(window_, dc);
+  const int y = cell.top + metrics.tmAscent + 1, o = extent(L"O").cx, k = extent(L"K").cx;
+  const COLORREF ink = colour_rgb(1, 'f'), paper = colour_rgb(1, 'b');
+  EXPECT_EQ(picture.count_not(ink, cell.left + o, y, cell.left + o + k, y + 1), 0);
+  EXPECT_EQ(hex(picture.at(cell.left + o - 1, y)), hex(paper));
+  EXPECT_EQ(hex(picture.at(cell.left + o + k, y)), hex(paper));
+  EXPECT_EQ(picture.count_not(paper, cell.left + o, y + 1, cell.left + o + k, y + 2), 0);
+}
+
+TEST_F(FieldText, ColourFourFillsWithTheWindowsColourInItsDotPattern) {
+  prefill(RGB(10, 200, 30));
+  erase_field_rect(3, 5, 10, 80, 10, 4);
+  const Picture picture(window_);
+  picture.save("text_erase_dots");
+  const CellConversionSlots& slots = cell_conversions();
+  const Box area{slots.columns(10), slots.rows(3) + slots.tenth_rows(5), 0, 0};
+  const int w = slots.tenth_columns(80), h = slots.tenth_rows(10);
+  ASSERT_EQ(w % 8, 0);
+  ASSERT_EQ(h % 8, 0);
+  const std::uint8_t own = window_options::ColourId::get(runtime_context().window.options);
+  const COLORREF dot = colour_rgb(own, 'f'), paper = colour_rgb(own, 'b');
+  ASSERT_NE(dot, paper);
+  int dots = 0, papers = 0;
+  for (int y = area.top; y < area.top + h; ++y) {
+    for (int x = area.left; x < area.left + w; ++x) {
+      dots += picture.at(x, y) == dot ? 1 : 0;
+      papers += picture.at(x, y) == paper ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(dots, w * h / 64);
+  EXPECT_EQ(dots + papers, w * h);
+  EXPECT_EQ(hex(picture.at(area.left - 1, area.top)), hex(RGB(10, 200, 30)));
+  EXPECT_EQ(hex(picture.at(area.left, area.top - 1)), hex(RGB(10, 200, 30)));
+}
+
 POINT caret_position() {
   POINT at{-100, -100};
   GetCaretPos(&at);
