@@ -231,8 +231,12 @@ class FieldTextDrawing {
         letter_(static_cast<std::uint8_t>(flags & 0xFF)) {}
 
   void draw(HDC dc, const char* text, std::int16_t length) {
+    // A single character is drawn with a blank behind it.
     const char pair[2] = {text != nullptr && length == 1 ? text[0] : ' ', ' '};
-    if (length == 1) text = pair, length = 2;
+    if (length == 1) {
+      text = pair;
+      length = 2;
+    }
     run_.wide = widen_text(text, length > 0 ? static_cast<std::size_t>(length) : 0, kMostWideText);
     run_.text = run_.wide.data();
     run_.length = run_.wide.size();
