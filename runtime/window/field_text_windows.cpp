@@ -101,8 +101,15 @@ bool build_advances(void* dc_handle, const wchar_t* text, std::size_t length, st
   results.lStructSize = sizeof results;
   results.lpDx = advances.data();
   results.nGlyphs = static_cast<UINT>(length);
-  if (GetCharacterPlacementW(dc, text, static_cast<int>(length), 0, &results, 0) == 0) return false;
+  // Measured without the character extra spacing, whose whole pixels are then added here: not
+  // every window system counts them in the placement.
+  const int whole = GetTextCharacterExtra(dc);
+  SetTextCharacterExtra(dc, 0);
+  const DWORD placed = GetCharacterPlacementW(dc, text, static_cast<int>(length), 0, &results, 0);
+  SetTextCharacterExtra(dc, whole);
+  if (placed == 0) return false;
   std::vector<std::int32_t> spread(advances.begin(), advances.end());
+  for (std::int32_t& advance : spread) advance += extra / 1000;
   if (!spread_extra_pixels(spread.data(), length, extra, carry)) return false;
   std::copy(spread.begin(), spread.end(), advances.begin());
   return true;

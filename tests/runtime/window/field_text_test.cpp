@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "runtime/model/font_item.h"
+#include "runtime/model/font_record.h"
 #include "runtime/model/fonts_colours.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
@@ -338,6 +340,32 @@ TEST_F(FieldText, ATransparentTextOutsideThePaintOnlyInvalidatesItsPlace) {
   EXPECT_GT(picture.count_not(RGB(10, 200, 30), cell.left, cell.top, cell.right, cell.bottom), 0);
   EXPECT_EQ(hex(picture.at(cell.right - 1, cell.bottom - 1)), hex(RGB(10, 200, 30)));
   EXPECT_FALSE(GetUpdateRect(window_, &update, FALSE));
+}
+
+TEST_F(FieldText, ExtraSpacingWidensTheTextByItsWholeAndFractionalPixels) {
+  std::uint8_t* record = current_font().record;
+  ASSERT_NE(record, nullptr);
+  const std::int16_t kept = font_record_word(record, font_fixed::ExtraSpacing::offset);
+  const Box cell = cells(3, 10, 400, 10);
+  const auto ink_width = [&](std::int16_t word) {
+    set_font_record_word(record, font_fixed::ExtraSpacing::offset, word);
+    prefill(RGB(10, 200, 30));
+    draw_field_text(3, 10, 400, 10, "abcdef", kGreyColour, 6, 0);
+    const Picture picture(window_);
+    picture.save("text_spacing_" + std::to_string(word));
+    const Box ink = ink_of(picture, grey_, cell);
+    return ink.right - ink.left;
+  };
+  const int plain = ink_width(0);
+  struct Case {
+    std::int16_t word;
+    int wider;  // the five advances before the last character
+  };
+  // 10: one pixel at every character; 1000: one whole pixel each; 5, a word no fitting makes:
+  // two pixels each, the index before the text skipped.
+  const std::vector<Case> cases = {{10, 5}, {1000, 5}, {1010, 10}, {20, 2}, {5, 10}};
+  for (const Case& k : cases) EXPECT_EQ(ink_width(k.word) - plain, k.wider) << k.word;
+  set_font_record_word(record, font_fixed::ExtraSpacing::offset, kept);
 }
 
 TEST_F(FieldText, AMnemonicIsUnderlinedBelowItsCharacterOnly) {
