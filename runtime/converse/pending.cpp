@@ -4,6 +4,7 @@
 
 #include "runtime/common/request_handlers.h"
 #include "runtime/converse/converse_engine.h"
+#include "runtime/converse/line_text.h"
 #include "runtime/model/child_panels.h"
 #include "runtime/model/edit_mask.h"
 #include "runtime/model/field_conversation.h"
@@ -62,9 +63,11 @@ void install_converse_engine() {
   static PendingFieldConversation fields;
   static PendingChildPanels child_panels;
   static PendingGroupConversation groups;
+  static PanelLineTexts line_texts;
   install<FieldConversation>(fields);
   install<GroupConversation>(groups);
   install<ChildPanels>(child_panels);
+  install<LineTexts>(line_texts);
 }
 
 }  // namespace wdx

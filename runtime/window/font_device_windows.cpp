@@ -38,6 +38,11 @@ class GdiFontDevice final : public FontDevice {
     if (length <= 0 || GetTextExtentPoint32A(dc_, text, length, &size) == 0) return 0;
     return size.cx;
   }
+  std::int32_t wrapped_text_height(const char* text, int length, std::int32_t width) override {
+    if (length <= 0) return 0;
+    RECT rect{0, 0, width, 0};
+    return DrawTextA(dc_, text, length, &rect, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  }
   bool selected_face_is(const char* face) override {
     char selected[LF_FACESIZE] = {};
     if (GetTextFaceA(dc_, LF_FACESIZE, selected) == 0) return false;
