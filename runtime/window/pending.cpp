@@ -80,9 +80,6 @@ class PendingWindowView final : public CellWindowView {
 // without a window; no field has a list or combo control yet. Static items are painted.
 class PendingItemDisplay final : public StaticItemDisplay {
  public:
-  int erase_field_rect(std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::uint8_t) override {
-    return 0;
-  }
   int move_field_control(std::int16_t, std::int16_t) override { return 0; }
   int refill_combo_list(const char*, std::size_t) override { return 0; }
   int fill_list_control(const char*, std::size_t) override { return 0; }
