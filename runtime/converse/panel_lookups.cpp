@@ -11,6 +11,7 @@
 #include "runtime/model/static_record.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/model/window_view.h"
+#include "runtime/window/field_text.h"
 
 namespace wdx {
 
@@ -118,8 +119,9 @@ void PanelAreaConversation::erase_panel_area() {
   input.cell_width = window_cell_width();
   input.cell_height = window_cell_height();
   const PanelArea area = panel_area_pixels(input);
-  (void)area;
-  (void)font_index_of(0);
+  erase_field_area(static_cast<std::int16_t>(area.top), static_cast<std::int16_t>(area.left),
+                   static_cast<std::int16_t>(area.width), static_cast<std::int16_t>(area.height),
+                   static_cast<std::uint8_t>(font_index_of(0)));
 }
 
 }  // namespace wdx

@@ -5,6 +5,7 @@
 #include "runtime/common/request_handlers.h"
 #include "runtime/converse/converse_engine.h"
 #include "runtime/converse/line_text.h"
+#include "runtime/converse/panel_lookups.h"
 #include "runtime/model/child_panels.h"
 #include "runtime/model/edit_mask.h"
 #include "runtime/model/field_conversation.h"
@@ -22,7 +23,7 @@ namespace {
 
 // Occurrence state, choices and input: no occurrence has state yet, no text is parsed, no
 // control is brought up to date and the message line stays as it is.
-class PendingFieldConversation final : public FieldConversation {
+class PendingFieldConversation final : public PanelAreaConversation {
  public:
   std::uint8_t* find_occurrence_state(int, std::int16_t) override { return nullptr; }
   std::uint8_t* make_occurrence_state(int, std::int16_t) override { return nullptr; }
@@ -32,7 +33,6 @@ class PendingFieldConversation final : public FieldConversation {
   int parse_field_input(const char*, char mode, char* data) override {
     return data == nullptr ? mask_data_length(mode) : 0;
   }
-  void erase_panel_area() override {}
   void show_icon_field(const char*, std::size_t) override {}
   void update_field_control() override {}
 };

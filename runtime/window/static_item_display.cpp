@@ -12,6 +12,8 @@
 #include "runtime/model/static_record.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/model/window_view.h"
+#include "runtime/window/field_text.h"
+#include "runtime/window/field_text_state.h"
 #include "runtime/window/line_texts.h"
 #include "runtime/window/text_measures.h"
 
@@ -67,6 +69,7 @@ int StaticItemDisplay::paint_static() {
   if (record.at == 0) return 0;
   const std::uint8_t kind = get<st::Kind>(record.s2);
   if ((kind & st::kErasing) != 0) return 0;
+  enter_static_painting();
   const std::int16_t colour = font_index_of(get<st::ColourId>(record.s2));
   apply_font(get<sf::FontId>(record.s1));
   const std::uint8_t* block = runtime_context().panel.block;
@@ -85,12 +88,21 @@ int StaticItemDisplay::paint_static() {
       --length;
     }
   }
-  if (length == kLineLength && text.empty()) return 0;
+  const std::uint8_t justify = get<st::Justify>(record.s2);
+  set_text_alignment(justify == kAlignRight || justify == kAlignCentre || justify == kAlignCentreBoth ? justify : 0);
   const PanelOrigin origin = panel_origin();
   const std::int16_t row = static_cast<std::int16_t>(origin.row + get<sf::Row>(record.s1));
   const std::int16_t column = static_cast<std::int16_t>(origin.column + get<sf::Column>(record.s1));
-  draw_line_text(row, column, get<sf::Width>(record.s1), get<sf::Height>(record.s1), text.c_str(),
-                 static_cast<std::uint8_t>(colour), length, static_draw_flags(kind, get<st::Flags>(record.s2)));
+  // A line item stored without its character has nothing to be drawn from.
+  if (length != kLineLength || !text.empty()) {
+    draw_line_text(row, column, get<sf::Width>(record.s1), get<sf::Height>(record.s1), text.c_str(),
+                   static_cast<std::uint8_t>(colour), length, static_draw_flags(kind, get<st::Flags>(record.s2)));
+  }
+  if (mnemonic != std::string::npos) {
+    underline_hotkey_char(row, column, mnemonic, text.data(), text.size(), static_cast<std::uint8_t>(colour));
+  }
+  set_text_alignment(0);
+  leave_static_painting();
   return 0;
 }
 
