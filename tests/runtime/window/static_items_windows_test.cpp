@@ -5,11 +5,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "runtime/model/field_colours.h"
+#include "runtime/model/field_conversation.h"
 #include "runtime/model/fonts_colours.h"
+#include "runtime/model/panel_image.h"
 #include "runtime/model/item_display.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/static_items.h"
@@ -217,6 +221,63 @@ TEST_F(StaticItemsOnWindow, ATextStoredWithWidthZeroGetsTheWidthItsFontMeasures)
   ASSERT_GT(extent.cx, 40);
   const int width8 = current_cell_metrics().width8;
   EXPECT_EQ(test::base_word(block, 6), extent.cx * 80 / width8 + 1);
+}
+
+
+// The pixels of a rectangle that are exactly a colour.
+int count_of(const Picture& picture, COLORREF colour, int left, int top, int right, int bottom) {
+  const int area = (std::min(right, picture.width()) - std::max(left, 0)) * (std::min(bottom, picture.height()) - std::max(top, 0));
+  return area - picture.count_not(colour, left, top, right, bottom);
+}
+
+TEST_F(StaticItemsOnWindow, AStaticTextIsPaintedInItsCellsAndAlignedInItsWidth) {
+  put_static(test::StaticDef{1, 5, 8, 0, 0, 0, kInk, 0, 0, 0, "Total"});
+  put_static(test::StaticDef{2, 8, 8, 250, 0, 0, kInk, 'a', 'r', 0, "Right"});
+  prefill();
+  for (const std::int16_t id : {1, 2}) {
+    ASSERT_NE(find_static(id, 0, 0, nullptr), 0u);
+    paint_static();
+  }
+  const Picture picture(window_);
+  picture.save("static_texts");
+  const CellMetrics metrics = current_cell_metrics();
+  std::vector<std::uint8_t> block = test::static_get_block(1, 0, 0);
+  ASSERT_EQ(dispatch(test::kGetStatic, block), 0);
+  const int width = tenth_columns_to_pixels(metrics, test::base_word(block, 6));
+  const Cell text = cell_at(5, 8);
+  // Drawn inside its cells in its colour's ink, nothing beside them on its row.
+  EXPECT_GT(count_of(picture, ink_, text.x, text.y, text.x + width, text.y + text.h), 10);
+  EXPECT_EQ(picture.count_not(kPrefill, 0, text.y, text.x, text.y + text.h), 0);
+  EXPECT_EQ(picture.count_not(kPrefill, text.x + width, text.y, picture.width(), text.y + text.h), 0);
+  EXPECT_EQ(picture.count_not(kPrefill, 0, text.y - text.h, picture.width(), text.y), 0);
+  // Right-aligned in its 25 columns: the ink in the right part, none in the left half.
+  const Cell right = cell_at(8, 8);
+  const int right_width = tenth_columns_to_pixels(metrics, 250);
+  const int top = right.y, bottom = right.y + tenth_rows_to_pixels(metrics, 15);
+  EXPECT_GT(count_of(picture, ink_, right.x + right_width / 2, top, right.x + right_width, bottom), 10);
+  EXPECT_EQ(count_of(picture, ink_, right.x, top, right.x + right_width / 2, bottom), 0);
+}
+
+TEST_F(StaticItemsOnWindow, ThePanelsAreaIsFilledInItsColour) {
+  const RuntimeContext& context = runtime_context();
+  std::uint8_t* fixed = context.panel.block + context.panel.fixed;
+  panel_fixed::Width::put(fixed, 20);
+  panel_fixed::Height::put(fixed, 5);
+  panel_fixed::OriginRow::put(fixed, 2);
+  panel_fixed::OriginColumn::put(fixed, 3);
+  prefill();
+  erase_panel_area();
+  const Picture picture(window_);
+  picture.save("panel_area");
+  const COLORREF background = colour_rgb(font_index_of(0), 'b');
+  ASSERT_NE(hex(background), hex(kPrefill));
+  const Cell first = cell_at(2, 3), past = cell_at(7, 23);
+  EXPECT_EQ(hex(picture.at(first.x, first.y)), hex(background));
+  EXPECT_EQ(hex(picture.at(past.x - 1, past.y - 1)), hex(background));
+  EXPECT_EQ(hex(picture.at(past.x + 1, past.y - 2)), hex(kPrefill));
+  EXPECT_EQ(hex(picture.at(past.x - 2, past.y + 1)), hex(kPrefill));
+  EXPECT_EQ(hex(picture.at(first.x - 1, first.y + 3)), hex(kPrefill));
+  EXPECT_EQ(hex(picture.at(first.x + 3, first.y - 1)), hex(kPrefill));
 }
 
 }  // namespace
