@@ -178,7 +178,7 @@ TEST_F(StaticItemsOnWindow, ALineItemIsDrawnFromItsFirstCharacter) {
   put_static(test::StaticDef{2, 5, 20, 10, 40, 0, kInk, 'l', 0, 0, "\xBA"});
   put_static(test::StaticDef{3, 9, 30, 10, 10, 0, kInk, 'l', 0, 0, "\xDA"});
   prefill();
-  for (const std::int16_t id : {1, 2, 3}) {
+  for (const std::int16_t id : {std::int16_t{1}, std::int16_t{2}, std::int16_t{3}}) {
     ASSERT_NE(find_static(id, 0, 0, nullptr), 0u);
     paint_static();
   }
@@ -234,7 +234,7 @@ TEST_F(StaticItemsOnWindow, AStaticTextIsPaintedInItsCellsAndAlignedInItsWidth) 
   put_static(test::StaticDef{1, 5, 8, 0, 0, 0, kInk, 0, 0, 0, "Total"});
   put_static(test::StaticDef{2, 8, 8, 250, 0, 0, kInk, 'a', 'r', 0, "Right"});
   prefill();
-  for (const std::int16_t id : {1, 2}) {
+  for (const std::int16_t id : {std::int16_t{1}, std::int16_t{2}}) {
     ASSERT_NE(find_static(id, 0, 0, nullptr), 0u);
     paint_static();
   }
@@ -278,6 +278,40 @@ TEST_F(StaticItemsOnWindow, ThePanelsAreaIsFilledInItsColour) {
   EXPECT_EQ(hex(picture.at(past.x - 2, past.y + 1)), hex(kPrefill));
   EXPECT_EQ(hex(picture.at(first.x - 1, first.y + 3)), hex(kPrefill));
   EXPECT_EQ(hex(picture.at(first.x + 3, first.y - 1)), hex(kPrefill));
+}
+
+TEST_F(StaticItemsOnWindow, WithStaticMnemonicsTheCharacterAfterTheTildeIsUnderlined) {
+  put_static(test::StaticDef{1, 4, 6, 40, 0, 0, kInk, 0, 0, 0, "~OK"});
+  apply_font(0);
+  HDC dc = GetDC(nullptr);
+  HGDIOBJ before = SelectObject(dc, reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(current_font().handle)));
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  SIZE o{};
+  GetTextExtentPoint32A(dc, "O", 1, &o);
+  SelectObject(dc, before);
+  ReleaseDC(nullptr, dc);
+  const Cell cell = cell_at(4, 6);
+  const int underline_y = cell.y + metrics.tmAscent + 1;
+  ASSERT_LT(underline_y, cell.y + cell.h);
+  const RuntimeContext& context = runtime_context();
+  std::uint8_t* options = context.panel.block + context.panel.options;
+  for (const bool mnemonics : {false, true}) {
+    panel_options::Flags68::put(options, mnemonics ? 0x04 : 0);
+    prefill();
+    ASSERT_NE(find_static(1, 0, 0, nullptr), 0u);
+    paint_static();
+    const Picture picture(window_);
+    picture.save(mnemonics ? "mnemonic_on" : "mnemonic_off");
+    // The underline runs under the O only; without the option the tilde is drawn as text.
+    const int under_o = count_of(picture, ink_, cell.x, underline_y, cell.x + o.cx, underline_y + 1);
+    if (mnemonics) {
+      EXPECT_EQ(under_o, o.cx);
+      EXPECT_LT(count_of(picture, ink_, cell.x + o.cx + 1, underline_y, cell.x + 3 * o.cx, underline_y + 1), o.cx);
+    } else {
+      EXPECT_LT(under_o, o.cx);
+    }
+  }
 }
 
 }  // namespace

@@ -217,6 +217,12 @@ TEST_F(StaticPainting, AnItemStoredWithWidthZeroAnswersItsMeasuredSize) {
   EXPECT_GT(test::base_word(narrow, 8), test::base_word(multi, 8));  // narrower: more lines
 }
 
+TEST_F(StaticPainting, AButtonCaptionIsMeasuredWithoutItsMnemonicMarker) {
+  EXPECT_EQ(button_caption_columns("~Save", 5, 0), measure_text_columns("Save", 4, 0));
+  EXPECT_NE(button_caption_columns("~Save", 5, 0), measure_text_columns("~Save", 5, 0));
+  EXPECT_EQ(button_caption_columns("S~a~ve", 6, 0), measure_text_columns("Save", 4, 0));
+}
+
 TEST(TextMeasures, PixelsBecomeTenthsOfTheCellPlusOne) {
   struct Case {
     std::int32_t pixels, width8, height16;
