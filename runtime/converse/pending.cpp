@@ -5,6 +5,8 @@
 #include "runtime/common/request_handlers.h"
 #include "runtime/converse/converse_engine.h"
 #include "runtime/converse/converse_fields.h"
+#include "runtime/converse/line_text.h"
+#include "runtime/converse/panel_lookups.h"
 #include "runtime/model/child_panels.h"
 #include "runtime/model/edit_mask.h"
 #include "runtime/model/field_conversation.h"
@@ -22,7 +24,7 @@ namespace {
 
 // Choices and input: no text is parsed, no control is brought up to date and the message line
 // stays as it is.
-class PendingFieldConversation final : public EngineFieldConversation {
+class PendingFieldConversation final : public PanelAreaConversation {
  public:
   int field_item_marked() override { return 0; }
   // Without an output area the answer is the data length the mask gives; the parsing of text
@@ -30,7 +32,6 @@ class PendingFieldConversation final : public EngineFieldConversation {
   int parse_field_input(const char*, char mode, char* data) override {
     return data == nullptr ? mask_data_length(mode) : 0;
   }
-  void erase_panel_area() override {}
   void show_icon_field(const char*, std::size_t) override {}
   void update_field_control() override {}
 };
@@ -61,10 +62,12 @@ void install_converse_engine() {
   static PendingFieldConversation fields;
   static PendingChildPanels child_panels;
   static PendingGroupConversation groups;
+  static PanelLineTexts line_texts;
   install<FieldConversation>(fields);
   install<GroupConversation>(groups);
   install<ChildPanels>(child_panels);
   install_key_translation();
+  install<LineTexts>(line_texts);
 }
 
 }  // namespace wdx

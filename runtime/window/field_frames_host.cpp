@@ -4,5 +4,6 @@
 namespace wdx {
 
 void invalidate_panel_rect(const FrameRect*) {}
+int draw_frame_plan(const FramePlan&) { return 0; }
 
 }  // namespace wdx
