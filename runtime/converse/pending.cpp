@@ -1,9 +1,11 @@
 // What the converse engine does not offer yet; each answers what a not-yet-offered operation answers.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "runtime/common/request_handlers.h"
 #include "runtime/converse/converse_engine.h"
+#include "runtime/converse/field_value_display.h"
 #include "runtime/model/child_panels.h"
 #include "runtime/model/edit_mask.h"
 #include "runtime/model/field_conversation.h"
@@ -16,6 +18,15 @@ std::int16_t handle_rescale_parent_window(std::uint8_t*) { return 1; }
 std::int16_t handle_activate_parent_panel(std::uint8_t*) { return 1; }
 std::int16_t handle_activate_child_panel(std::uint8_t*) { return 1; }
 std::int16_t handle_reset_parent_window(std::uint8_t*) { return 1; }
+
+// The fields that are window controls keep what they show until the controls come; values
+// are shown unmasked until the edit masks come.
+int show_control_value(ValueRoutine, const ShownValue&) { return 0; }
+std::size_t format_for_display(const char* value, std::size_t length, char, char* out, std::size_t room) {
+  const std::size_t n = length < room ? length : room;
+  if (n != 0) std::memmove(out, value, n);
+  return n;
+}
 
 namespace {
 
@@ -65,6 +76,7 @@ void install_converse_engine() {
   install<FieldConversation>(fields);
   install<GroupConversation>(groups);
   install<ChildPanels>(child_panels);
+  install_field_value_display();
 }
 
 }  // namespace wdx

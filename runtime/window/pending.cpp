@@ -137,7 +137,6 @@ int map_key_to_control(std::int16_t) { return 0; }
 int match_button_key(std::int16_t) { return 0; }
 int converse_insert_mode() { return 0; }
 int redisplay_after_paint() { return 0; }
-void show_field_state() {}
 void activate_current_panel() {}
 
 #ifdef _WIN32
