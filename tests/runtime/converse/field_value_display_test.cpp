@@ -405,7 +405,7 @@ TEST_F(FieldValues, TheFieldStateIsTheEditedTextInTheFocusColourLentToTheField) 
   EXPECT_EQ(recorder_.shown[0].colour, 9);
   EXPECT_EQ(recorder_.shown[0].field_colour, 9);
   EXPECT_EQ(recorder_.shown[0].justify, 'r');
-  EXPECT_EQ(get<field_attributes::ColourId>(current_field_place().definition.s2), 2) << "given back";
+  EXPECT_EQ(wdx::get<field_attributes::ColourId>(current_field_place().definition.s2), 2) << "given back";
   // A panel without a current colour shows the field in its own colour.
   recorder_.shown.clear();
   options()[panel_options::Flags30::offset] = 0x04;
@@ -424,7 +424,7 @@ TEST_F(FieldValues, AProtectionUpdateOnARealFieldStoresItsBitsAndReportsTheChang
   EXPECT_EQ(kind, kProtectionGreyed);
   EXPECT_EQ(*field_state_byte(1) & kProtectionBits, kShownGreyed);
   EXPECT_EQ(update_protection_state(kind), 0);
-  put<field_attributes::Protection>(current_field_place().definition.s2, ' ');
+  wdx::put<field_attributes::Protection>(current_field_place().definition.s2, ' ');
   EXPECT_EQ(update_protection_state(kind), 1);
   EXPECT_EQ(kind, kProtectionRestored);
   EXPECT_EQ(*field_state_byte(1) & kProtectionBits, 0);
