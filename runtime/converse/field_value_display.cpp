@@ -26,6 +26,8 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/text/codepage.h"
 #include "runtime/window/field_frames.h"
+#include "runtime/window/field_text.h"
+#include "runtime/window/field_text_state.h"
 
 namespace wdx {
 
@@ -75,8 +77,10 @@ FieldCells cells_of(const FieldPlace& place) {
           get<fb::Width>(place.definition.s1), get<fb::Height>(place.definition.s1)};
 }
 
-void draw_text_pass(const FieldCells&, const std::string&, std::uint8_t, std::int16_t) {}
-void underline_mnemonic(const FieldCells&, int, const std::string&, std::uint8_t) {}
+void draw_text_pass(const FieldCells& cells, const std::string& text, std::uint8_t colour, std::int16_t style) {
+  const auto length = static_cast<std::int16_t>(std::min<std::size_t>(text.size(), 32767));
+  draw_field_text(cells.row, cells.column, cells.width, cells.height, text.data(), colour, length, style);
+}
 
 EntryPaintInput entry_paint_input(const FieldPlace& place, const ShownValue& value, std::uint8_t state) {
   const SectionPlace& attributes = place.definition.s2;
@@ -170,7 +174,10 @@ int paint_entry_field(const ShownValue& value) {
   if (plan.from_program_code_page) oem_to_ansi(text.size(), text.data(), text.data());
   draw_text_pass(cells, text, plan.colour, plan.style);
   if (plan.grey_pass) draw_text_pass(cells, text, kGreyedColour, plan.style);
-  if (plan.underline >= 0) underline_mnemonic(cells, plan.underline, text, plan.colour);
+  if (plan.underline >= 0) {
+    underline_hotkey_char(cells.row, cells.column, static_cast<std::size_t>(plan.underline), text.data(), text.size(),
+                          plan.colour);
+  }
   return 0;
 }
 
@@ -180,8 +187,12 @@ namespace {
 class ConverseFieldValueDisplay final : public FieldValueDisplay {
  public:
   int show_field_value(const char* text, std::size_t length, std::size_t first_visible, std::uint8_t colour,
-                       std::size_t limit, char) override {
-    return wdx::show_field_value(ShownValue{text, length, first_visible, colour, limit});
+                       std::size_t limit, char justify) override {
+    // The alignment word holds for this one display.
+    set_text_alignment(static_cast<TextAlignment>(static_cast<std::uint8_t>(justify)));
+    wdx::show_field_value(ShownValue{text, length, first_visible, colour, limit});
+    set_text_alignment(0);
+    return 0;
   }
   std::size_t format_for_display(const char* value, std::size_t length, char source, char* out,
                                  std::size_t room) override {
