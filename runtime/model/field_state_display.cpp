@@ -156,16 +156,22 @@ int show_field_in_focus_colour(const char* text, std::size_t length, std::uint8_
   if (runtime_context().panel.block == nullptr || place.own.at == 0) return 0;
   const std::int16_t number = get<fb::Number>(place.own.s1);
   const std::uint8_t border = get<fa::BorderType>(place.definition.s2);
-  // Lowering the byte clears the shown bit of a shown field, so that its line border is drawn again.
+  // A shown field with a line border is shown as not shown, so that its border is drawn again.
+  // Only the shown bit is taken: lowering the byte of a field not shown yet would turn it into
+  // 255, every protection bit with it.
+  std::uint8_t* state = field_state_byte(number);
   const bool line_border = border == 'l' || border == 'L';
-  if (std::uint8_t* state = field_state_byte(number); line_border && state != nullptr) --*state;
+  const bool unshown = line_border && state != nullptr && (*state & panel_runtime::kShown) != 0;
+  if (unshown) *state = static_cast<std::uint8_t>(*state & ~panel_runtime::kShown);
   const std::uint8_t own_colour = get<fa::ColourId>(place.definition.s2);
   const bool lend_colour = colour == get_focus_colour(get<fa::CurrentColour>(place.definition.s2));
   if (lend_colour) put<fa::ColourId>(place.definition.s2, colour);
   field_value_display().show_field_value(text, length, 0, colour, limit, justify);
   const FieldPlace after = current_field_place();
   if (lend_colour && after.own.at != 0) put<fa::ColourId>(after.definition.s2, own_colour);
-  if (std::uint8_t* state = field_state_byte(number); line_border && state != nullptr) ++*state;
+  if (unshown && (state = field_state_byte(number)) != nullptr) {
+    *state = static_cast<std::uint8_t>(*state | panel_runtime::kShown);
+  }
   return 0;
 }
 

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "runtime/common/byte_layout.h"
+#include "runtime/config/option_cache.h"
 #include "runtime/model/field_colours.h"
 #include "runtime/model/field_definitions.h"
 #include "runtime/model/field_record.h"
@@ -37,6 +38,8 @@ namespace fh = field_header;
 
 constexpr std::size_t kWorkBuffer = 500;
 constexpr std::uint8_t kDefaultIfBlank = 0x01;   // attributes byte 52
+constexpr std::uint8_t kPushButtonFieldsArea = 0x20;  // attributes byte 52
+constexpr std::int16_t kButtonValuesCharset = 4;  // ?IBM bit value
 constexpr std::uint8_t kLeavingScreen = 0x80;    // data type byte
 constexpr std::uint8_t kPanelNoDisplay = 0x02;   // panel options byte 67
 constexpr std::uint8_t kNumeric = 'n', kDate = 'd';
@@ -100,6 +103,13 @@ void initialise_program_data(const FieldPlace& place, std::uint8_t* data, std::s
     value_length -= skip;
   }
   if (value != nullptr && value_length != 0) ansi_to_oem(std::min(value_length, n), value, reinterpret_cast<char*>(data));
+}
+
+// A push button shows its value under ?IBM bit value 4 or with push-button fields area, else
+// its initial value.
+bool button_shows_value(const FieldPlace& place) {
+  return (charset_mode() & kButtonValuesCharset) != 0 ||
+         (get<fa::Flags52>(place.definition.s2) & kPushButtonFieldsArea) != 0;
 }
 
 }  // namespace
@@ -166,7 +176,9 @@ int refresh_field() {
   } else {
     std::size_t length = 0;
     char source = 0;
-    const char* value = kind == field_kind::kPushButton ? field_initial_value(length) : get_field_value(length, source);
+    const char* value = kind == field_kind::kPushButton && !button_shows_value(place)
+                            ? field_initial_value(length)
+                            : get_field_value(length, source);
     if (kind == 0 && source == 'p' && length != 0 && static_cast<std::uint8_t>(value[0]) == 0xFF) return 0;
     if (value != nullptr && length > work.size()) work.resize(length, ' ');
     if (value != nullptr) shown = field_value_display().format_for_display(value, length, source, work.data(), work.size());

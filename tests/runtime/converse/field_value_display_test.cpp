@@ -255,6 +255,7 @@ class RecordingValues final : public FieldValueDisplay {
     std::uint8_t colour = 0;
     std::uint8_t field_colour = 0;  // attributes byte 70 while shown
     char justify = 0;
+    std::uint8_t state = 0;         // the field's state byte while shown
   };
   std::vector<Shown> shown;
   const char* edited = nullptr;
@@ -262,7 +263,8 @@ class RecordingValues final : public FieldValueDisplay {
                        char justify) override {
     const FieldPlace place = current_field_place();
     shown.push_back({get<field_base::Number>(place.own.s1), std::string(text + first, length - first), colour,
-                     get<field_attributes::ColourId>(place.definition.s2), justify});
+                     get<field_attributes::ColourId>(place.definition.s2), justify,
+                     *field_state_byte(get<field_base::Number>(place.own.s1))});
     return 0;
   }
   const char* edited_text(std::size_t& length) override {
@@ -388,6 +390,18 @@ TEST_F(FieldValues, AValueStartingWith0xFFLeavesAnEntryFieldAsItIsAndRefreshMark
   EXPECT_NE(*field_state_byte(1) & panel_runtime::kShown, 0);
 }
 
+TEST_F(FieldValues, APushButtonShowsItsInitialValueUnlessItsFieldsAreaAsksForTheData) {
+  test::FieldDef button = field(1, 0, 6, "Press");
+  button.kind('p');
+  ASSERT_EQ(put(button), 0);
+  std::vector<std::uint8_t> data = {'C', 'a', 'n', 'c', 'e', 'l'};
+  bind(data);
+  EXPECT_EQ(refreshed(1), "Press");
+  button.attributes[field_attributes::Flags52::offset] = 0x20;
+  ASSERT_EQ(put(button), 0);
+  EXPECT_EQ(refreshed(1), "Cancel");
+}
+
 TEST_F(FieldValues, TheFieldStateIsTheEditedTextInTheFocusColourLentToTheField) {
   test::FieldDef f = field(1, 0, 8, "Value");
   f.attributes[field_attributes::ColourId::offset] = 2;
@@ -412,6 +426,25 @@ TEST_F(FieldValues, TheFieldStateIsTheEditedTextInTheFocusColourLentToTheField) 
   show_field_state();
   ASSERT_EQ(recorder_.shown.size(), 1u);
   EXPECT_EQ(recorder_.shown[0].colour, 2);
+}
+
+TEST_F(FieldValues, ALineBorderedFieldInItsFocusColourIsShownAsNotShownAndItsStateByteKeptWhole) {
+  test::FieldDef f = field(1, 0, 8, "Value");
+  f.attributes[field_attributes::BorderType::offset] = 'l';
+  ASSERT_EQ(put(f), 0);
+  ASSERT_EQ(select_field(1), 0);
+  // Not shown yet: the byte stays 0 (lowered it would be 255, hidden and greyed).
+  *field_state_byte(1) = 0;
+  show_field_in_focus_colour("typed", 5, 9, 500, 0);
+  ASSERT_EQ(recorder_.shown.size(), 1u);
+  EXPECT_EQ(recorder_.shown[0].state, 0);
+  EXPECT_EQ(*field_state_byte(1), 0);
+  // Shown and greyed: the shown bit is off while it is drawn and back afterwards.
+  *field_state_byte(1) = 0x41;
+  show_field_in_focus_colour("typed", 5, 9, 500, 0);
+  ASSERT_EQ(recorder_.shown.size(), 2u);
+  EXPECT_EQ(recorder_.shown[1].state, 0x40);
+  EXPECT_EQ(*field_state_byte(1), 0x41);
 }
 
 TEST_F(FieldValues, AProtectionUpdateOnARealFieldStoresItsBitsAndReportsTheChangeOnce) {
