@@ -4,8 +4,7 @@
 // - The caller's program data is read and initialised only inside the record the panel's
 //   program length states: a field whose offset and length pass its end shows its initial
 //   value instead.
-// - Edited values kept per occurrence, the repeat group's initial value for its row and
-//   today's date in a date field's mask come with the converse engine's parts that keep and
+// - Edited values kept per occurrence and today's date in a date field's mask come with the converse engine's parts that keep and
 //   format them; until then a field shows its program data or its own initial value.
 // - Native controls are made by the window layer when the field is placed; refresh shows the
 //   value through the converse engine for every kind.
@@ -25,6 +24,7 @@
 #include "runtime/model/field_value_display.h"
 #include "runtime/model/item_areas.h"
 #include "runtime/model/panel_image.h"
+#include "runtime/model/repeat_groups.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/text/codepage.h"
 
@@ -118,6 +118,14 @@ const char* field_initial_value(std::size_t& length) {
   length = 0;
   const FieldPlace place = current_field_place();
   if (panel().block == nullptr || place.own.at == 0) return nullptr;
+  // Members of a repeat group take their row's value from the group, except scroll bars,
+  // pictures, combo boxes and push buttons.
+  const std::int16_t group = get<fb::RepeatGroupId>(place.definition.s1);
+  const std::uint8_t kind = get<fa::ControlKind>(place.definition.s2);
+  const bool own_value = kind != 0 && std::strchr("vhiop", kind) != nullptr;
+  if (group != 0 && !own_value && select_repeat_group(group) == 0) {
+    return repeat_initial_value(length);
+  }
   std::size_t text_length = 0;
   const char* text = definition_text(place, field_text::kValue, text_length);
   if (text == nullptr || text_length == 0) return nullptr;
