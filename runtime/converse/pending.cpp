@@ -77,6 +77,7 @@ void install_converse_engine() {
   install<GroupConversation>(groups);
   install<ChildPanels>(child_panels);
   install_field_value_display();
+  install_key_translation();
 }
 
 }  // namespace wdx

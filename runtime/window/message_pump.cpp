@@ -15,6 +15,7 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/converse_wait_state.h"
+#include "runtime/window/key_buffer.h"
 #include "runtime/window/panel_thread_handoff.h"
 #include "runtime/window/runtime_context_stack.h"
 #include "runtime/window/wait_mode.h"
@@ -192,6 +193,7 @@ std::int16_t pump_until_event() {
   const WaitMode mode = decide_wait_mode(names != nullptr ? names[kWaitModeByte] : 0);
   if (names != nullptr) names[kWaitModeByte] = mode.letter_left;
   if (!mode.check_mode) start_timeout_timer(mode, names, panel);
+  take_buffered_key();
   if (panel == nullptr && cells.timeout_window == 0 && !wait_has_event(cells)) cells.key = converse_key::kTimeOut;
 
   const ControlSnapshot snapshot = take_control_snapshot();
@@ -205,6 +207,7 @@ std::int16_t pump_until_event() {
     }
     if (!mode.check_mode) {
       quit = pump_one_message(&snapshot) == 0;
+      take_buffered_key();
       continue;
     }
     if (peek_message() != 0) {
@@ -221,6 +224,7 @@ std::int16_t pump_until_event() {
       cells.key = converse_key::kTimeOut;
       cells.event_value = 1;
     }
+    take_buffered_key();
   }
   const std::int16_t result = take_wait_result(cells);
   if (names == nullptr || names[kWaitModeByte] != 't') kill_timeout_timer();

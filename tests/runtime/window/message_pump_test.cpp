@@ -129,6 +129,8 @@ TEST_F(MessagePump, WithoutAFieldTheKeysOfAControlGoToThePanelWindowAndItsCharac
   PostMessageA(edit, WM_KEYDOWN, VK_LEFT, 1);
   PostMessageA(edit, WM_CHAR, 'c', 1);
   post_key(window, 13);
+  // The panel window makes Left its key, which ends the wait; the character behind it stays.
+  EXPECT_EQ(wait_for_terminating_event(), 331);
   EXPECT_EQ(wait_for_terminating_event(), 13);
   char text[8] = {};
   GetWindowTextA(edit, text, sizeof text);
@@ -163,8 +165,9 @@ TEST_F(MessagePump, WithAnEntryFieldCurrentF1ReachesThePanelWindowAndMarksTheHel
   bind_names();
   PostMessageA(edit, WM_KEYDOWN, VK_F1, 1);
   post_key(window, 13);
-  EXPECT_EQ(wait_for_terminating_event(), 13);
+  EXPECT_EQ(wait_for_terminating_event(), 315);
   EXPECT_TRUE(cells().help_key);
+  EXPECT_EQ(wait_for_terminating_event(), 13);
   PostMessageA(edit, WM_KEYUP, VK_F1, 1);
   post_key(window, 13);
   EXPECT_EQ(wait_for_terminating_event(), 13);
