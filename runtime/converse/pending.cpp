@@ -1,10 +1,12 @@
 // What the converse engine does not offer yet; each answers what a not-yet-offered operation answers.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "runtime/common/request_handlers.h"
 #include "runtime/converse/converse_engine.h"
 #include "runtime/converse/converse_fields.h"
+#include "runtime/converse/field_value_display.h"
 #include "runtime/converse/line_text.h"
 #include "runtime/converse/panel_lookups.h"
 #include "runtime/model/child_panels.h"
@@ -19,6 +21,15 @@ std::int16_t handle_rescale_parent_window(std::uint8_t*) { return 1; }
 std::int16_t handle_activate_parent_panel(std::uint8_t*) { return 1; }
 std::int16_t handle_activate_child_panel(std::uint8_t*) { return 1; }
 std::int16_t handle_reset_parent_window(std::uint8_t*) { return 1; }
+
+// The fields that are window controls keep what they show until the controls come; values
+// are shown unmasked until the edit masks come.
+int show_control_value(ValueRoutine, const ShownValue&) { return 0; }
+std::size_t format_for_display(const char* value, std::size_t length, char, char* out, std::size_t room) {
+  const std::size_t n = length < room ? length : room;
+  if (n != 0) std::memmove(out, value, n);
+  return n;
+}
 
 namespace {
 
@@ -66,6 +77,7 @@ void install_converse_engine() {
   install<FieldConversation>(fields);
   install<GroupConversation>(groups);
   install<ChildPanels>(child_panels);
+  install_field_value_display();
   install_key_translation();
   install<LineTexts>(line_texts);
 }

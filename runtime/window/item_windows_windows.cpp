@@ -109,6 +109,8 @@ class ItemWindows final : public StaticItemDisplay {
     const CurrentPanel& panel = runtime_context().panel;
     const CurrentField& field = runtime_context().field;
     if (panel.block == nullptr || field.record == 0) return 0;
+    // Regular entry fields are painted by the runtime on the panel window itself.
+    if (field_attributes::ControlKind::get(panel.block + field.attributes) == field_kind::kNone) return 0;
     const std::uint8_t* base = panel.block + field.own_base;
     const ItemPlace place{field_base::Row::get(base), field_base::Column::get(base), field_base::Width::get(base),
                           field_base::Height::get(base)};

@@ -124,7 +124,6 @@ int in_child_converse_window() { return 0; }
 int end_mode_check(int) { return 0; }
 int converse_insert_mode() { return 0; }
 int redisplay_after_paint() { return 0; }
-void show_field_state() {}
 void activate_current_panel() {}
 
 #ifdef _WIN32

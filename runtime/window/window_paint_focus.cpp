@@ -1,6 +1,7 @@
 // Painting, destruction and the keyboard focus of a panel window.
 #include <windows.h>
 
+#include "runtime/model/field_display.h"
 #include "runtime/model/field_records.h"
 #include "runtime/model/panel_window.h"
 #include "runtime/model/runtime_context.h"
