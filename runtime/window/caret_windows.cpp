@@ -28,8 +28,8 @@ std::uint64_t handle_value(HWND window) { return reinterpret_cast<std::uintptr_t
 // The conversation's wait mode keeps the focus where it is ('s', 'c', 'u', 'b'), or a next field
 // takes it.
 bool caret_takes_focus() {
-  const std::uint8_t* names = runtime_context().converse.names;
-  if (names != nullptr && !decide_wait_mode(names[kWaitModeByte]).restore_focus) return false;
+  const ConverseArea names = runtime_context().converse.names_area();
+  if (names.at != nullptr && !decide_wait_mode(names.get<converse_names::WaitMode>()).restore_focus) return false;
   return converse_wait_state().next_field == 0;
 }
 
