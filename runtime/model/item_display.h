@@ -90,10 +90,6 @@ inline int erase_field_frame(std::uint16_t row, std::uint16_t column, std::uint1
                              std::uint8_t style) {
   return item_display().erase_field_frame(row, column, width, height, style);
 }
-inline int erase_field_rect(std::int16_t row, std::int16_t offset, std::int16_t column, std::int16_t width,
-                            std::int16_t height, std::uint8_t colour) {
-  return item_display().erase_field_rect(row, offset, column, width, height, colour);
-}
 inline int move_field_control(std::int16_t previous_row, std::int16_t previous_column) {
   return item_display().move_field_control(previous_row, previous_column);
 }

@@ -68,7 +68,7 @@ int paint_repeat_column_backgrounds() {
       continue;
     }
     const std::int16_t height = get<fb::Height>(place.own.s1);
-    erase_field_rect(get<fb::Row>(place.own.s1), 0, get<fb::Column>(place.own.s1), get<fb::Width>(place.own.s1),
+    item_display().erase_field_rect(get<fb::Row>(place.own.s1), 0, get<fb::Column>(place.own.s1), get<fb::Width>(place.own.s1),
                      clamp_to_word(static_cast<std::int32_t>(height != 0 ? height : 10) * visible_rows), colour);
   }
   return 0;

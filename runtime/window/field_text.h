@@ -28,9 +28,6 @@ int erase_field_rect(std::int16_t row, std::int16_t offset, std::int16_t column,
 // Fills a rectangle given in pixels of the panel's own cell size. 0.
 int erase_field_area(std::int16_t top, std::int16_t left, std::int16_t width, std::int16_t height,
                      std::uint8_t colour);
-// Invalidates such a rectangle of the current panel window with erasing; width -1: the whole
-// client area. 0.
-int invalidate_field_rect(std::int16_t top, std::int16_t left, std::int16_t width, std::int16_t height);
 // Fills a pixel rectangle of the shared device context in a colour's background: colour 4 the
 // window's colour with its dot pattern, gradients drawn, the hollow brush drawing nothing. 0.
 int fill_rect_with_colour(const FrameRect& rect, std::uint8_t colour);

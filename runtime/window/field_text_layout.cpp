@@ -156,16 +156,4 @@ CaretX caret_x_in_field(std::int32_t before_extent, bool aligned, std::int32_t a
   return caret;
 }
 
-FrameRect panel_area_rect(std::int32_t top, std::int32_t left, std::int32_t width, std::int32_t height,
-                          std::int32_t panel_cell_width, std::int32_t panel_cell_height, const CellMetrics& cell,
-                          std::int32_t scrolled_x, std::int32_t scrolled_y) {
-  const std::int32_t across = (panel_cell_width > 0 ? panel_cell_width : 8) * 8;
-  const std::int32_t down = (panel_cell_height > 0 ? panel_cell_height : kDefaultCellHeight) * 16;
-  const std::int32_t x = left * cell.width8 / across - scrolled_x;
-  const std::int32_t y = top * cell.height16 / down - scrolled_y;
-  const std::int32_t w = width * cell.width8 / across + 1;
-  const std::int32_t h = height * cell.height16 / down + 1;
-  return FrameRect{x, y, x + w, y + h};
-}
-
 }  // namespace wdx

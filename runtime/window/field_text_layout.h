@@ -92,10 +92,5 @@ struct CaretX {
 CaretX caret_x_in_field(std::int32_t before_extent, bool aligned, std::int32_t alignment_x, std::int32_t field_width,
                         std::int32_t caret_width);
 
-// erase_field_area: pixels of the panel's own cell size into the window's, less the scrolled
-// part, one pixel wider and higher.
-FrameRect panel_area_rect(std::int32_t top, std::int32_t left, std::int32_t width, std::int32_t height,
-                          std::int32_t panel_cell_width, std::int32_t panel_cell_height, const CellMetrics& cell,
-                          std::int32_t scrolled_x, std::int32_t scrolled_y);
 
 }  // namespace wdx

@@ -178,25 +178,13 @@ FrameRect panel_area_on_window(std::int16_t top, std::int16_t left, std::int16_t
   const std::int32_t cell_width = fixed != nullptr ? fx::CellWidth::get(fixed) : fx::kDefaultCellWidth;
   const std::int32_t cell_height = fixed != nullptr ? fx::CellHeight::get(fixed) : fx::kDefaultCellHeight;
   const CellConversionSlots& slots = cell_conversions();
-  return panel_area_rect(top, left, width, height, cell_width, cell_height, current_cell_metrics(),
-                         slots.columns(first_column()), slots.rows(first_row()));
+  return panel_pixels_on_window(top, left, width, height, cell_width, cell_height, current_cell_metrics(), first_row(),
+                                first_column(), slots);
 }
 
 int erase_field_area(std::int16_t top, std::int16_t left, std::int16_t width, std::int16_t height,
                      std::uint8_t colour) {
   return fill_rect_with_colour(panel_area_on_window(top, left, width, height), colour);
-}
-
-int invalidate_field_rect(std::int16_t top, std::int16_t left, std::int16_t width, std::int16_t height) {
-  HWND window = static_cast<HWND>(window_layer_state().panel_windows.panel_window);
-  if (window == nullptr) return 0;
-  if (width == -1) {
-    InvalidateRect(window, nullptr, TRUE);
-    return 0;
-  }
-  const RECT r = rect_of(panel_area_on_window(top, left, width, height));
-  InvalidateRect(window, &r, TRUE);
-  return 0;
 }
 
 int underline_hotkey_char(std::int16_t row, std::int16_t column, std::size_t index, const char* text,

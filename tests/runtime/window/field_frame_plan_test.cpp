@@ -264,6 +264,9 @@ TEST(FieldFramePlan, PanelPixelsAreRescaledToTheWindowsCellAndScrolled) {
   // A window of 12 x 24 pixel cells shows a panel of 8 x 16 half as large again.
   const CellMetrics larger{96, 384};
   EXPECT_EQ(panel_pixels_on_window(48, 80, 160, 16, 8, 16, larger, 0, 0, kCell8x16), (FrameRect{120, 72, 361, 97}));
+  // A window cell measured 10 x 20 for a panel of 8 x 16, scrolled two columns.
+  EXPECT_EQ(panel_pixels_on_window(32, 16, 80, 16, 8, 16, CellMetrics{80, 320}, 0, 2, kCell8x16),
+            (FrameRect{4, 40, 105, 61}));
   // A panel cell of 0 counts as 8 by 16.
   EXPECT_EQ(panel_pixels_on_window(48, 80, 160, 16, 0, 0, same, 0, 0, kCell8x16), (FrameRect{80, 48, 241, 65}));
 }

@@ -179,12 +179,5 @@ TEST(FieldTextLayout, TheCaretStaysInsideItsFieldOrIsRefused) {
   }
 }
 
-TEST(FieldTextLayout, PanelPixelsAreRescaledToTheWindowsCell) {
-  // A window whose cell is measured 10 by 20 while its record says 8 by 16, scrolled 16 pixels.
-  const CellMetrics cell{80, 320};
-  EXPECT_EQ(panel_area_rect(32, 16, 80, 16, 8, 16, cell, 16, 0), (FrameRect{4, 40, 105, 61}));
-  EXPECT_EQ(panel_area_rect(32, 16, 80, 16, 0, 0, CellMetrics{}, 0, 0), (FrameRect{16, 32, 97, 49}));
-}
-
 }  // namespace
 }  // namespace wdx

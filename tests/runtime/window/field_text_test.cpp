@@ -14,8 +14,10 @@
 #include "runtime/model/font_item.h"
 #include "runtime/model/font_record.h"
 #include "runtime/model/fonts_colours.h"
+#include "runtime/model/item_display.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
+#include "runtime/model/window_view.h"
 #include "runtime/window/caret.h"
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/colour_cache.h"
@@ -413,6 +415,20 @@ TEST_F(FieldText, ColourFourFillsWithTheWindowsColourInItsDotPattern) {
   EXPECT_EQ(dots + papers, w * h);
   EXPECT_EQ(hex(picture.at(area.left - 1, area.top)), hex(RGB(10, 200, 30)));
   EXPECT_EQ(hex(picture.at(area.left, area.top - 1)), hex(RGB(10, 200, 30)));
+}
+
+// The model reaches the same fill through its item display (a repeat group's rows erased).
+TEST_F(FieldText, TheModelsEraseFillsWhatTheWindowsEraseFills) {
+  prefill(RGB(10, 200, 30));
+  erase_field_rect(3, 5, 10, 80, 10, 5);
+  const Picture direct(window_);
+  prefill(RGB(10, 200, 30));
+  item_display().erase_field_rect(3, 5, 10, 80, 10, 5);
+  const Picture through_model(window_);
+  EXPECT_GT(direct.count_not(RGB(10, 200, 30), 0, 0, direct.width(), direct.height()), 0);
+  for (int y = 0; y < direct.height(); ++y) {
+    for (int x = 0; x < direct.width(); ++x) ASSERT_EQ(through_model.at(x, y), direct.at(x, y)) << x << "," << y;
+  }
 }
 
 POINT caret_position() {
