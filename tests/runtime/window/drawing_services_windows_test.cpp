@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -258,16 +259,21 @@ TEST_F(DrawingOnWindows, AMergedPanelThatBecomesHiddenHidesItsControlsAndShowsTh
   DestroyWindow(edit);
 }
 
-// A control class registered for the test, and one that is no control.
+// Classes registered for the test under names of this process (the test programs of both
+// builds run at once in one registry): two controls, one class that is no control and one
+// without a program id.
 class RegisteredClasses {
  public:
   RegisteredClasses() {
-    add("{5A1E7F3C-0D2B-4C11-9E4A-6B7D8C9E0F01}", "Control", "Wdx.TestControl.1", "InProcServer32", "C:\\wdxtest.dll");
-    add("{5A1E7F3C-0D2B-4C11-9E4A-6B7D8C9E0F02}", "Insertable", "Wdx.TestInsertable.1", "LocalServer32",
-        "C:\\wdxtest.exe");
-    add("{5A1E7F3C-0D2B-4C11-9E4A-6B7D8C9E0F03}", "Programmable", "Wdx.TestNoControl.1", "InProcServer32",
-        "C:\\wdxnone.dll");
-    add("{5A1E7F3C-0D2B-4C11-9E4A-6B7D8C9E0F04}", "Control", "", "InProcServer32", "C:\\wdxnoid.dll");
+    add("1", "Control", "Wdx.TestControl." + tag(), "InProcServer32", "C:\\wdxtest.dll");
+    add("2", "Insertable", "Wdx.TestInsertable." + tag(), "LocalServer32", "C:\\wdxtest.exe");
+    add("3", "Programmable", "Wdx.TestNoControl." + tag(), "InProcServer32", "C:\\wdxnone.dll");
+    add("4", "Control", "", "InProcServer32", "C:\\wdxnoid." + tag());
+  }
+  static std::string tag() {
+    char digits[9];
+    std::snprintf(digits, sizeof digits, "%08lX", static_cast<unsigned long>(GetCurrentProcessId()));
+    return digits;
   }
   ~RegisteredClasses() {
     for (const std::string& key : keys_) RegDeleteTreeA(HKEY_CLASSES_ROOT, key.c_str());
@@ -276,9 +282,9 @@ class RegisteredClasses {
   RegisteredClasses& operator=(const RegisteredClasses&) = delete;
 
  private:
-  void add(const std::string& clsid, const char* mark, const std::string& program, const char* server_key,
+  void add(const std::string& n, const char* mark, const std::string& program, const char* server_key,
            const std::string& server) {
-    const std::string key = "CLSID\\" + clsid;
+    const std::string key = "CLSID\\{5A1E7F3C-0D2B-4C11-9E4A-" + tag() + "000" + n + "}";
     keys_.push_back(key);
     set(key + "\\" + mark, "");
     if (!program.empty()) set(key + "\\ProgID", program);
@@ -317,11 +323,12 @@ TEST_F(DrawingOnWindows, TheRegisteredControlsAreListedWithTheirServers) {
   for (LRESULT i = 0; i < count; ++i) {
     char line[512] = {};
     SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(line));
-    if (std::strstr(line, "wdx") != nullptr || std::strstr(line, "Wdx.") != nullptr) ours.emplace_back(line);
+    if (std::strstr(line, RegisteredClasses::tag().c_str()) != nullptr) ours.emplace_back(line);
   }
   std::sort(ours.begin(), ours.end());
-  EXPECT_EQ(ours, (std::vector<std::string>{"Wdx.TestControl.1 - C:\\wdxtest.dll",
-                                             "Wdx.TestInsertable.1 - C:\\wdxtest.exe"}));
+  const std::string tag = RegisteredClasses::tag();
+  EXPECT_EQ(ours, (std::vector<std::string>{"Wdx.TestControl." + tag + " - C:\\wdxtest.dll",
+                                             "Wdx.TestInsertable." + tag + " - C:\\wdxtest.exe"}));
   DestroyWindow(list);
 }
 
