@@ -23,6 +23,7 @@
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/colour_cache.h"
 #include "runtime/window/drawing_services.h"
+#include "runtime/window/gdi_objects.h"
 #include "runtime/window/shared_dc.h"
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
@@ -199,6 +200,24 @@ TEST_F(DrawingOnWindows, ThePatternBrushStaysFixedToThePanelWhenItIsScrolled) {
       ASSERT_EQ(hex(picture.at(x, y)), hex(dot ? RGB(0, 0, 0) : RGB(255, 255, 255))) << x << "," << y;
     }
   }
+}
+
+TEST_F(DrawingOnWindows, TheNearestColourIsTheDevicesAndAFailedAnswerKeepsTheColourAsked) {
+  HDC monochrome = CreateCompatibleDC(nullptr);  // a memory context starts with a 1-bit bitmap
+  HBITMAP bits = CreateBitmap(4, 4, 1, 1, nullptr);
+  HGDIOBJ old = SelectObject(monochrome, bits);
+  EXPECT_EQ(hex(nearest_colour(handle_of(monochrome), RGB(230, 230, 230))), hex(RGB(255, 255, 255)));
+  EXPECT_EQ(hex(nearest_colour(handle_of(monochrome), RGB(20, 20, 20))), hex(RGB(0, 0, 0)));
+  SelectObject(monochrome, old);
+  DeleteObject(bits);
+  DeleteDC(monochrome);
+  // A context that is gone answers CLR_INVALID, which is no colour.
+  EXPECT_EQ(hex(nearest_colour(handle_of(monochrome), RGB(1, 2, 3))), hex(RGB(1, 2, 3)));
+  // Without a context of its own: the shared one while it is held, else the panel window's.
+  HDC window_dc = GetDC(window_);
+  const COLORREF shown = GetNearestColor(window_dc, RGB(1, 2, 3));
+  ReleaseDC(window_, window_dc);
+  EXPECT_EQ(hex(nearest_colour(0, RGB(1, 2, 3))), hex(shown));
 }
 
 TEST_F(DrawingOnWindows, APaletteChangeOfAnotherProgramRepaintsThePanelWindowsButNotOneOfTheirOwn) {
