@@ -43,5 +43,7 @@ GdiHandle hollow_brush_handle();
 std::uint32_t nearest_colour(GdiHandle dc, std::uint32_t rgb);
 // The brush unrealized and the context's brush origin put at (-x, -y) pixels.
 void align_brush_origin(GdiHandle dc, GdiHandle brush, int x, int y);
+// The colour the visual theme gives edit frames in a window; false while no theme reports one.
+bool theme_frame_colour(GdiHandle window, std::uint32_t& rgb);
 
 }  // namespace wdx
