@@ -19,6 +19,7 @@
 #include "runtime/model/runtime_shutdown.h"
 #include "runtime/panelfile/os_files.h"
 #include "runtime/text/conversions.h"
+#include "runtime/window/drawing_services.h"
 #include "runtime/window/file_request_hook.h"
 
 namespace wdx {
@@ -36,7 +37,9 @@ std::int16_t handle_not_offered(std::uint8_t*) { return 1; }
 std::int16_t handle_reserved_44(std::uint8_t*) { return 1; }
 std::int16_t handle_query_graphic_mode(std::uint8_t*) { return 1; }
 std::int16_t handle_no_operation(std::uint8_t*) { return 0; }
-std::int16_t handle_ignore_text(std::uint8_t*) { return 0; }
+std::int16_t handle_ignore_text(std::uint8_t* block) {
+  return static_cast<std::int16_t>(ignore_text_request(text_of(block), text_length_of(block)));
+}
 
 std::int16_t handle_get_version(std::uint8_t* block) {
   const char* version = runtime_version();

@@ -44,6 +44,10 @@ class ChildPanels {
   // Shows the child panels of the current panel's sub-window fields and repaints the panel area.
   virtual void display_child_panels() {}
 
+  // When a parent panel is recorded: the sub-window field that shows the current panel is
+  // greyed while it is hidden (flag non-zero) and ungreyed when it is shown again.
+  virtual int set_child_panel_field_greyed(int /*hidden*/) { return 0; }
+
   // Moves the focus to the next (0) or previous (1) field across parent and child panels, leaving
   // the field as the pending next field; whether the focus moved.
   virtual int move_focus_across_child(int /*backwards*/) { return 0; }
@@ -62,6 +66,7 @@ inline void pop_child_holder_window() { child_panels().pop_child_holder_window()
 inline int track_child_panel_window(std::int16_t id) { return child_panels().track_child_panel_window(id); }
 inline void end_child_converse() { child_panels().end_child_converse(); }
 inline void display_child_panels() { child_panels().display_child_panels(); }
+inline int set_child_panel_field_greyed(int hidden) { return child_panels().set_child_panel_field_greyed(hidden); }
 inline int move_focus_across_child(int backwards) { return child_panels().move_focus_across_child(backwards); }
 
 }  // namespace wdx

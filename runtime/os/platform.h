@@ -53,6 +53,12 @@ FileHandle open_existing_file(const char* path, Access access, Sharing sharing);
 FileHandle create_file(const char* path);
 // A new empty file that only this process can reach and that is gone once closed.
 FileHandle create_private_temp_file();
+// A file that did not exist before, read-write and shared with nobody; the empty handle when
+// anything of that name exists already (a planted file or link is never written through).
+FileHandle create_new_file(const char* path);
+// The user's folder for temporary files, ending in its separator; empty when the system
+// cannot say.
+std::string temp_directory();
 void close_file(FileHandle file);
 
 // Both go on until count bytes are moved or the file ends or fails; they answer the count

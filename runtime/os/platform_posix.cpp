@@ -91,6 +91,18 @@ FileHandle create_file(const char* path) {
   return file_of(open_retrying(native_path(path), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
 }
 
+FileHandle create_new_file(const char* path) {
+  if (path == nullptr) return {};
+  return file_of(open_retrying(native_path(path), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+}
+
+std::string temp_directory() {
+  const char* directory = std::getenv("TMPDIR");
+  std::string folder = (directory != nullptr && directory[0] != 0) ? directory : "/tmp";
+  if (folder.back() != '/') folder += '/';
+  return folder;
+}
+
 FileHandle create_private_temp_file() {
   const char* directory = std::getenv("TMPDIR");
   std::string pattern = (directory != nullptr && directory[0] != 0) ? directory : "/tmp";

@@ -91,6 +91,18 @@ FileHandle create_file(const char* path) {
       CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
+FileHandle create_new_file(const char* path) {
+  if (path == nullptr) return {};
+  return file_of(CreateFileA(path, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+std::string temp_directory() {
+  char folder[MAX_PATH] = {};
+  const DWORD length = GetTempPathA(MAX_PATH, folder);
+  if (length == 0 || length >= MAX_PATH) return {};
+  return std::string(folder, length);
+}
+
 // A new name in the temp folder each attempt, created with CREATE_NEW so that an existing
 // file is never taken over, and deleted by the system when the handle is closed.
 FileHandle create_private_temp_file() {

@@ -13,6 +13,7 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/gdi_objects.h"
+#include "runtime/window/panel_painting.h"
 #include "runtime/window/window_layer_state.h"
 
 namespace wdx {
@@ -166,11 +167,7 @@ std::uint32_t colour_rgb(int colour, char side) {
 GdiHandle colour_brush(int colour, char side) {
   const ColourCacheEntry* entry = entry_of(colour_slot(colour, side));
   if (entry == nullptr) return 0;
-  const std::uint8_t* fixed = runtime_context().window.fixed;
-  if (fixed != nullptr) {
-    align_brush_origin(cache().control_dc, entry->brush, window_fixed::FirstColumn::get(fixed),
-                       window_fixed::FirstRow::get(fixed));
-  }
+  set_brush_origin(entry->brush);
   return entry->brush;
 }
 

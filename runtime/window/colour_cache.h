@@ -17,7 +17,7 @@ namespace wdx {
 // cache answers slot 1 for a new colour.
 std::uint8_t colour_slot(int colour, char side);
 std::uint32_t colour_rgb(int colour, char side);
-// The brush is aligned to the panel's scroll position in the device context being drawn on.
+// The brush is aligned to the panel's scroll position in the shared device context.
 GdiHandle colour_brush(int colour, char side);
 GdiHandle colour_pen(int colour, char side);
 // The colour's record (colour 6: the editor's; the built-in ones; the store's), null for none.
@@ -65,7 +65,7 @@ int delete_all_colour_objects();
 std::uint32_t live_colour_objects();
 
 // The device context whose WM_CTLCOLOR message is being answered (0 when none): palette
-// colours are matched in it and brushes aligned in it.
+// colours are matched in it.
 void set_control_colour_dc(GdiHandle dc);
 
 }  // namespace wdx

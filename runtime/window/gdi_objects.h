@@ -38,11 +38,11 @@ GdiHandle create_pattern_brush(GdiHandle bitmap);
 void delete_colour_object(GdiHandle object);
 // The stock hollow brush (never deleted).
 GdiHandle hollow_brush_handle();
-// The colour a device context shows for an RGB; dc 0: the current panel window's.
+// The colour a device context shows for an RGB; dc 0: the shared one while it is held, else
+// the current panel window's.
 std::uint32_t nearest_colour(GdiHandle dc, std::uint32_t rgb);
-// Fixes 8 x 8 pattern brushes to the panel: the brush is unrealized and the context's brush
-// origin moved back by the first visible column and row modulo 8.
-void align_brush_origin(GdiHandle dc, GdiHandle brush, int first_column, int first_row);
+// The brush unrealized and the context's brush origin put at (-x, -y) pixels.
+void align_brush_origin(GdiHandle dc, GdiHandle brush, int x, int y);
 // The colour the visual theme gives edit frames in a window; false while no theme reports one.
 bool theme_frame_colour(GdiHandle window, std::uint32_t& rgb);
 

@@ -7,6 +7,7 @@
 
 #include "runtime/window/gdi_objects.h"
 #include "runtime/window/panel_window_services.h"
+#include "runtime/window/shared_dc.h"
 #include "runtime/window/theme_operations.h"
 #include "runtime/window/visual_themes.h"
 #include "runtime/window/window_layer_parts.h"
@@ -132,20 +133,25 @@ void delete_colour_object(GdiHandle object) {
 GdiHandle hollow_brush_handle() { return to_value(GetStockObject(HOLLOW_BRUSH)); }
 
 std::uint32_t nearest_colour(GdiHandle dc, std::uint32_t rgb) {
-  if (dc != 0) return static_cast<std::uint32_t>(GetNearestColor(static_cast<HDC>(to_object(dc)), rgb));
-  HWND window = static_cast<HWND>(current_window_handle());
-  HDC window_dc = GetDC(window);
-  if (window_dc == nullptr) return rgb;
-  const COLORREF nearest = GetNearestColor(window_dc, rgb);
-  ReleaseDC(window, window_dc);
+  HDC device = static_cast<HDC>(to_object(dc));
+  if (device == nullptr) device = static_cast<HDC>(shared_window_dc());
+  const bool borrowed = device == nullptr;
+  HWND window = nullptr;
+  if (borrowed) {
+    window = static_cast<HWND>(current_window_handle());
+    device = GetDC(window);
+    if (device == nullptr) return rgb;
+  }
+  const COLORREF nearest = GetNearestColor(device, rgb);
+  if (borrowed) ReleaseDC(window, device);
   return nearest == CLR_INVALID ? rgb : static_cast<std::uint32_t>(nearest);
 }
 
-void align_brush_origin(GdiHandle dc, GdiHandle brush, int first_column, int first_row) {
+void align_brush_origin(GdiHandle dc, GdiHandle brush, int x, int y) {
   if (dc == 0 || brush == 0) return;
   UnrealizeObject(to_object(brush));
   // Set, not moved from the old origin: a second brush in the same context must not shift it again.
-  SetBrushOrgEx(static_cast<HDC>(to_object(dc)), -(first_column % 8), -(first_row % 8), nullptr);
+  SetBrushOrgEx(static_cast<HDC>(to_object(dc)), -x, -y, nullptr);
 }
 
 void install_gdi_objects() {

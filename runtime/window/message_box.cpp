@@ -5,6 +5,7 @@
 #include "runtime/memory/user_alerts.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
+#include "runtime/window/drawing_services.h"
 #include "runtime/window/message_box_request.h"
 #include "runtime/window/message_box_service.h"
 #include "runtime/window/message_pump.h"
@@ -84,7 +85,7 @@ void RuntimeMessageBoxes::show_box(const char* text, const char* caption) {
 // Owned by the most recent panel window, else by the calling thread's foreground window.
 int show_request_box(const MessageBoxCall& call) {
   if (call.beep_only) {
-    MessageBeep(MB_OK);
+    beep();
     return 0;
   }
   HWND owner = static_cast<HWND>(owner_window_handle(1));

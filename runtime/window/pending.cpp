@@ -5,12 +5,12 @@
 
 #include "runtime/common/request_handlers.h"
 #include "runtime/config/trace_window_names.h"
-#include "runtime/model/file_request.h"
 #include "runtime/model/item_display.h"
 #include "runtime/model/panel_window.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/model/window_view.h"
 #include "runtime/window/cell_metrics_services.h"
+#include "runtime/window/panel_painting.h"
 #include "runtime/window/panel_window_services.h"
 #include "runtime/window/static_item_display.h"
 #include "runtime/window/window_event_hooks.h"
@@ -34,7 +34,6 @@ std::int16_t handle_save_window_bitmap(std::uint8_t*) { return 1; }  // 133 save
 std::int16_t handle_tray_icon(std::uint8_t*) { return 1; }           // 141 tray-icon
 std::int16_t handle_shell_open(std::uint8_t*) { return 1; }          // 142 shell-open
 std::int16_t handle_find_text(std::uint8_t*) { return 1; }           // 143 find-text
-std::int16_t handle_invert_rectangle(std::uint8_t*) { return 1; }    // 144 invert-rectangle
 
 // Services of the window layer that other modules call before windows exist.
 void release_pressed_picture() {}
@@ -60,7 +59,7 @@ class PendingWindowView final : public CellWindowView {
   int scroll_panel(std::int16_t, std::int16_t) override { return 0; }
   int update_scroll_thumb(std::int16_t, char) override { return 0; }
   void set_keep_view() override {}
-  int apply_panel_visibility() override { return 0; }
+  int apply_panel_visibility() override { return apply_current_panel_visibility(); }
   int destroy_field_control() override { return 0; }
   int remove_panel_items() override { return remove_panel_item_windows(); }
   void drain_messages() override {
@@ -89,12 +88,6 @@ class PendingItemDisplay final : public StaticItemDisplay {
   int tab_focus_state(int) override { return 0; }
 };
 
-// The application's file-request callback is not called yet: no file is supplied.
-class PendingFileRequests final : public FileRequests {
- public:
-  int call_file_request_callback(const char*, int) override { return -1; }
-};
-
 // No event has a window yet.
 class WindowTraceNames final : public TraceWindowNames {
  public:
@@ -108,12 +101,10 @@ void install_pending_window_parts() {
   static PendingPanelWindows panel_windows;
   static PendingWindowView view;
   static PendingItemDisplay items;
-  static PendingFileRequests file_requests;
   static WindowTraceNames trace_names;
   install<PanelWindows>(panel_windows);
   install<WindowView>(view);
   install<ItemDisplay>(items);
-  install<FileRequests>(file_requests);
   install<TraceWindowNames>(trace_names);
 }
 
@@ -135,7 +126,6 @@ bool on_tab_notification(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_control_help(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_scroll_bar(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_panel_mouse(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
-bool on_palette_changed(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_custom_control_message(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_tray_icon(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_find_dialog(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }

@@ -5,6 +5,7 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/converse_wait_state.h"
+#include "runtime/window/drawing_services.h"
 #include "runtime/window/runtime_context_stack.h"
 #include "runtime/window/window_event_hooks.h"
 #include "runtime/window/window_message_handlers.h"
@@ -61,7 +62,7 @@ void on_window_activate(WPARAM wparam, HWND window) {
 int on_mouse_activate(HWND window, LPARAM lparam) {
   if (window_value(window) == current_record_window()) return current_is_owned() ? 1 : 0;
   if (enter_event_window(window_value(window)) == 0) {
-    MessageBeep(0);
+    beep();
     return -1;
   }
   int answer = 0;

@@ -16,6 +16,7 @@ void install_window_layer() {
   install_font_fitting();
   install_window_menu_bar();
   install_gdi_objects();
+  install_file_requests();
 #if defined(_WIN32)
   install_message_boxes();
   install_panel_windows();

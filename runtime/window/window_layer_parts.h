@@ -7,6 +7,7 @@ namespace wdx {
 void install_pending_window_parts();
 void install_window_menu_bar();
 void install_gdi_objects();
+void install_file_requests();
 void install_message_boxes();  // Windows only: the native build keeps the alerts on standard error
 void install_panel_windows();  // Windows only: the native build's records keep no window
 void install_item_windows();   // Windows only

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/common/byte_layout.h"
@@ -386,6 +387,44 @@ TEST_F(FontsColours, TheFallbackLibraryIsReadWhenTheFontsLibraryIsMissingButNeve
   EXPECT_EQ(std::filesystem::file_size(fallback), fallback_size);
   terminate();
   get_font(6);
+}
+
+// The application's file-request callback as it is handed over by code 126: it brings the
+// fonts library back from where the test put it, when told to, and answers as told.
+struct FontsApplication {
+  std::vector<std::pair<std::string, int>> calls;
+  std::string stash, library;
+  int answer = 0;
+};
+FontsApplication fonts_application;
+
+extern "C" int bring_fonts_library(const char* name, int code) {
+  fonts_application.calls.emplace_back(name, code);
+  if (!fonts_application.stash.empty()) std::filesystem::rename(fonts_application.stash, fonts_application.library);
+  return fonts_application.answer;
+}
+
+TEST_F(FontsColours, AMissingFontsLibraryIsAskedOfTheApplicationAndReadWhenItAnswersZero) {
+  put_font(FontSpec{7, 8, 16, "vb   ", "Arial"});
+  std::vector<std::uint8_t> none(2, 0);
+  ASSERT_EQ(dispatch(kSaveFonts, none), 0);
+  const std::string stash = dir_.file("elsewhere");
+  for (const int answer : {0, 1}) {
+    terminate();
+    std::filesystem::rename(fonts_file(), stash);
+    fonts_application = {{}, stash, fonts_file(), answer};
+    std::vector<std::uint8_t> block(16, 0);
+    void* callback = reinterpret_cast<void*>(&bring_fonts_library);
+    std::memcpy(block.data(), &callback, sizeof callback);
+    dispatch(126, block);
+    const std::vector<std::uint8_t> seven = get_font(7, answer == 0 ? 0 : 1);
+    ASSERT_EQ(fonts_application.calls.size(), 1u) << answer;
+    EXPECT_EQ(fonts_application.calls[0].first, std::string("fonts.") + runtime_prefix());
+    EXPECT_EQ(fonts_application.calls[0].second, 0);
+    // Only the answer 0 has the library read again; the file came back either way.
+    if (answer == 0) EXPECT_EQ(std::string(seven.begin() + 36, seven.begin() + 41), "Arial");
+    EXPECT_TRUE(std::filesystem::exists(fonts_file()));
+  }
 }
 
 TEST_F(FontsColours, ShortFontItemsAreWidenedAndTheirHandlesCleared) {
