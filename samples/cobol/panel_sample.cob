@@ -33,16 +33,19 @@
            05  FILLER PIC S9(4) COMP-5 VALUE 4.
            05  FILLER PIC S9(4) COMP-5 VALUE 10.
            05  FILLER PIC X     VALUE "n".
+           05  FILLER PIC X(12) VALUE "1250.00".
            05  FILLER PIC X(30) VALUE "CUSTOMER-NUMBER".
            05  FILLER PIC X(20) VALUE "Number".
            05  FILLER PIC S9(4) COMP-5 VALUE 2.
            05  FILLER PIC S9(4) COMP-5 VALUE 6.
            05  FILLER PIC X     VALUE "n".
+           05  FILLER PIC X(12) VALUE "10042".
            05  FILLER PIC X(30) VALUE "CUSTOMER-NAME".
            05  FILLER PIC X(20) VALUE "Name".
            05  FILLER PIC S9(4) COMP-5 VALUE 3.
            05  FILLER PIC S9(4) COMP-5 VALUE 30.
            05  FILLER PIC X     VALUE LOW-VALUE.
+           05  FILLER PIC X(12) VALUE "A. Smith".
        01  FIELD-TABLE REDEFINES FIELD-VALUES.
            05  FIELD-ENTRY OCCURS 3 TIMES.
                10  FIELD-NAME          PIC X(30).
@@ -50,8 +53,10 @@
                10  FIELD-ROW           PIC S9(4) COMP-5.
                10  FIELD-LENGTH        PIC S9(4) COMP-5.
                10  FIELD-TYPE          PIC X.
+               10  FIELD-INITIAL       PIC X(12).
        01  FIELD-INDEX                 PIC 9(4) COMP-5.
        01  CAPTION-LENGTH              PIC 9(4) COMP-5.
+       01  INITIAL-LENGTH              PIC 9(4) COMP-5.
       *> Field numbers in the order of the records: by row.
        01  ROW-ORDER-VALUES.
            05  FILLER PIC 9(4) COMP-5 VALUE 2.
@@ -288,10 +293,24 @@
            MOVE FIELD-NAME(FIELD-INDEX) TO WDX-FIELD-NAME
            MOVE FIELD-TYPE(FIELD-INDEX) TO WDX-FIELD-DATA-TYPE
            MOVE LOW-VALUE TO WDX-FIELD-CONTROL-KIND
+      *>   Drawn in the library's light blue (colour 252) in a sunken
+      *>   frame, showing its initial value.
+           MOVE X"FC" TO WDX-FIELD-COLOUR
+           MOVE "3" TO WDX-FIELD-BORDER-TYPE
            PERFORM MEASURE-CAPTION
+           MOVE 12 TO INITIAL-LENGTH
+           PERFORM UNTIL INITIAL-LENGTH = 0
+                   OR FIELD-INITIAL(FIELD-INDEX)(INITIAL-LENGTH:1)
+                       NOT = SPACE
+               SUBTRACT 1 FROM INITIAL-LENGTH
+           END-PERFORM
            MOVE CAPTION-LENGTH TO WDX-FIELD-TEXT-LENGTH(2)
-           MOVE CAPTION-LENGTH TO WDX-FIELD-TEXTS-LENGTH
+           MOVE INITIAL-LENGTH TO WDX-FIELD-TEXT-LENGTH(3)
+           COMPUTE WDX-FIELD-TEXTS-LENGTH =
+               CAPTION-LENGTH + INITIAL-LENGTH
            MOVE FIELD-CAPTION(FIELD-INDEX) TO WDX-FIELD-TEXTS
+           MOVE FIELD-INITIAL(FIELD-INDEX)(1:INITIAL-LENGTH) TO
+               WDX-FIELD-TEXTS(CAPTION-LENGTH + 1:INITIAL-LENGTH)
            MOVE 9999 TO WDX-FIELD-RETURN-CODE
            PERFORM CALL-WITH-FIELD-BLOCK
            MOVE SPACES TO CALL-TEXT

@@ -40,5 +40,8 @@
                10  WDX-FIELD-PROTECTION PIC X.
                10  FILLER              PIC X(37) VALUE SPACES.
                10  WDX-FIELD-CONTROL-KIND PIC X.
-               10  FILLER              PIC X(4) VALUE SPACES.
+               10  WDX-FIELD-COLOUR    PIC X.
+               10  FILLER              PIC X VALUE SPACE.
+               10  WDX-FIELD-BORDER-TYPE PIC X.
+               10  FILLER              PIC X VALUE SPACE.
            05  WDX-FIELD-TEXTS         PIC X(80).
