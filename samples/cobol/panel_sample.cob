@@ -293,7 +293,7 @@
            MOVE FIELD-NAME(FIELD-INDEX) TO WDX-FIELD-NAME
            MOVE FIELD-TYPE(FIELD-INDEX) TO WDX-FIELD-DATA-TYPE
            MOVE LOW-VALUE TO WDX-FIELD-CONTROL-KIND
-      *>   Drawn in the library's light blue (colour 252) in a sunken
+      *>   Drawn in the library's light blue (colour 252) in a 3-D
       *>   frame, showing its initial value.
            MOVE X"FC" TO WDX-FIELD-COLOUR
            MOVE "3" TO WDX-FIELD-BORDER-TYPE
