@@ -230,6 +230,15 @@ GdiHandle info_brush() {
   return c.info_brush;
 }
 
+GdiHandle theme_frame_pen(GdiHandle window) {
+  ColourObjectCache& c = cache();
+  if (c.theme_frame_pen != 0) return c.theme_frame_pen;
+  std::uint32_t rgb = 0;
+  if (!theme_frame_colour(window, rgb)) return colour_pen(4, 'f');
+  c.theme_frame_pen = made(create_solid_pen(rgb));
+  return c.theme_frame_pen != 0 ? c.theme_frame_pen : colour_pen(4, 'f');
+}
+
 int delete_colour_objects() {
   ColourObjectCache& c = cache();
   for (std::uint8_t& slot : c.editor_slots) {
@@ -248,6 +257,7 @@ int delete_all_colour_objects() {
   }
   delete_made(c.pattern_bitmap);
   delete_made(c.info_brush);
+  delete_made(c.theme_frame_pen);
   drop_font_colour_list(kColoursList);
   c.builtin = kBuiltInColourRecords;
   c.library = kLibraryColourRecords;

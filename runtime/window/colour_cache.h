@@ -50,6 +50,9 @@ GdiHandle focus_control();
 GdiHandle null_brush();
 // A solid brush of RGB 255,255,225, made once.
 GdiHandle info_brush();
+// A 1-pixel pen in the theme's frame colour for a window (made once); while no theme reports
+// one, colour 4's foreground pen.
+GdiHandle theme_frame_pen(GdiHandle window);
 
 // Deletes colour 6's objects and frees their entries; every record and slot that pointed at
 // them forgets it, so nothing draws with a deleted object. 0.

@@ -29,6 +29,7 @@ struct ColourObjectCache {
   std::array<ColourCacheEntry, kColourCacheEntries> entries{};
   GdiHandle pattern_bitmap = 0;  // colour 4's background
   GdiHandle info_brush = 0;
+  GdiHandle theme_frame_pen = 0;
   // A style-sheet colour that every colour_slot answers while set; its record keeps its slot.
   bool style_forced = false;
   ColourRecordBytes style_record{};

@@ -18,11 +18,11 @@ namespace fx = window_fixed;
 
 HGDIOBJ gdi(GdiHandle handle) { return reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(handle)); }
 
-// The theme services report no frame colour while no theme is active, and the frame then takes
-// the black of the plain outline.
-HGDIOBJ pen_of(const FrameInk& ink) {
+HGDIOBJ pen_of(HDC dc, const FrameInk& ink) {
   if (ink.kind == FrameInk::Kind::hollow) return GetStockObject(NULL_PEN);
-  if (ink.kind == FrameInk::Kind::theme_frame) return gdi(colour_pen(4, 'f'));
+  if (ink.kind == FrameInk::Kind::theme_frame) {
+    return gdi(theme_frame_pen(static_cast<GdiHandle>(reinterpret_cast<std::uintptr_t>(WindowFromDC(dc)))));
+  }
   return gdi(colour_pen(ink.colour, ink.side));
 }
 
@@ -37,7 +37,7 @@ void draw_step(HDC dc, const FrameStep& step) {
   const RECT rect = rect_of(step.rect);
   switch (step.kind) {
     case FrameStep::Kind::pen:
-      SelectObject(dc, pen_of(step.ink));
+      SelectObject(dc, pen_of(dc, step.ink));
       break;
     case FrameStep::Kind::brush:
       SelectObject(dc, brush_of(step.ink));

@@ -43,5 +43,7 @@ std::uint32_t nearest_colour(GdiHandle dc, std::uint32_t rgb);
 // Fixes 8 x 8 pattern brushes to the panel: the brush is unrealized and the context's brush
 // origin moved back by the first visible column and row modulo 8.
 void align_brush_origin(GdiHandle dc, GdiHandle brush, int first_column, int first_row);
+// The colour the visual theme gives edit frames in a window; false while no theme reports one.
+bool theme_frame_colour(GdiHandle window, std::uint32_t& rgb);
 
 }  // namespace wdx

@@ -87,6 +87,7 @@ void delete_colour_object(GdiHandle) {}
 GdiHandle hollow_brush_handle() { return kHollowBrush; }
 std::uint32_t nearest_colour(GdiHandle, std::uint32_t rgb) { return rgb; }
 void align_brush_origin(GdiHandle, GdiHandle, int, int) {}
+bool theme_frame_colour(GdiHandle, std::uint32_t&) { return false; }
 
 void install_gdi_objects() {
   static GdiObjects objects;

@@ -7,6 +7,8 @@
 
 #include "runtime/window/gdi_objects.h"
 #include "runtime/window/panel_window_services.h"
+#include "runtime/window/theme_operations.h"
+#include "runtime/window/visual_themes.h"
 #include "runtime/window/window_layer_parts.h"
 
 namespace wdx {
@@ -149,6 +151,19 @@ void align_brush_origin(GdiHandle dc, GdiHandle brush, int first_column, int fir
 void install_gdi_objects() {
   static GdiObjects objects;
   install<GraphicsObjects>(objects);
+}
+
+}  // namespace wdx
+
+namespace wdx {
+
+bool theme_frame_colour(GdiHandle window, std::uint32_t& rgb) {
+  COLORREF colour = CLR_INVALID;
+  theme_services(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window)), nullptr, 0, 0, 0, 0,
+                 static_cast<int>(ThemeOperation::edit_border_colour), reinterpret_cast<std::intptr_t>(&colour));
+  if (colour == CLR_INVALID) return false;
+  rgb = colour;
+  return true;
 }
 
 }  // namespace wdx

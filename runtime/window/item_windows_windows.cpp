@@ -15,6 +15,7 @@
 #include "runtime/model/window_pool.h"
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/field_frames.h"
+#include "runtime/window/field_text.h"
 #include "runtime/window/group_frames.h"
 #include "runtime/window/item_windows.h"
 #include "runtime/window/panel_window_geometry.h"
@@ -137,6 +138,10 @@ class ItemWindows final : public ItemDisplay {
   int erase_field_frame(std::uint16_t row, std::uint16_t column, std::uint16_t width, std::int16_t height,
                         std::uint8_t style) override {
     return draw_field_frame(row, column, width, height, 0, style, 0);
+  }
+  int erase_field_rect(std::int16_t row, std::int16_t offset, std::int16_t column, std::int16_t width,
+                       std::int16_t height, std::uint8_t colour) override {
+    return wdx::erase_field_rect(row, offset, column, width, height, colour);
   }
 };
 

@@ -84,9 +84,6 @@ class PendingItemDisplay final : public ItemDisplay {
   void erase_static() override {}
   std::int16_t text_width_in_columns(const char*, std::size_t, std::int16_t) override { return 0; }
   std::int16_t text_height_in_rows(const char*, std::size_t, std::int16_t, std::int16_t) override { return 0; }
-  int erase_field_rect(std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::uint8_t) override {
-    return 0;
-  }
   int move_field_control(std::int16_t, std::int16_t) override { return 0; }
   int refill_combo_list(const char*, std::size_t) override { return 0; }
   int fill_list_control(const char*, std::size_t) override { return 0; }

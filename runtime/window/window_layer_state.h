@@ -11,6 +11,7 @@
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/colour_cache_state.h"
 #include "runtime/window/converse_wait_state.h"
+#include "runtime/window/field_text_state.h"
 #include "runtime/window/file_request_hook.h"
 #include "runtime/window/focus_frame_state.h"
 #include "runtime/window/mouse_cursor_state.h"
@@ -33,6 +34,7 @@ struct WindowLayerState {
   MouseCursorState mouse_cursor;
   CellMetricsState cell_metrics;  // for the process: terminate keeps it
   FocusFrameState focus_frame;
+  FieldTextState field_text;
   ColourObjectCache colours;
   ThemeState themes;              // for the process: terminate keeps it
   bool operator==(const WindowLayerState&) const = default;

@@ -26,6 +26,9 @@
 #include "runtime/window/colour_cache.h"
 #include "runtime/window/field_frames.h"
 #include "runtime/window/focus_frame.h"
+#include "runtime/window/theme_library.h"
+#include "runtime/window/theme_operations.h"
+#include "runtime/window/visual_themes.h"
 #include "runtime/window/window_layer_state.h"
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
@@ -88,6 +91,11 @@ class FieldFrames : public test::FreshRuntime {
     highlight_ = GetSysColor(COLOR_BTNHIGHLIGHT);
     shadow_ = GetSysColor(COLOR_BTNSHADOW);
     face_ = GetSysColor(COLOR_BTNFACE);
+    // What the system's theme reports for edit frames; black where no theme opens.
+    COLORREF themed = CLR_INVALID;
+    theme_services(window_, nullptr, 0, 0, 0, 0, static_cast<int>(ThemeOperation::edit_border_colour),
+                   reinterpret_cast<std::intptr_t>(&themed));
+    themed_ = themed == CLR_INVALID ? black_ : themed;
   }
   void TearDown() override {
     std::vector<std::uint8_t> none(2, 0);
@@ -115,7 +123,7 @@ class FieldFrames : public test::FreshRuntime {
     }
   }
   HWND window_ = nullptr;
-  COLORREF highlight_ = 0, shadow_ = 0, face_ = 0;
+  COLORREF highlight_ = 0, shadow_ = 0, face_ = 0, themed_ = 0;
   const COLORREF black_ = RGB(0, 0, 0), white_ = RGB(255, 255, 255), grey_ = RGB(128, 128, 128);
 };
 
@@ -150,8 +158,8 @@ TEST_F(FieldFrames, EachStyleDrawsItsLinesWhereTheCellsPutThem) {
       // Thin 3D: no outline, black and white edges.
       {'t', 0, {{L3, my, kPrefill}, {L3 + 1, my, black_}, {Rt - 2, my, white_}, {mx, Bt - 2, white_},
                 {Rt - 1, my, kPrefill}}},
-      // Flat: one pixel outside the cell (no theme active: black).
-      {'f', 0, {{c.x - 1, my, black_}, {c.x + c.width, my, black_}, {mx, c.y - 1, black_}, {c.x, my, kPrefill}}},
+      // Flat: one pixel outside the cell, in the theme's frame colour.
+      {'f', 0, {{c.x - 1, my, themed_}, {c.x + c.width, my, themed_}, {mx, c.y - 1, themed_}, {c.x, my, kPrefill}}},
       // Rounded in colour 5: white outline, filled grey, the corner left out.
       {'g', 5, {{mx, T, white_}, {mx, my, grey_}, {L, T, kPrefill}, {L, my, white_}}},
       // Engraved: a shadow outline pulled in at the right and bottom, highlight beside it.
@@ -166,6 +174,36 @@ TEST_F(FieldFrames, EachStyleDrawsItsLinesWhereTheCellsPutThem) {
     picture.save(name);
     expect_probes(picture, k.probes, name);
   }
+}
+
+// A theme that reports its edit frames in one colour.
+class FrameColourTheme final : public ThemeLibrary {
+ public:
+  void* open_theme(HWND, const wchar_t*) override { return this; }
+  bool theme_colour(void*, int, int, int, COLORREF& colour) override {
+    ++asked;
+    colour = RGB(200, 0, 100);
+    return true;
+  }
+  int asked = 0;
+};
+
+TEST_F(FieldFrames, FlatFramesTakeTheThemesFrameColourAskedOnce) {
+  FrameColourTheme theme;
+  install<ThemeLibrary>(theme);
+  const CellBox c = cell_box(4, 10, 200, 10);
+  const std::uint32_t objects = live_colour_objects();
+  for (int round = 0; round < 2; ++round) {
+    prefill();
+    draw_field_frame(4, 10, 200, 10, 'f', 0, 0);
+    const Picture picture(window_);
+    EXPECT_EQ(hex(picture.at(c.x - 1, c.mid_y())), hex(RGB(200, 0, 100))) << round;
+  }
+  EXPECT_EQ(theme.asked, 1);
+  EXPECT_EQ(live_colour_objects(), objects + 1);
+  std::vector<std::uint8_t> none(2, 0);
+  dispatch(kTerminate, none);
+  install_theme_library();
 }
 
 TEST_F(FieldFrames, AGradientColourFillsFromItsStartColourToItsSecond) {
