@@ -255,14 +255,22 @@ void polyline(HDC dc, HPEN pen, POINT a, POINT b, POINT c) {
   Polyline(dc, points, 3);
 }
 
-// The frame of a field whose cell rectangle is x, y, w, h, as its letter draws it.
-void plain_frame(HDC dc, const PlainInk& ink, std::uint8_t frame, int x, int y, int w, int h, int cw, int ch) {
+// Fills a frame's inside, one pixel in from its edges, in the field's background.
+void fill_inside(HDC dc, const PlainInk& ink, std::uint8_t colour, int l, int t, int r, int b) {
+  const RECT inside{l + 1, t + 1, r - 1, b - 1};
+  FillRect(dc, &inside, ink.brush[colour]);
+}
+
+// The frame of a field in its colour whose cell rectangle is x, y, w, h, as its letter draws it.
+void plain_frame(HDC dc, const PlainInk& ink, std::uint8_t frame, std::uint8_t colour, int x, int y, int w, int h,
+                 int cw, int ch) {
   const HPEN highlight = ink.pen_foreground[9], shadow = ink.pen_background[9];
   switch (frame) {
     case 'b':
     case 'c':
     case 'C': {
       const int l = x + cw / 2 - cw, t = y + ch / 2 - ch, r = l + w + cw + 1, b = t + h + ch + 1;
+      fill_inside(dc, ink, colour, l, t, r, b);
       const HPEN first = frame == 'b' ? highlight : shadow, second = frame == 'b' ? shadow : highlight;
       polyline(dc, first, {l, b - 2}, {l, t}, {r - 1, t});
       if (frame == 'C') polyline(dc, first, {l + 1, b - 3}, {l + 1, t + 1}, {r - 2, t + 1});
@@ -272,7 +280,7 @@ void plain_frame(HDC dc, const PlainInk& ink, std::uint8_t frame, int x, int y, 
     }
     case '3': {
       const int l = x - 2, t = y - 2, r = l + w + 5, b = t + h + 5;
-      SelectObject(dc, GetStockObject(HOLLOW_BRUSH));
+      SelectObject(dc, ink.brush[colour]);
       SelectObject(dc, ink.pen_foreground[4]);
       Rectangle(dc, l, t, r, b);
       polyline(dc, ink.pen_background[5], {l + 1, b - 2}, {l + 1, t + 1}, {r - 1, t + 1});
@@ -281,12 +289,13 @@ void plain_frame(HDC dc, const PlainInk& ink, std::uint8_t frame, int x, int y, 
     }
     case 't': {
       const int l = x - 2, t = y - 2, r = l + w + 4, b = t + h + 4;
+      fill_inside(dc, ink, colour, l, t, r, b);
       polyline(dc, ink.pen_foreground[4], {l + 1, b - 2}, {l + 1, t + 1}, {r - 2, t + 1});
       polyline(dc, ink.pen_foreground[5], {l + 1, b - 2}, {r - 2, b - 2}, {r - 2, t});
       break;
     }
-    case 'f':
-      SelectObject(dc, GetStockObject(HOLLOW_BRUSH));
+    case 'f':  // drawn as 'F': no theme here, so in black
+      SelectObject(dc, ink.brush[colour]);
       SelectObject(dc, ink.pen_foreground[4]);
       Rectangle(dc, x, y, x + w, y + h);
       break;
@@ -332,7 +341,7 @@ void plain_round(HWND window, const PlainInk& ink, const std::vector<Pair>& pair
   for (const Pair& pair : pairs) {
     const int x = s.columns(pair.field_column), y = s.rows(pair.row);
     const int w = s.tenth_columns(kFieldWidth), h = s.tenth_rows(field_height(pair.frame));
-    plain_frame(dc, ink, pair.frame, x, y, w, h, cw, ch);
+    plain_frame(dc, ink, pair.frame, pair.field_colour, x, y, w, h, cw, ch);
     plain_text(dc, ink, pair.value, pair.field_colour, pair.frame, x, y, w, h);
   }
   ReleaseDC(window, dc);
