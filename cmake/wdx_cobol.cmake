@@ -101,7 +101,7 @@ function(wdx_cobol_test target)
     file(MAKE_DIRECTORY ${folder})
   endif()
   add_test(NAME ${target} COMMAND ${target} WORKING_DIRECTORY ${folder})
-  set_tests_properties(${target} PROPERTIES FIXTURES_REQUIRED wine_bench TIMEOUT 120)
+  set_tests_properties(${target} PROPERTIES FIXTURES_REQUIRED wine_bench DEPENDS testbench_printer TIMEOUT 120)
   if(ARG_ENVIRONMENT)
     set_tests_properties(${target} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
@@ -121,7 +121,7 @@ function(wdx_cobol_compare_test name)
       -DBUILD_DIR=${CMAKE_BINARY_DIR}
       -DWORK_DIR=${CMAKE_CURRENT_BINARY_DIR}/${name}.run
       -P ${CMAKE_SOURCE_DIR}/cmake/wdx_cobol_compare.cmake)
-  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_bench TIMEOUT 120)
+  set_tests_properties(${name} PROPERTIES FIXTURES_REQUIRED wine_bench DEPENDS testbench_printer TIMEOUT 120)
 endfunction()
 
 # The Windows form of a folder of this machine, as Wine's drive Z: shows it.

@@ -29,8 +29,8 @@ void release_run() {
 }  // namespace
 
 RuntimeState runtime_state() {
-  return RuntimeState{api_state(), config_state(), window_layer_state(), model_state(), panelfile_state(),
-                      memory_state(), file_layer_state()};
+  return RuntimeState{api_state(), config_state(), converse_layer_state(), window_layer_state(), model_state(),
+                      panelfile_state(), memory_state(), file_layer_state()};
 }
 
 void end_runtime_run() {
@@ -53,6 +53,7 @@ void end_runtime_run() {
 
   state.api = ApiState{};
   state.config = ConfigState{};
+  state.converse = ConverseLayerState{};
   state.window = WindowLayerState{};
   state.model = ModelState{};
   state.panelfile = PanelfileState{};

@@ -4,6 +4,7 @@
 
 #include "runtime/api/api_state.h"
 #include "runtime/config/config_state.h"
+#include "runtime/converse/converse_layer_state.h"
 #include "runtime/memory/memory_state.h"
 #include "runtime/model/model_state.h"
 #include "runtime/panelfile/os_files_state.h"
@@ -15,6 +16,7 @@ namespace wdx {
 struct RuntimeState {
   ApiState& api;
   ConfigState& config;
+  ConverseLayerState& converse;
   WindowLayerState& window;
   ModelState& model;
   PanelfileState& panelfile;

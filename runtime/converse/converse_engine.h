@@ -6,5 +6,7 @@ namespace wdx {
 
 // Installs the engine's answers to the interfaces of the layers below.
 void install_converse_engine();
+// Installs key translation's answers to the window procedures.
+void install_key_translation();
 
 }  // namespace wdx

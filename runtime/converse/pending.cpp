@@ -4,6 +4,7 @@
 
 #include "runtime/common/request_handlers.h"
 #include "runtime/converse/converse_engine.h"
+#include "runtime/converse/converse_fields.h"
 #include "runtime/model/child_panels.h"
 #include "runtime/model/edit_mask.h"
 #include "runtime/model/field_conversation.h"
@@ -19,12 +20,10 @@ std::int16_t handle_reset_parent_window(std::uint8_t*) { return 1; }
 
 namespace {
 
-// Occurrence state, choices and input: no occurrence has state yet, no text is parsed, no
-// control is brought up to date and the message line stays as it is.
-class PendingFieldConversation final : public FieldConversation {
+// Choices and input: no text is parsed, no control is brought up to date and the message line
+// stays as it is.
+class PendingFieldConversation final : public EngineFieldConversation {
  public:
-  std::uint8_t* find_occurrence_state(int, std::int16_t) override { return nullptr; }
-  std::uint8_t* make_occurrence_state(int, std::int16_t) override { return nullptr; }
   int field_item_marked() override { return 0; }
   // Without an output area the answer is the data length the mask gives; the parsing of text
   // is still to come.
@@ -65,6 +64,7 @@ void install_converse_engine() {
   install<FieldConversation>(fields);
   install<GroupConversation>(groups);
   install<ChildPanels>(child_panels);
+  install_key_translation();
 }
 
 }  // namespace wdx

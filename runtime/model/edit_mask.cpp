@@ -24,7 +24,6 @@ namespace fa = field_attributes;
 
 using ProgramDateFormat = LeField<std::uint8_t, 39>;  // panel options
 constexpr std::uint8_t kSlashDates = '/';
-constexpr std::uint8_t kProgramLengthGiven = 0x02;  // attributes byte 73
 constexpr std::size_t kCountLimit = 100000;
 
 std::uint8_t program_date_format() {
@@ -149,7 +148,7 @@ int mask_data_length(char mode) {
     expand_mask_layout(mask, length, nullptr, 0, layout);
     data = static_cast<int>(layout.data_length);
   }
-  if (mode == 'p' && (get<fa::DataFlags>(place.definition.s2) & kProgramLengthGiven) != 0) {
+  if (mode == 'p' && (get<fa::DataFlags>(place.definition.s2) & fa::kProgramLengthGiven) != 0) {
     data = get<fb::ProgramLength>(place.definition.s1);
   }
   return data;

@@ -10,7 +10,6 @@ namespace wdx {
 
 namespace {
 
-constexpr std::uint8_t kNoCurrentColour = 0x04;  // panel options byte 30
 
 const std::uint8_t* panel_options_part() {
   const CurrentPanel& panel = runtime_context().panel;
@@ -34,7 +33,7 @@ std::int16_t get_focus_colour(std::uint8_t colour) {
   if (forced != 0) return forced;
   const std::uint8_t* options = panel_options_part();
   if (options == nullptr) return colour;
-  if ((panel_options::Flags30::get(options) & kNoCurrentColour) != 0) return 0;
+  if ((panel_options::Flags30::get(options) & panel_options::kNoCurrentColour) != 0) return 0;
   return colour != 0 ? colour : panel_options::CurrentColour::get(options);
 }
 

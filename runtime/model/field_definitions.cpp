@@ -43,7 +43,6 @@ using ShiftNumerics = LeField<std::uint8_t, 21>;  // panel options: 'y'
 constexpr std::uint8_t kYes = 'y';
 constexpr std::size_t kMaskBuffer = 100;
 constexpr std::uint32_t kTableEntry = panel_image_header::kTableEntrySize;
-constexpr std::uint8_t kRequestPending = 0x01;  // run-time area flags
 constexpr std::int16_t kRequestField = -1;
 constexpr std::size_t kRequestSize = 10;
 
@@ -423,8 +422,8 @@ int set_cursor_request(std::int16_t start, std::uint16_t length, std::uint8_t co
     return item != nullptr ? get_i16le(item + at) : std::int16_t{0};
   };
   if (start >= 0) {
-    if ((*flags & kRequestPending) != 0) {
-      *flags = static_cast<std::uint8_t>(*flags & ~kRequestPending);
+    if ((*flags & panel_runtime::kCursorRequestPending) != 0) {
+      *flags = static_cast<std::uint8_t>(*flags & ~panel_runtime::kCursorRequestPending);
       refresh_request_field(stored(0), stored(2), false);
     }
     runtime_context().field = caller;
@@ -446,7 +445,7 @@ int set_cursor_request(std::int16_t start, std::uint16_t length, std::uint8_t co
     put_u16le(item + 6, length);
     put_u16le(item + 8, colour);
     refresh_field();
-    if ((flags = runtime_flags()) != nullptr) *flags = static_cast<std::uint8_t>(*flags | kRequestPending);
+    if ((flags = runtime_flags()) != nullptr) *flags = static_cast<std::uint8_t>(*flags | panel_runtime::kCursorRequestPending);
     return 0;
   }
   if (!refresh_request_field(stored(0), stored(2), start == -2 || start == -3, start == -3 ? caller.record : 0)) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "runtime/common/byte_layout.h"
+#include "runtime/model/flag_bits.h"
 
 namespace wdx {
 
@@ -130,13 +131,6 @@ static_assert(fields_are_contiguous<Name, DataType, Protection, Decimals, Handle
 static_assert(DataFlags::end == field_header::kAttributesLength);
 
 inline constexpr std::size_t kNameLength = Name::size;
-
-inline constexpr std::uint8_t kKeepControl = 0x04;        // Flags38: moved, not rebuilt
-inline constexpr std::uint8_t kReturnOnRightClick = 0x02;  // Flags48
-inline constexpr std::uint8_t kNoTabStop = 0x04;          // Flags51
-inline constexpr std::uint8_t kWindowedStatic = 0x08;     // Flags52: stored display-only
-inline constexpr std::uint8_t kOldStyleBar = 0x10;        // DataFlags: kept out of the field order
-inline constexpr std::uint8_t kListFromIndex = 0x20;      // DataFlags: a list read from a start index
 
 inline constexpr std::uint8_t kDisplayOnly = 'y';
 inline constexpr std::uint8_t kGreyed = 'g';

@@ -52,10 +52,6 @@ namespace po = panel_options;
 namespace fb = field_base;
 namespace fa = field_attributes;
 
-constexpr std::uint8_t kNoDisplay = 0x02;       // panel options byte 67
-constexpr std::uint8_t kOverlaidIcons = 0x80;   // panel options byte 30
-constexpr std::uint8_t kCursorRequest = 0x01;   // run-time flags
-constexpr std::uint8_t kFieldsFitted = 0x02;    // run-time flags
 constexpr std::uint8_t kPrintOnTop = 0x40;      // field attributes byte 51
 constexpr std::uint8_t kStaticOnTop = 0x08;     // static type flags
 constexpr std::uint8_t kListFrame = 'l';        // repeat-group frame style drawn first
@@ -115,12 +111,13 @@ void fit_to_anchoring_window() {
   const bool anchors = (po::Flags68::get(panel_options_part()) & po::kAnchorExistingWindow) != 0 &&
                        window.options != nullptr &&
                        (window_options::Flags36::get(window.options) & window_options::kAnchorExisting) != 0;
-  if (anchors && (runtime_flags & kFieldsFitted) == 0) {
+  if (anchors && (runtime_flags & panel_runtime::kFieldsFitted) == 0) {
     adjust_fields_to_window_size(panel_fixed::Width::get(panel_fixed_part()),
                                  panel_fixed::Height::get(panel_fixed_part()));
   }
   std::uint8_t* area = panel().block + panel().runtime_area;
-  panel_runtime::Flags::put(area, static_cast<std::uint8_t>(panel_runtime::Flags::get(area) | kFieldsFitted));
+  panel_runtime::Flags::put(area,
+                            static_cast<std::uint8_t>(panel_runtime::Flags::get(area) | panel_runtime::kFieldsFitted));
 }
 
 // What the whole drawing and the field pass leave for the top layer.
@@ -189,7 +186,7 @@ void draw_whole(const std::vector<std::uint32_t>& fields, bool pictures_first, T
 // The message line belongs to the first window's own panel.
 void show_message_line(std::uint8_t display_state) {
   if (panel_fixed::MessageLength::get(panel_fixed_part()) >= 0) return;
-  if ((po::Flags67::get(panel_options_part()) & kNoDisplay) != 0) return;
+  if ((po::Flags67::get(panel_options_part()) & po::kNoDisplay) != 0) return;
   const CurrentWindow& window = runtime_context().window;
   if (window.record == nullptr || window.record != first_window_record()) return;
   if (std::memcmp(window.options + window_options::PanelName::offset, panel().block + panel_block::Name::offset,
@@ -262,8 +259,8 @@ int display_panel(const std::uint8_t* name, int mode) {
 
   const std::vector<std::uint32_t> fields = area_records(ImageArea::fields);
   const std::uint8_t display_state = po::DisplayState::get(panel_options_part());
-  const bool whole = display_state != 0 && (po::Flags67::get(panel_options_part()) & kNoDisplay) == 0;
-  const bool pictures_first = whole && (po::Flags30::get(panel_options_part()) & kOverlaidIcons) != 0;
+  const bool whole = display_state != 0 && (po::Flags67::get(panel_options_part()) & po::kNoDisplay) == 0;
+  const bool pictures_first = whole && (po::Flags30::get(panel_options_part()) & po::kOverlaidIcons) != 0;
   TopLayer top;
   if (whole) draw_whole(fields, pictures_first, top);
   show_message_line(display_state);
@@ -274,7 +271,7 @@ int display_panel(const std::uint8_t* name, int mode) {
 
   runtime_context().static_item = CurrentRecord{};
   if (panel().runtime_end != 0 &&
-      (panel_runtime::Flags::get(panel().block + panel().runtime_area) & kCursorRequest) != 0) {
+      (panel_runtime::Flags::get(panel().block + panel().runtime_area) & panel_runtime::kCursorRequestPending) != 0) {
     set_cursor_request(-1, 0, 0);
   } else {
     clear_current_field();

@@ -13,6 +13,7 @@
 #include <cstdint>
 
 #include "runtime/common/byte_layout.h"
+#include "runtime/model/flag_bits.h"
 #include "runtime/model/sectioned_record.h"
 
 namespace wdx {
@@ -171,25 +172,6 @@ using WindowType = LeField<std::uint8_t, 74>;
 using DisplayState = LeField<std::uint8_t, 75>;
 static_assert(DisplayState::end == panel_record::kOptionsLength);
 
-inline constexpr std::uint8_t kTextModeIgnoresCellSize = 0x08;  // Flags30
-inline constexpr std::uint8_t kTextModeNoTopBorder = 0x10;      // Flags30
-inline constexpr std::uint8_t kAutosizeToScreen = 0x10;         // TextOptions
-inline constexpr std::uint8_t kNoWindowBorder = 0x20;           // TextOptions
-inline constexpr std::uint8_t kNoTitleBar = 0x40;               // TextOptions
-inline constexpr std::uint8_t kNoSystemMenu = 0x80;             // TextOptions
-inline constexpr std::uint8_t kMinimumWindowSize = 0x01;        // Flags67
-inline constexpr std::uint8_t kMessageInStatusBar = 0x04;       // Flags67
-inline constexpr std::uint8_t kPopupMenu = 0x08;                // Flags67
-inline constexpr std::uint8_t kWindowHelp = 0x10;               // Flags67
-inline constexpr std::uint8_t kClipChildren = 0x20;             // Flags67
-inline constexpr std::uint8_t kToolbarSunken = 0x40;            // Flags67
-inline constexpr std::uint8_t kPixelPositions = 0x02;           // Flags68
-inline constexpr std::uint8_t kAnchorExistingWindow = 0x40;     // Flags68
-inline constexpr std::uint8_t kContainerPanel = 0x80;           // Flags68
-inline constexpr std::uint8_t kReturnOnWindowOpen = 0x01;       // Flags69
-inline constexpr std::uint8_t kVerticalScrollRepeat = 0x10;     // Flags69
-inline constexpr std::uint8_t kHidden = 0x40;                   // Flags69
-inline constexpr std::uint8_t kGridPanel = 0x80;                // Flags69
 inline constexpr std::uint8_t kDrawWhole = 1;                   // DisplayState after load
 inline constexpr std::uint8_t kRedrawShown = 2;                 // DisplayState by reload-panel
 }  // namespace panel_options
@@ -203,7 +185,7 @@ inline constexpr std::size_t kPanelHelpKeywordText = 7;
 // PanelRuntimeArea: behind the image, run time only.
 namespace panel_runtime {
 using Size = LeField<std::uint16_t, 0>;
-using Flags = LeField<std::uint8_t, 2>;  // 0x01 cursor request pending, 0x02 fields fitted once
+using Flags = LeField<std::uint8_t, 2>;  // kCursorRequestPending, kFieldsFitted
 using Reserved = LeField<std::uint8_t, 3>;
 inline constexpr std::size_t kPointerSlotOffset = Reserved::end;  // slot n at 4 + 8 (n - 1)
 inline constexpr int kPointerSlots = 7;
@@ -220,8 +202,6 @@ using FieldCount = LeField<std::uint16_t, kFirstCallbacks + 8>;
 using OccurrenceListLength = LeField<std::uint16_t, FieldCount::end>;
 inline constexpr std::uint32_t kFixedSize = static_cast<std::uint32_t>(OccurrenceListLength::end);
 static_assert(kRowDataPointers == 60 && kFixedSize == 136);
-
-inline constexpr std::uint8_t kShown = 0x01;  // per-field state byte: displayed (with its control)
 }  // namespace panel_runtime
 
 // The field offset table entry of field n is entry n - 1: the record's offset in the fields

@@ -23,8 +23,6 @@ namespace fb = field_base;
 namespace fa = field_attributes;
 namespace rf = repeat_fixed;
 
-inline constexpr std::uint8_t kOffsetGiven = 0x01;  // attributes byte 73
-inline constexpr std::uint8_t kNumberGiven = 0x04;
 
 constexpr std::size_t kNameLength = fa::kNameLength;
 
@@ -137,7 +135,7 @@ bool append_name(const std::uint8_t* name, std::size_t length, std::size_t index
 int share(std::uint32_t value, std::uint32_t& growth, bool numbers) {
   growth = 0;
   if (tables().names == nullptr || !has_attributes(current().definition)) return 0;
-  const std::uint8_t given = numbers ? kNumberGiven : kOffsetGiven;
+  const std::uint8_t given = numbers ? field_attributes::kNumberGiven : field_attributes::kOffsetGiven;
   if ((fa::DataFlags::get(attributes(current().definition)) & given) != 0) return 0;
   std::uint8_t name[kNameLength];
   const std::size_t length = field_name(name);
@@ -316,7 +314,7 @@ int assign_data_offsets(std::uint32_t start) {
     std::uint32_t growth = 0;
     if (repeat != 0) {
       if (repeat_groups.has(repeat)) continue;
-      if ((flags & kOffsetGiven) != 0) offset = data_offset_of(record);
+      if ((flags & field_attributes::kOffsetGiven) != 0) offset = data_offset_of(record);
       repeat_groups.mark(repeat);
       put_repeat_word(repeat, rf::RowLength::offset, 0);
       if (has_file_marker(repeat)) put_repeat_word(repeat, rf::Rows::offset, repeat_word(repeat, rf::VisibleRows::offset));
@@ -351,7 +349,7 @@ int assign_data_offsets(std::uint32_t start) {
       if (layout_state().names_counted > 0) repeat_row_length(layout_state().names_counted);
     } else if (group != 0 && (flags & fa::kOldStyleBar) == 0) {
       if (groups.has(group)) continue;
-      if ((flags & kOffsetGiven) != 0) offset = data_offset_of(record);
+      if ((flags & field_attributes::kOffsetGiven) != 0) offset = data_offset_of(record);
       groups.mark(group);
       const char mode = group_mode(group);
       const bool shared = mode == 'a' || mode == 's';
@@ -375,7 +373,7 @@ int assign_data_offsets(std::uint32_t start) {
       if (shared) offset = group_start + std::max<std::int64_t>(first_length, 0);
     } else {
       if (tables().names == nullptr || share(static_cast<std::uint32_t>(offset), growth, false) == 0) {
-        if ((flags & kOffsetGiven) != 0) {
+        if ((flags & field_attributes::kOffsetGiven) != 0) {
           offset = data_offset_of(record);
         } else {
           store_data_offset(static_cast<std::uint32_t>(offset));
@@ -416,7 +414,7 @@ int assign_callback_numbers(std::uint32_t start) {
     std::uint32_t growth = 0;
     if (repeat != 0) {
       if (repeat_groups.has(repeat)) continue;
-      if ((flags & kNumberGiven) != 0) number = callback_of(record);
+      if ((flags & field_attributes::kNumberGiven) != 0) number = callback_of(record);
       repeat_groups.mark(repeat);
       if (has_file_marker(repeat)) put_repeat_word(repeat, rf::Rows::offset, repeat_word(repeat, rf::VisibleRows::offset));
       std::int64_t per_row = 0;
@@ -444,7 +442,7 @@ int assign_callback_numbers(std::uint32_t start) {
       if (rows > visible) number += std::int64_t{rows - visible} * per_row * columns;
     } else if (group != 0 && (flags & fa::kOldStyleBar) == 0) {
       if (groups.has(group)) continue;
-      if ((flags & kNumberGiven) != 0) number = callback_of(record);
+      if ((flags & field_attributes::kNumberGiven) != 0) number = callback_of(record);
       groups.mark(group);
       std::vector<std::uint32_t> places;
       std::uint32_t at = index;
@@ -456,12 +454,12 @@ int assign_callback_numbers(std::uint32_t start) {
       }
       for (const std::uint32_t place : places) {
         make_current(record_at_index(place));
-        if ((flags_of(current().definition) & kNumberGiven) != 0) continue;
+        if ((flags_of(current().definition) & field_attributes::kNumberGiven) != 0) continue;
         store_callback_number(static_cast<std::uint32_t>(number));
         ++number;
       }
     } else if (tables().names == nullptr || share(static_cast<std::uint32_t>(number), growth, true) == 0) {
-      if ((flags & kNumberGiven) != 0) number = callback_of(record);
+      if ((flags & field_attributes::kNumberGiven) != 0) number = callback_of(record);
       if (is_scroll_bar(current().definition) && (flags & fa::kOldStyleBar) != 0) {
         store_callback_number(0);
       } else {

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "runtime/common/converse_block.h"
+
 namespace wdx {
 
 struct CurrentWindow {
@@ -79,12 +81,21 @@ struct CurrentRecord {
 };
 
 // The parts of the running converse block (converse-panel adds the position and options parts).
+// The lengths are the list's: the areas are read only as far as the caller said they reach.
 struct ConversePointers {
   std::uint8_t* length_list = nullptr;
   std::uint8_t* data = nullptr;   // ConverseData
   std::uint8_t* names = nullptr;  // ConverseNames
   std::uint8_t* position = nullptr;
   std::uint8_t* options = nullptr;
+  std::uint16_t data_length = 0;
+  std::uint16_t names_length = 0;
+  std::uint16_t position_length = 0;
+  std::uint16_t options_length = 0;
+  ConverseArea data_area() const { return {data, data_length}; }
+  ConverseArea names_area() const { return {names, names_length}; }
+  ConverseArea position_area() const { return {position, position_length}; }
+  ConverseArea options_area() const { return {options, options_length}; }
   bool operator==(const ConversePointers&) const = default;
 };
 

@@ -7,20 +7,37 @@
 
 namespace wdx {
 
-// The internal key values the procedures set.
+// The internal events: negative keys that the window procedures, the wait and the converse
+// engine deliver as the pending key (and the loop returns in ConverseData word 0).
 namespace converse_key {
-inline constexpr std::int16_t kTimeOut = -1;
-inline constexpr std::int16_t kValueChosen = -2;
+inline constexpr std::int16_t kTimeOut = -1;      // also check mode's idle queue
+inline constexpr std::int16_t kValueChosen = -2;  // a button, check box, radio button or member pressed
 inline constexpr std::int16_t kPanelSwitch = -3;   // a wait result only
+inline constexpr std::int16_t kReturnOnFieldExit = -4;
 inline constexpr std::int16_t kClose = -5;
 inline constexpr std::int16_t kMenuCommand = -6;
 inline constexpr std::int16_t kPageChange = -7;
 inline constexpr std::int16_t kProtectedButton = -8;
+inline constexpr std::int16_t kResized = -9;
 inline constexpr std::int16_t kNextField = -10;    // a wait result; also "splitter moved" as a key
+inline constexpr std::int16_t kRightClick = -11;
 inline constexpr std::int16_t kDoubleClick = -12;
+inline constexpr std::int16_t kRightButtonUp = -13;
+inline constexpr std::int16_t kCaptureClick = -14;
+inline constexpr std::int16_t kParentWindowKey = -15;
 inline constexpr std::int16_t kCustomEvent = -16;
+inline constexpr std::int16_t kGroupMemberChanged = -17;
 inline constexpr std::int16_t kFieldChanged = -18;  // a wait result only
+inline constexpr std::int16_t kValidationFailed = -19;
+inline constexpr std::int16_t kFindDialog = -20;
+inline constexpr std::int16_t kEditorEvent = -21;
+inline constexpr std::int16_t kShutdownQuery = -22;
 inline constexpr std::int16_t kOwnerClose = -23;
+inline constexpr std::int16_t kFirstChildPanelEvent = -26;  // -26 to -29
+inline constexpr std::int16_t kLastChildPanelEvent = -29;
+inline constexpr std::int16_t kTrayIcon = -30;
+inline constexpr std::int16_t kReturnOnEntry = -31;
+inline constexpr std::int16_t kFrameReleased = -32;
 inline constexpr std::int16_t kEnter = 13;
 }  // namespace converse_key
 

@@ -15,6 +15,7 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/converse_wait_state.h"
+#include "runtime/window/key_buffer.h"
 #include "runtime/window/panel_thread_handoff.h"
 #include "runtime/window/runtime_context_stack.h"
 #include "runtime/window/wait_mode.h"
@@ -79,9 +80,9 @@ void show_left_window(const ControlSnapshot* snapshot) {
   if (snapshot != nullptr && snapshot->panel_window != 0) SetActiveWindow(as_window(snapshot->panel_window));
 }
 
-void start_timeout_timer(const WaitMode& mode, const std::uint8_t* names, HWND panel) {
+void start_timeout_timer(const WaitMode& mode, const ConverseArea& names, HWND panel) {
   ConverseWaitState& cells = converse_wait_state();
-  const std::uint8_t seconds = names != nullptr ? names[kWaitSecondsByte] : 0;
+  const std::uint8_t seconds = names.get<converse_names::TimeOutSeconds>();
   const std::uint32_t period = wait_timer_period(mode, seconds, option_tmo());
   if (cells.timeout_window != 0 && (period == 0 || period != cells.timeout_period_ms)) {
     KillTimer(as_window(cells.timeout_window), kTimeOutTimer);
@@ -188,10 +189,11 @@ std::int16_t pump_until_event() {
     ShowCaret(panel);
     cells.caret = CaretState::shown;
   }
-  std::uint8_t* names = runtime_context().converse.names;
-  const WaitMode mode = decide_wait_mode(names != nullptr ? names[kWaitModeByte] : 0);
-  if (names != nullptr) names[kWaitModeByte] = mode.letter_left;
+  const ConverseArea names = runtime_context().converse.names_area();
+  const WaitMode mode = decide_wait_mode(names.get<converse_names::WaitMode>());
+  names.put<converse_names::WaitMode>(mode.letter_left);
   if (!mode.check_mode) start_timeout_timer(mode, names, panel);
+  take_buffered_key();
   if (panel == nullptr && cells.timeout_window == 0 && !wait_has_event(cells)) cells.key = converse_key::kTimeOut;
 
   const ControlSnapshot snapshot = take_control_snapshot();
@@ -205,6 +207,7 @@ std::int16_t pump_until_event() {
     }
     if (!mode.check_mode) {
       quit = pump_one_message(&snapshot) == 0;
+      take_buffered_key();
       continue;
     }
     if (peek_message() != 0) {
@@ -221,9 +224,10 @@ std::int16_t pump_until_event() {
       cells.key = converse_key::kTimeOut;
       cells.event_value = 1;
     }
+    take_buffered_key();
   }
   const std::int16_t result = take_wait_result(cells);
-  if (names == nullptr || names[kWaitModeByte] != 't') kill_timeout_timer();
+  if (names.get<converse_names::WaitMode>() != converse_wait_mode::kTimeOutRunning) kill_timeout_timer();
   trace_key(traced_key(result, result_protection(snapshot)));
   if (cells.caret == CaretState::shown) {
     HideCaret(panel);

@@ -12,6 +12,7 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/converse_wait_state.h"
+#include "runtime/window/key_buffer.h"
 #include "runtime/window/mouse_cursor.h"
 #include "runtime/window/runtime_context_stack.h"
 #include "runtime/window/window_event_hooks.h"
@@ -121,11 +122,13 @@ Answer key_down(const Message& m) {
   const std::int16_t key = translate_key(m.message, m.wparam, m.lparam);
   set_translated_key(key);
   if (key == kF1 || key == kShiftF1 || key == kCtrlF1) converse_wait_state().help_key = true;
+  buffer_typed_key();
   return answer(0);
 }
 
 Answer character(const Message& m) {
   set_translated_key(translate_key(m.message, m.wparam, m.lparam));
+  buffer_typed_key();
   return answer(0);
 }
 

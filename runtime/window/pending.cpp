@@ -29,8 +29,6 @@ std::int16_t handle_choose_font(std::uint8_t*) { return 1; }         // 61 choos
 std::int16_t handle_choose_colour(std::uint8_t*) { return 1; }       // 62 choose-colour
 std::int16_t handle_file_dialog(std::uint8_t*) { return 1; }         // 63 file-dialog
 std::int16_t handle_print_panel(std::uint8_t*) { return 1; }         // 74 print-panel
-std::int16_t handle_send_keys(std::uint8_t*) { return 1; }           // 85 send-keys
-std::int16_t handle_print_window(std::uint8_t*) { return 1; }        // 132 print-window
 std::int16_t handle_save_window_bitmap(std::uint8_t*) { return 1; }  // 133 save-window-bitmap
 std::int16_t handle_tray_icon(std::uint8_t*) { return 1; }           // 141 tray-icon
 std::int16_t handle_shell_open(std::uint8_t*) { return 1; }          // 142 shell-open
@@ -39,7 +37,6 @@ std::int16_t handle_invert_rectangle(std::uint8_t*) { return 1; }    // 144 inve
 
 // Services of the window layer that other modules call before windows exist.
 void release_pressed_picture() {}
-void send_keystrokes(const unsigned short*, int) {}
 
 namespace {
 
@@ -124,14 +121,11 @@ void install_pending_window_parts() {
   install<TraceWindowNames>(trace_names);
 }
 
-// What the window procedures and the converse wait ask of the converse engine, key translation
-// and the controls: no child conversation, no translated key, no control that takes a key.
+// What the window procedures and the converse wait ask of the converse engine and the controls:
+// no child conversation, no control that takes a key.
 int converse_child_mode() { return 0; }
 int in_child_converse_window() { return 0; }
 int end_mode_check(int) { return 0; }
-std::int16_t translate_key(unsigned, std::uint64_t, std::int64_t) { return 0; }
-int map_key_to_control(std::int16_t) { return 0; }
-int match_button_key(std::int16_t) { return 0; }
 int converse_insert_mode() { return 0; }
 int redisplay_after_paint() { return 0; }
 void show_field_state() {}

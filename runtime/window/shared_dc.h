@@ -12,4 +12,17 @@ int release_window_dc(int flag);
 // The shared device context (an HDC), null when none is held.
 void* shared_window_dc();
 
+// A device context put in as the shared one for a while (a printer's, or none), and what it
+// replaced, to be put back with restore_shared_dc.
+struct SharedDcHold {
+  void* dc = nullptr;
+  void* window = nullptr;
+};
+SharedDcHold hold_shared_dc(void* dc);
+void restore_shared_dc(const SharedDcHold& held);
+
+enum class DeviceAxis { kHorizontal, kVertical };
+// Pixels per inch of the shared device context; 96 (the screen's) when none is held.
+int shared_dc_pixels_per_inch(DeviceAxis axis);
+
 }  // namespace wdx

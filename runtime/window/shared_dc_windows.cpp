@@ -29,4 +29,23 @@ int release_window_dc(int flag) {
 
 void* shared_window_dc() { return state().shared_dc; }
 
+SharedDcHold hold_shared_dc(void* dc) {
+  const SharedDcHold held{state().shared_dc, state().shared_dc_window};
+  state().shared_dc = dc;
+  state().shared_dc_window = nullptr;
+  return held;
+}
+
+void restore_shared_dc(const SharedDcHold& held) {
+  state().shared_dc = held.dc;
+  state().shared_dc_window = held.window;
+}
+
+int shared_dc_pixels_per_inch(DeviceAxis axis) {
+  HDC dc = static_cast<HDC>(state().shared_dc);
+  if (dc == nullptr) return 96;
+  const int dpi = GetDeviceCaps(dc, axis == DeviceAxis::kHorizontal ? LOGPIXELSX : LOGPIXELSY);
+  return dpi > 0 ? dpi : 96;
+}
+
 }  // namespace wdx

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "runtime/config/option_cache.h"
+#include "runtime/window/key_buffer.h"
 #include "runtime/window/message_box_service.h"
 #include "runtime/window/window_services.h"
 
@@ -81,8 +82,8 @@ int timeout_watchdog(int start, int) {
   }
   if (state.thread == nullptr) return 0;
   if (state.minutes == kTimedOut) {
-    const unsigned short keys[] = {kTimedOut};
-    send_keystrokes(keys, 1);
+    const std::uint16_t keys[] = {kTimedOut};
+    send_keystrokes(keys, sizeof keys);
   } else {
     SetEvent(state.event);
   }

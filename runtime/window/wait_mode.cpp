@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "runtime/common/converse_block.h"
+
 namespace wdx {
 
 namespace {
@@ -11,15 +13,17 @@ struct WaitModeRow {
   WaitMode mode;
 };
 
+namespace wm = converse_wait_mode;
+
 constexpr std::array<WaitModeRow, 7> kWaitModes = {{
-    {'a', {'a', WaitTimer::seconds_restart, false, true}},
-    {'t', {'t', WaitTimer::seconds_keep, false, true}},
-    {'b', {'a', WaitTimer::seconds_restart, false, false}},
-    {'u', {'t', WaitTimer::seconds_keep, false, false}},
-    {'k', {'k', WaitTimer::none, true, true}},
-    {'c', {'k', WaitTimer::none, true, false}},
+    {wm::kTimeOutEachWait, {wm::kTimeOutEachWait, WaitTimer::seconds_restart, false, true}},
+    {wm::kTimeOutRunning, {wm::kTimeOutRunning, WaitTimer::seconds_keep, false, true}},
+    {wm::kTimeOutEachWaitKeepFocus, {wm::kTimeOutEachWait, WaitTimer::seconds_restart, false, false}},
+    {wm::kTimeOutRunningKeepFocus, {wm::kTimeOutRunning, WaitTimer::seconds_keep, false, false}},
+    {wm::kCheck, {wm::kCheck, WaitTimer::none, true, true}},
+    {wm::kCheckFirst, {wm::kCheck, WaitTimer::none, true, false}},
     // The letter is used up; this wait itself is plain and keeps the "?TMO" time-out.
-    {'s', {0, WaitTimer::option_minutes, false, false}},
+    {wm::kKeepFocus, {wm::kNormal, WaitTimer::option_minutes, false, false}},
 }};
 
 constexpr std::uint8_t kSecureProtection = 's';

@@ -9,10 +9,6 @@
 
 namespace wdx {
 
-// Converse names bytes: the wait-mode letter and the seconds of its time-out.
-inline constexpr std::size_t kWaitModeByte = 102;
-inline constexpr std::size_t kWaitSecondsByte = 105;
-
 enum class WaitTimer : std::uint8_t {
   seconds_restart,  // the block's seconds; a timer of another period is started again
   seconds_keep,     // the block's seconds; the timer runs on across waits

@@ -15,7 +15,8 @@ int in_child_converse_window();
 int end_mode_check(int mode);
 // The converse key of a WM_KEYDOWN, WM_CHAR or system key (0: none).
 std::int16_t translate_key(unsigned message, std::uint64_t wparam, std::int64_t lparam);
-// Whether a converse key moves a control of the current panel (bit 0x800: marked).
+// Whether a converse key ends the conversation on the current panel: 0 not, else 0x400 (with
+// 0x800 for an override entry).
 int map_key_to_control(std::int16_t key);
 // The current window's panel shown again after a paint of a shown window.
 int redisplay_after_paint();

@@ -2,10 +2,11 @@
 // the mark of a fatal exit under way, what the panel windows keep (their classes, handle
 // cell and foreign parent), the converse wait's cells, the saved runtime contexts of the
 // window procedures, the colour object cache, the live parts of the status bar, the mouse
-// cursors, the style sheet, the cell conversions with the design screen and the visual themes
-// (these three live for the process). The window records themselves are the model's (the window
-// pool); the Windows seams keep only the operating system's objects of one dialog (the watchdog)
-// or of every font they made (so that only those are deleted).
+// cursors, the keyboard buffer, the style sheet, the print mode, the cell conversions with the
+// design screen and the visual themes (these three live for the process). The window records
+// themselves are the model's (the window pool); the Windows seams keep only the operating
+// system's objects of one dialog (the watchdog) or of every font they made (so that only those
+// are deleted).
 #pragma once
 
 #include "runtime/window/cell_metrics.h"
@@ -14,8 +15,10 @@
 #include "runtime/window/field_text_state.h"
 #include "runtime/window/file_request_hook.h"
 #include "runtime/window/focus_frame_state.h"
+#include "runtime/window/key_buffer.h"
 #include "runtime/window/mouse_cursor_state.h"
 #include "runtime/window/panel_window_state.h"
+#include "runtime/window/print_state.h"
 #include "runtime/window/runtime_context_stack.h"
 #include "runtime/window/status_bar_state.h"
 #include "runtime/window/style_sheet_state.h"
@@ -28,6 +31,7 @@ struct WindowLayerState {
   bool fatal_exit_running = false;
   PanelWindowState panel_windows;
   ConverseWaitState converse_wait;
+  KeyBufferState key_buffer;
   ContextStack context_stack;
   StyleSheetState style_sheet;
   StatusBarState status_bar;
@@ -37,6 +41,7 @@ struct WindowLayerState {
   FieldTextState field_text;
   ColourObjectCache colours;
   ThemeState themes;              // for the process: terminate keeps it
+  PrintState print;
   bool operator==(const WindowLayerState&) const = default;
 };
 

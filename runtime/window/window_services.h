@@ -15,8 +15,6 @@ void restore_nested_converse_flag(int saved);
 void reactivate_current_window();
 // Closes every window without owner, with the windows it owns.
 void close_all_top_windows();
-// Gives the keyboard buffer a list of keys (the watchdog's time-out key).
-void send_keystrokes(const unsigned short* keys, int count);
 // Ends the process at once with exit code 0, without terminating the runtime.
 [[noreturn]] void exit_process();
 

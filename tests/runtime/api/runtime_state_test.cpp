@@ -40,6 +40,7 @@ const std::vector<StateCheck>& run_states() {
       {"api", [](const RuntimeState& s) { return is_fresh(s.api); }},
       {"config.configuration", [](const RuntimeState& s) { return is_fresh(s.config.configuration); }},
       {"config.trace", [](const RuntimeState& s) { return is_fresh(s.config.trace); }},
+      {"converse", [](const RuntimeState& s) { return is_fresh(s.converse); }},
       {"window.file_request", [](const RuntimeState& s) { return is_fresh(s.window.file_request); }},
       {"window without its style sheet, cell metrics and themes",
        [](const RuntimeState& s) {
@@ -178,6 +179,8 @@ class RuntimeStateTest : public ::testing::Test {
   static void mark_the_rest() {
     const RuntimeState s = runtime_state();
     s.model.converse = ConverseState{2, 1, 3, true, 0};
+    s.converse.engine.cursor_row = 4;
+    s.converse.kept_input.length = 1;
     s.api.dispatcher.last_internal_result = 7;
     s.model.field_definitions.entry_flag = 1;
     s.model.run_time_menus.remembered_window = 2;

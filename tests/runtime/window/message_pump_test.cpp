@@ -103,6 +103,20 @@ TEST_F(MessagePump, TimeOutModeTKeepsItsTimerAcrossWaitsAndAChangedPeriodRestart
   EXPECT_EQ(cells().timeout_window, 0u);
 }
 
+// Names byte 105 is read only when the caller's names area reaches it; else there are no seconds.
+TEST_F(MessagePump, TheTimeOutSecondsCountOnlyWhenTheNamesAreaReachesThem) {
+  HWND window = open_real("MAIN");
+  const std::pair<std::uint16_t, std::uint32_t> cases[] = {{104, 0}, {105, 0}, {106, 5000}};
+  for (const auto& [length, period] : cases) {
+    bind_names('t', 5);
+    runtime_context().converse.names_length = length;
+    post_key(window, 13);
+    EXPECT_EQ(wait_for_terminating_event(), 13) << length;
+    EXPECT_EQ(cells().timeout_period_ms, period) << length;
+    EXPECT_EQ(cells().timeout_window != 0, period != 0) << length;
+  }
+}
+
 TEST_F(MessagePump, AWaitWithoutAWindowAnswersAtOnce) {
   bind_names();
   EXPECT_EQ(wait_for_terminating_event(), -1);
@@ -129,6 +143,8 @@ TEST_F(MessagePump, WithoutAFieldTheKeysOfAControlGoToThePanelWindowAndItsCharac
   PostMessageA(edit, WM_KEYDOWN, VK_LEFT, 1);
   PostMessageA(edit, WM_CHAR, 'c', 1);
   post_key(window, 13);
+  // The panel window makes Left its key, which ends the wait; the character behind it stays.
+  EXPECT_EQ(wait_for_terminating_event(), 331);
   EXPECT_EQ(wait_for_terminating_event(), 13);
   char text[8] = {};
   GetWindowTextA(edit, text, sizeof text);
@@ -163,8 +179,9 @@ TEST_F(MessagePump, WithAnEntryFieldCurrentF1ReachesThePanelWindowAndMarksTheHel
   bind_names();
   PostMessageA(edit, WM_KEYDOWN, VK_F1, 1);
   post_key(window, 13);
-  EXPECT_EQ(wait_for_terminating_event(), 13);
+  EXPECT_EQ(wait_for_terminating_event(), 315);
   EXPECT_TRUE(cells().help_key);
+  EXPECT_EQ(wait_for_terminating_event(), 13);
   PostMessageA(edit, WM_KEYUP, VK_F1, 1);
   post_key(window, 13);
   EXPECT_EQ(wait_for_terminating_event(), 13);
@@ -217,11 +234,13 @@ WDX_CHILD_SCENARIO(traced_typing) {
   if (test::dispatch(test::kPutField, put_field) != 0) return 5;
   std::vector<std::uint8_t> names(128, 0);
   runtime_context().converse.names = names.data();
+  runtime_context().converse.names_length = static_cast<std::uint16_t>(names.size());
   for (std::int16_t key : {std::int16_t{'A'}, std::int16_t{315}}) {
     PostMessageA(window, WM_USER, 4, key);
     std::printf("wait %d\n", wait_for_terminating_event());
   }
   runtime_context().converse.names = nullptr;
+  runtime_context().converse.names_length = 0;
   DestroyWindow(window);
   test::dispatch(16, none);  // closes the trace file
   return 0;

@@ -213,8 +213,10 @@ TEST_F(PanelWindowProcedure, TheWindowOfAGeneratedFrameMayTakeTheConversationOve
 
 TEST_F(PanelWindowProcedure, F10WithTheOptionIsAKeyOfItsOwn) {
   HWND window = open_real("MAIN");
+  // Without the option F10 comes as a system key: the number of Alt+F10.
   send(window, WM_SYSKEYUP, VK_F10, 0);
-  EXPECT_EQ(cells().key, 0);
+  EXPECT_EQ(cells().key, 369);
+  cells().key = 0;
   test::set_option("F10", "1");
   send(window, WM_SYSKEYDOWN, VK_F10, 0);
   EXPECT_EQ(cells().key, 0);  // translated when the key comes up

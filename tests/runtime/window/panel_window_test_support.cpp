@@ -64,6 +64,7 @@ void PanelWindowTest::SetUp() {
 
 void PanelWindowTest::TearDown() {
   runtime_context().converse.names = nullptr;
+  runtime_context().converse.names_length = 0;
   for (HWND window : windows_) {
     if (IsWindow(window)) DestroyWindow(window);
   }
@@ -98,6 +99,7 @@ void PanelWindowTest::bind_names(std::uint8_t wait_mode, std::uint8_t seconds, s
   names_[105] = seconds;
   names_[98] = nested;
   runtime_context().converse.names = names_.data();
+  runtime_context().converse.names_length = static_cast<std::uint16_t>(names_.size());
 }
 
 ConverseWaitState& PanelWindowTest::cells() { return window_layer_state().converse_wait; }

@@ -1,0 +1,17 @@
+// The converse engine's answers to what the model asks of it about fields (field_conversation.h).
+// The occurrence state is answered here; pending.cpp adds what is still to come.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/model/field_conversation.h"
+
+namespace wdx {
+
+class EngineFieldConversation : public FieldConversation {
+ public:
+  std::uint8_t* find_occurrence_state(int kind, std::int16_t occurrence) override;
+  std::uint8_t* make_occurrence_state(int kind, std::int16_t occurrence) override;
+};
+
+}  // namespace wdx

@@ -1,0 +1,50 @@
+// What the converse engine remembers for the process: the cells of the conversation that the
+// loop, key translation and the field input share, and the kept input of a field left invalid.
+// The cells the window procedures fill for the wait (the pending key, the pending field, the
+// switch window and the event value) are the window layer's ConverseWaitState.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+
+namespace wdx {
+
+struct ConverseEngineState {
+  std::int16_t cursor_row = 0;  // relative to the panel origin
+  std::int16_t cursor_column = 0;
+  std::int16_t mouse_y = 0;  // pixels in the panel window's client area
+  std::int16_t mouse_x = 0;
+  std::int16_t button_key = 0;  // a clicked button's key, a custom control's code; 1 after a time-out
+  std::int16_t right_click_field = 0;
+  std::int16_t capture_mode = 0;  // 1, 3, 4, 5; 0 none
+  std::int16_t capture_window = 0;
+  std::uint16_t edit_mode = 0;  // kInsertMode, kModeUndecided
+  std::uint16_t no_auto_scroll = 0;
+  std::uint16_t converse_mode_flags = 0;  // the loop's copy of ConverseData word 10
+  bool operator==(const ConverseEngineState&) const = default;
+};
+
+namespace converse_edit_mode {
+inline constexpr std::uint16_t kInsertMode = 0x01;
+inline constexpr std::uint16_t kModeUndecided = 0x02;
+}  // namespace converse_edit_mode
+
+// As long as a field's text: a field holds up to 500 characters.
+inline constexpr std::size_t kKeptInputSize = 500;
+
+struct KeptInput {
+  std::array<char, kKeptInputSize> text = {};
+  std::uint16_t length = 0;  // 0: nothing kept
+  bool operator==(const KeptInput&) const = default;
+};
+
+struct ConverseLayerState {
+  ConverseEngineState engine;
+  KeptInput kept_input;
+  bool operator==(const ConverseLayerState&) const = default;
+};
+
+ConverseLayerState& converse_layer_state();
+
+}  // namespace wdx
