@@ -1,10 +1,14 @@
 // What the converse engine does not offer yet; each answers what a not-yet-offered operation answers.
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "runtime/common/request_handlers.h"
 #include "runtime/converse/converse_engine.h"
 #include "runtime/converse/converse_fields.h"
+#include "runtime/converse/field_value_display.h"
+#include "runtime/converse/line_text.h"
+#include "runtime/converse/panel_lookups.h"
 #include "runtime/model/child_panels.h"
 #include "runtime/model/edit_mask.h"
 #include "runtime/model/field_conversation.h"
@@ -18,11 +22,20 @@ std::int16_t handle_activate_parent_panel(std::uint8_t*) { return 1; }
 std::int16_t handle_activate_child_panel(std::uint8_t*) { return 1; }
 std::int16_t handle_reset_parent_window(std::uint8_t*) { return 1; }
 
+// The fields that are window controls keep what they show until the controls come; values
+// are shown unmasked until the edit masks come.
+int show_control_value(ValueRoutine, const ShownValue&) { return 0; }
+std::size_t format_for_display(const char* value, std::size_t length, char, char* out, std::size_t room) {
+  const std::size_t n = length < room ? length : room;
+  if (n != 0) std::memmove(out, value, n);
+  return n;
+}
+
 namespace {
 
 // Choices and input: no text is parsed, no control is brought up to date and the message line
 // stays as it is.
-class PendingFieldConversation final : public EngineFieldConversation {
+class PendingFieldConversation final : public PanelAreaConversation {
  public:
   int field_item_marked() override { return 0; }
   // Without an output area the answer is the data length the mask gives; the parsing of text
@@ -30,7 +43,6 @@ class PendingFieldConversation final : public EngineFieldConversation {
   int parse_field_input(const char*, char mode, char* data) override {
     return data == nullptr ? mask_data_length(mode) : 0;
   }
-  void erase_panel_area() override {}
   void show_icon_field(const char*, std::size_t) override {}
   void update_field_control() override {}
 };
@@ -61,10 +73,13 @@ void install_converse_engine() {
   static PendingFieldConversation fields;
   static PendingChildPanels child_panels;
   static PendingGroupConversation groups;
+  static PanelLineTexts line_texts;
   install<FieldConversation>(fields);
   install<GroupConversation>(groups);
   install<ChildPanels>(child_panels);
+  install_field_value_display();
   install_key_translation();
+  install<LineTexts>(line_texts);
 }
 
 }  // namespace wdx

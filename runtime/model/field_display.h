@@ -2,6 +2,7 @@
 // is being edited.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace wdx {
@@ -11,6 +12,13 @@ namespace wdx {
 int hide_field();
 // Invalidates the current field's rectangle on the panel window. 0.
 int invalidate_field_area();
+
+// Redraws the field being edited from its edit buffer, in its focus colour. 0.
+int show_field_state();
+// Shows a value of the current field in a colour (the field's colour lent the focus colour
+// while it is drawn), aligned by a justification letter. 0.
+int show_field_in_focus_colour(const char* text, std::size_t length, std::uint8_t colour, std::size_t limit,
+                               char justify);
 
 // The pixel rectangle a field takes on the panel's own cells: its row and column (the panel
 // origin added), size in tenths, border type, the window's whole-pixel cell and the measured

@@ -1,6 +1,12 @@
 #include <cstring>
 
 #include "runtime/model/field_display.h"
+#include "runtime/model/field_colours.h"
+#include "runtime/model/field_definitions.h"
+#include "runtime/model/field_value_display.h"
+#include "runtime/model/group_conversation.h"
+#include "runtime/model/group_definitions.h"
+#include "runtime/model/group_record.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
 #include "runtime/model/item_areas.h"
@@ -107,6 +113,65 @@ int hide_field() {
     return 0;
   }
   while_leaving_screen(place, [] { invalidate_field_area(); });
+  return 0;
+}
+
+namespace {
+
+constexpr std::size_t kShownLimit = 500;
+
+// A group whose rows are highlighted shows the edited field's row with it.
+void show_highlighted_group(const FieldPlace& place) {
+  const std::int16_t group = get<fb::GroupId>(place.definition.s1);
+  if (group == 0 || find_group(group) != 0) return;
+  const CurrentRecord& record = runtime_context().group;
+  const std::uint8_t select = group_attributes::SelectType::get(runtime_context().panel.block + record.section2);
+  if (select == 'c' || select == 't' || select == 'h') show_group_members(1, get<fb::Occurrence>(place.own.s1));
+}
+
+}  // namespace
+
+int show_field_state() {
+  std::size_t length = 0;
+  const char* text = field_value_display().edited_text(length);
+  const FieldPlace place = current_field_place();
+  if (text == nullptr || runtime_context().panel.block == nullptr || place.own.at == 0) return 0;
+  // Fields with a control kind are window-system controls, which show their own state.
+  if (get<fa::ControlKind>(place.definition.s2) != 0) return 0;
+  show_highlighted_group(place);
+  const std::int16_t focus = get_focus_colour(get<fa::CurrentColour>(current_field_place().definition.s2));
+  const std::int16_t colour = focus != 0 ? focus : field_colour(1);
+  const char justify = field_justify_letter(1);
+  if (focus != 0) {
+    show_field_in_focus_colour(text, length, static_cast<std::uint8_t>(colour), kShownLimit, justify);
+  } else {
+    field_value_display().show_field_value(text, length, 0, static_cast<std::uint8_t>(colour), kShownLimit, justify);
+  }
+  return 0;
+}
+
+int show_field_in_focus_colour(const char* text, std::size_t length, std::uint8_t colour, std::size_t limit,
+                               char justify) {
+  const FieldPlace place = current_field_place();
+  if (runtime_context().panel.block == nullptr || place.own.at == 0) return 0;
+  const std::int16_t number = get<fb::Number>(place.own.s1);
+  const std::uint8_t border = get<fa::BorderType>(place.definition.s2);
+  // A shown field with a line border is shown as not shown, so that its border is drawn again.
+  // Only the shown bit is taken: lowering the byte of a field not shown yet would turn it into
+  // 255, every protection bit with it.
+  std::uint8_t* state = field_state_byte(number);
+  const bool line_border = border == 'l' || border == 'L';
+  const bool unshown = line_border && state != nullptr && (*state & panel_runtime::kShown) != 0;
+  if (unshown) *state = static_cast<std::uint8_t>(*state & ~panel_runtime::kShown);
+  const std::uint8_t own_colour = get<fa::ColourId>(place.definition.s2);
+  const bool lend_colour = colour == get_focus_colour(get<fa::CurrentColour>(place.definition.s2));
+  if (lend_colour) put<fa::ColourId>(place.definition.s2, colour);
+  field_value_display().show_field_value(text, length, 0, colour, limit, justify);
+  const FieldPlace after = current_field_place();
+  if (lend_colour && after.own.at != 0) put<fa::ColourId>(after.definition.s2, own_colour);
+  if (unshown && (state = field_state_byte(number)) != nullptr) {
+    *state = static_cast<std::uint8_t>(*state | panel_runtime::kShown);
+  }
   return 0;
 }
 

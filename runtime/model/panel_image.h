@@ -155,11 +155,14 @@ namespace panel_options {
 using PanelName = ByteField<0, 8>;
 using MenuName = ByteField<8, 8>;
 using CurrentColour = LeField<std::uint8_t, 17>;
+using FormatNumerics = LeField<std::uint8_t, 24>;      // 'n': no
+using InitializeNumerics = LeField<std::uint8_t, 26>;  // 'n': no
 using CellUnits = LeField<std::uint8_t, 28>;
 using Flags30 = LeField<std::uint8_t, 30>;
 using CellWidthDivision = LeField<std::uint8_t, 31>;
 using CellHeightDivision = LeField<std::uint8_t, 32>;
 using ColourId = LeField<std::uint8_t, 38>;
+using DateFormat = LeField<std::uint8_t, 39>;
 using HelpPanel = ByteField<40, 8>;
 using TextOptions = LeField<std::uint8_t, 48>;
 using ToolbarName = ByteField<57, 8>;

@@ -1,5 +1,5 @@
-// What the panel model does not offer yet: the grid layout, field display, field
-// values and repeat-group data answer as a model with nothing to show.
+// What the panel model does not offer yet: the grid layout, button captions and repeat-group
+// data answer as a model with nothing to show.
 #include <cstddef>
 #include <cstdint>
 
@@ -14,17 +14,7 @@ int layout_grid() { return 0; }
 
 void close_virtual_row_file() {}
 
-// Field values, field display and repeat-group data: no value and no override yet.
-const char* field_initial_value(std::size_t& length) {
-  length = 0;
-  return nullptr;
-}
-const char* get_field_value(std::size_t& length, char& source) {
-  length = 0;
-  source = 0;
-  return nullptr;
-}
-int refresh_field() { return 0; }
+// Button captions and repeat-group data: no caption is set and no override yet.
 int set_field_caption(const char*, std::size_t, char) { return 0; }
 std::uint8_t occurrence_override_data(const std::uint8_t*, char, std::int16_t) { return 0; }
 int load_virtual_rows() { return 0; }

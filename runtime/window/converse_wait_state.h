@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "runtime/window/caret_state.h"
+
 namespace wdx {
 
 // The internal events: negative keys that the window procedures, the wait and the converse
@@ -41,8 +43,6 @@ inline constexpr std::int16_t kFrameReleased = -32;
 inline constexpr std::int16_t kEnter = 13;
 }  // namespace converse_key
 
-enum class CaretState : std::uint8_t { none = 0, created = 1, shown = 2, destroyed_by_paint = 3, hidden_by_wait = 4 };
-
 struct ConverseWaitState {
   std::int16_t key = 0;           // the terminating key, 0 none
   std::int16_t next_field = 0;    // negative: a push button chosen by its key
@@ -53,7 +53,7 @@ struct ConverseWaitState {
   std::uint64_t timeout_window = 0;     // the window holding timer 1, 0 none
   std::uint32_t timeout_period_ms = 0;  // the period timer 1 was started with
   std::uint64_t status_timer_window = 0;  // the window holding timer 2, 0 none
-  CaretState caret = CaretState::none;
+  CaretState caret;
   bool help_key = false;
   bool backspace = false;
   bool field_change = false;  // the next field reports -18 once

@@ -18,6 +18,9 @@ int draw_field_frame(std::uint16_t row, std::uint16_t column, std::uint16_t widt
 // Draws (or invalidates) the frame of a request. 0.
 int draw_frame_request(const FrameRequest& request);
 
+// Draws a plan's steps on the shared device context. 0.
+int draw_frame_plan(const FramePlan& plan);
+
 // The request draw_field_frame makes of its arguments on the current window.
 FrameRequest frame_request_on_current_window(std::int32_t row, std::int32_t column, std::int32_t width,
                                              std::int32_t height, std::uint8_t style, std::uint8_t erase_style,

@@ -113,6 +113,10 @@ int draw_frame_request(const FrameRequest& request) {
     invalidate_panel_rect(&plan.rect);
     return 0;
   }
+  return draw_frame_plan(plan);
+}
+
+int draw_frame_plan(const FramePlan& plan) {
   if (plan.steps.empty()) return 0;
   const int took = acquire_window_dc();
   HDC dc = static_cast<HDC>(shared_window_dc());

@@ -129,7 +129,8 @@ CaretShape caret_shape(bool field, char shape, std::int32_t font_height, std::ui
 }
 
 std::size_t caret_measure_count(std::int32_t field_width, std::int32_t zero_extent, std::size_t index,
-                                std::size_t text_length) {
+                                std::size_t text_length, bool aligned) {
+  if (aligned) return std::min(text_length, kMostCaretText);
   std::size_t count = kLeastCaretCount;
   if (zero_extent > 0 && field_width > 0) count = std::max(count, static_cast<std::size_t>(field_width / zero_extent));
   count = std::max(count, index);

@@ -76,9 +76,10 @@ struct CaretShape {
 CaretShape caret_shape(bool field, char shape, std::int32_t font_height, std::uint8_t frame_style,
                        int three_d_level, std::int32_t row_height);
 // How many characters the caret measurement reads: enough for the field (width / the extent of
-// "0"), 30 and the index at least, but never past the text nor 500.
+// "0"), 30 and the index at least, but never past the text nor 500. An aligned text is read
+// whole (up to 500), so the caret is aligned as the drawing aligns the text.
 std::size_t caret_measure_count(std::int32_t field_width, std::int32_t zero_extent, std::size_t index,
-                                std::size_t text_length);
+                                std::size_t text_length, bool aligned);
 
 // The caret x inside the field: the extent before it, moved by an alignment; kept inside with
 // an alignment (a negative x becomes the aligned-text shift), else refused when it passes.

@@ -29,17 +29,9 @@ namespace fx = window_fixed;
 constexpr std::uint8_t kHollowColour = 10;
 
 // The shared device context for the length of one operation.
-class SharedDc {
+class SharedDc : public SharedDcHold {
  public:
-  SharedDc() : took_(acquire_window_dc()), dc_(static_cast<HDC>(shared_window_dc())) {}
-  ~SharedDc() { release_window_dc(took_); }
-  SharedDc(const SharedDc&) = delete;
-  SharedDc& operator=(const SharedDc&) = delete;
-  HDC get() const { return dc_; }
-
- private:
-  int took_;
-  HDC dc_;
+  HDC get() const { return static_cast<HDC>(SharedDcHold::get()); }
 };
 
 std::int32_t first_row() {
@@ -109,8 +101,15 @@ bool build_advances(void* dc_handle, const wchar_t* text, std::size_t length, st
   results.lStructSize = sizeof results;
   results.lpDx = advances.data();
   results.nGlyphs = static_cast<UINT>(length);
-  if (GetCharacterPlacementW(dc, text, static_cast<int>(length), 0, &results, 0) == 0) return false;
+  // Measured without the character extra spacing, whose whole pixels are then added here: not
+  // every window system counts them in the placement.
+  const int whole = GetTextCharacterExtra(dc);
+  SetTextCharacterExtra(dc, 0);
+  const DWORD placed = GetCharacterPlacementW(dc, text, static_cast<int>(length), 0, &results, 0);
+  SetTextCharacterExtra(dc, whole);
+  if (placed == 0) return false;
   std::vector<std::int32_t> spread(advances.begin(), advances.end());
+  for (std::int32_t& advance : spread) advance += extra / 1000;
   if (!spread_extra_pixels(spread.data(), length, extra, carry)) return false;
   std::copy(spread.begin(), spread.end(), advances.begin());
   return true;
@@ -239,8 +238,12 @@ class FieldTextDrawing {
         letter_(static_cast<std::uint8_t>(flags & 0xFF)) {}
 
   void draw(HDC dc, const char* text, std::int16_t length) {
+    // A single character is drawn with a blank behind it.
     const char pair[2] = {text != nullptr && length == 1 ? text[0] : ' ', ' '};
-    if (length == 1) text = pair, length = 2;
+    if (length == 1) {
+      text = pair;
+      length = 2;
+    }
     run_.wide = widen_text(text, length > 0 ? static_cast<std::size_t>(length) : 0, kMostWideText);
     run_.text = run_.wide.data();
     run_.length = run_.wide.size();

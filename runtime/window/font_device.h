@@ -29,6 +29,8 @@ class FontDevice {
   virtual void deselect_font() = 0;
   virtual FontTextMetrics text_metrics() = 0;
   virtual std::int32_t text_extent(const char* text, int length) = 0;
+  // The height of a text laid out with word breaks (no prefix characters) in a width of pixels.
+  virtual std::int32_t wrapped_text_height(const char* text, int length, std::int32_t width) = 0;
   // Whether the selected font is of that face (the system may give another for a face it lacks).
   virtual bool selected_face_is(const char* face) = 0;
 };

@@ -45,6 +45,29 @@ class StandInFontDevice final : public FontDevice {
   std::int32_t text_extent(const char*, int length) override {
     return length > 0 ? length * measure_stand_in(selected_).average_width : 0;
   }
+  // Words of average-width characters broken onto lines as wide as the width.
+  std::int32_t wrapped_text_height(const char* text, int length, std::int32_t width) override {
+    const FontTextMetrics metrics = measure_stand_in(selected_);
+    if (length <= 0 || metrics.average_width <= 0) return 0;
+    const std::int32_t per_line = width / metrics.average_width > 0 ? width / metrics.average_width : 1;
+    std::int32_t lines = 1, used = 0;
+    for (int i = 0; i < length;) {
+      int end = i;
+      while (end < length && text[end] != ' ') ++end;
+      const std::int32_t word = end - i;
+      if (used > 0 && used + 1 + word > per_line) {
+        ++lines;
+        used = 0;
+      }
+      used += (used > 0 ? 1 : 0) + word;
+      while (used > per_line) {
+        ++lines;
+        used -= per_line;
+      }
+      i = end + 1;
+    }
+    return lines * metrics.height;
+  }
   bool selected_face_is(const char*) override { return true; }
 
  private:

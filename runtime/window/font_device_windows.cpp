@@ -1,5 +1,8 @@
 #include <windows.h>
 
+#include <string>
+
+#include "runtime/window/field_text_device.h"
 #include "runtime/window/font_device.h"
 #include "runtime/window/shared_dc.h"
 #include "runtime/window/stock_fonts.h"
@@ -8,6 +11,8 @@
 namespace wdx {
 
 namespace {
+
+constexpr std::size_t kMostMeasured = 32000;
 
 HGDIOBJ to_object(GdiHandle value) { return reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(value)); }
 
@@ -33,10 +38,19 @@ class GdiFontDevice final : public FontDevice {
     if (GetTextMetricsA(dc_, &metrics) == 0) return {};
     return {metrics.tmHeight, metrics.tmAveCharWidth, metrics.tmMaxCharWidth, metrics.tmPitchAndFamily};
   }
+  // Texts are measured widened as the text drawing widens them (from UTF-8 in its mode).
   std::int32_t text_extent(const char* text, int length) override {
+    if (length <= 0) return 0;
+    const std::wstring wide = widen_text(text, static_cast<std::size_t>(length), kMostMeasured);
     SIZE size{};
-    if (length <= 0 || GetTextExtentPoint32A(dc_, text, length, &size) == 0) return 0;
+    if (wide.empty() || GetTextExtentPoint32W(dc_, wide.data(), static_cast<int>(wide.size()), &size) == 0) return 0;
     return size.cx;
+  }
+  std::int32_t wrapped_text_height(const char* text, int length, std::int32_t width) override {
+    if (length <= 0) return 0;
+    const std::wstring wide = widen_text(text, static_cast<std::size_t>(length), kMostMeasured);
+    RECT rect{0, 0, width, 0};
+    return DrawTextW(dc_, wide.data(), static_cast<int>(wide.size()), &rect, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
   }
   bool selected_face_is(const char* face) override {
     char selected[LF_FACESIZE] = {};

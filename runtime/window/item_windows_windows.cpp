@@ -1,6 +1,7 @@
-// Static items and fields placed in the panel window as child windows of the static class,
-// each at the pixels its cells give (the panel's origin and the window's first row and column
-// taken into account). What they show comes with the painting of items.
+// Fields placed in the panel window as child windows of the static class, each at the pixels
+// its cells give (the panel's origin and the window's first row and column taken into
+// account); static items are painted on the panel window itself. What fields show comes with
+// the painting of fields.
 #include <windows.h>
 
 #include <cstdint>
@@ -11,7 +12,6 @@
 #include "runtime/model/item_display.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/runtime_context.h"
-#include "runtime/model/static_record.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/field_frames.h"
@@ -20,6 +20,7 @@
 #include "runtime/window/item_windows.h"
 #include "runtime/window/panel_window_geometry.h"
 #include "runtime/window/panel_window_services.h"
+#include "runtime/window/static_item_display.h"
 #include "runtime/window/window_classes.h"
 #include "runtime/window/window_layer_parts.h"
 
@@ -102,28 +103,14 @@ HWND place_item_window(int id, const PixelRect& rect, const std::string& text, D
   return item;
 }
 
-class ItemWindows final : public ItemDisplay {
+class ItemWindows final : public StaticItemDisplay {
  public:
-  int paint_static() override {
-    const CurrentPanel& panel = runtime_context().panel;
-    const CurrentRecord& item = runtime_context().static_item;
-    if (panel.block == nullptr || item.record == 0) return 0;
-    const std::uint8_t* record = panel.block + item.record;
-    const std::uint8_t* fixed = record + 2 + static_record::kHeaderLength;
-    ItemPlace place{static_fixed::Row::get(fixed), static_fixed::Column::get(fixed), static_fixed::Width::get(fixed),
-                    static_fixed::Height::get(fixed)};
-    const std::uint16_t length = static_record::TextLength::get(record);
-    std::string text(reinterpret_cast<const char*>(record + static_record::kFixedRecordLength), length);
-    if (place.width == 0) place.width = static_cast<std::int32_t>(length) * 10;
-    const int id = kStaticItemIdBase + (static_fixed::Id::get(fixed) & static_fixed::kIdBits);
-    place_item_window(id, client_rect(place), text, 0);
-    return 0;
-  }
-
   int place_field() override {
     const CurrentPanel& panel = runtime_context().panel;
     const CurrentField& field = runtime_context().field;
     if (panel.block == nullptr || field.record == 0) return 0;
+    // Regular entry fields are painted by the runtime on the panel window itself.
+    if (field_attributes::ControlKind::get(panel.block + field.attributes) == field_kind::kNone) return 0;
     const std::uint8_t* base = panel.block + field.own_base;
     const ItemPlace place{field_base::Row::get(base), field_base::Column::get(base), field_base::Width::get(base),
                           field_base::Height::get(base)};

@@ -185,9 +185,9 @@ void drain_window_messages() {
 std::int16_t pump_until_event() {
   ConverseWaitState& cells = converse_wait_state();
   HWND panel = as_window(current_record_window());
-  if (cells.caret == CaretState::hidden_by_wait) {
+  if (cells.caret.phase == CaretPhase::placed) {
     ShowCaret(panel);
-    cells.caret = CaretState::shown;
+    cells.caret.phase = CaretPhase::shown;
   }
   const ConverseArea names = runtime_context().converse.names_area();
   const WaitMode mode = decide_wait_mode(names.get<converse_names::WaitMode>());
@@ -202,7 +202,7 @@ std::int16_t pump_until_event() {
   bool quit = false;
   while (!wait_has_event(cells) && !quit) {
     return_from_event_window(mode, snapshot);
-    if (cells.caret == CaretState::destroyed_by_paint && peek_message() == 0) {
+    if (cells.caret.phase == CaretPhase::kept && peek_message() == 0) {
       PostMessageA(panel, WM_USER, kCaretAgain, 0);
     }
     if (!mode.check_mode) {
@@ -229,9 +229,9 @@ std::int16_t pump_until_event() {
   const std::int16_t result = take_wait_result(cells);
   if (names.get<converse_names::WaitMode>() != converse_wait_mode::kTimeOutRunning) kill_timeout_timer();
   trace_key(traced_key(result, result_protection(snapshot)));
-  if (cells.caret == CaretState::shown) {
+  if (cells.caret.phase == CaretPhase::shown) {
     HideCaret(panel);
-    cells.caret = CaretState::hidden_by_wait;
+    cells.caret.phase = CaretPhase::placed;
   }
   if (quit) PostQuitMessage(0);
   return result;

@@ -218,7 +218,7 @@ Answer private_message(const Message& m) {
   ConverseWaitState& cells = converse_wait_state();
   switch (m.wparam) {
     case 0:
-      if (cells.caret == CaretState::destroyed_by_paint) on_focus_set(m.window);
+      if (cells.caret.phase == CaretPhase::kept) on_focus_set(m.window);
       break;
     case 1:
       cells.key = converse_key::kTimeOut;

@@ -12,6 +12,7 @@
 #include "runtime/model/window_view.h"
 #include "runtime/window/cell_metrics_services.h"
 #include "runtime/window/panel_window_services.h"
+#include "runtime/window/static_item_display.h"
 #include "runtime/window/window_event_hooks.h"
 #include "runtime/window/window_layer_parts.h"
 #include "runtime/window/window_services.h"
@@ -72,15 +73,10 @@ class PendingWindowView final : public CellWindowView {
   int adjust_fields_to_window_size(std::int16_t, std::int16_t) override { return 0; }
 };
 
-// Painting of panel items, the controls of changed fields, their contents and the tab-page
-// focus: nothing is drawn, measured or read back without a window; no field has a list or
-// combo control yet.
-class PendingItemDisplay final : public ItemDisplay {
+// The controls of changed fields, their contents and the tab-page focus: nothing is read back
+// without a window; no field has a list or combo control yet. Static items are painted.
+class PendingItemDisplay final : public StaticItemDisplay {
  public:
-  int paint_static() override { return 0; }
-  void erase_static() override {}
-  std::int16_t text_width_in_columns(const char*, std::size_t, std::int16_t) override { return 0; }
-  std::int16_t text_height_in_rows(const char*, std::size_t, std::int16_t, std::int16_t) override { return 0; }
   int move_field_control(std::int16_t, std::int16_t) override { return 0; }
   int refill_combo_list(const char*, std::size_t) override { return 0; }
   int fill_list_control(const char*, std::size_t) override { return 0; }
@@ -128,7 +124,6 @@ int in_child_converse_window() { return 0; }
 int end_mode_check(int) { return 0; }
 int converse_insert_mode() { return 0; }
 int redisplay_after_paint() { return 0; }
-void show_field_state() {}
 void activate_current_panel() {}
 
 #ifdef _WIN32

@@ -102,7 +102,7 @@ int print_screen(const std::uint8_t* name8) {
     ImageRectangle page = picture_on_page(printer, proportions);
     // The dialog has left parts of the windows to be painted again before they are copied.
     drain_window_messages();
-    const SharedDcHold held = hold_shared_dc(printer);
+    const SharedDcSwap held = hold_shared_dc(printer);
     draw_window_image(name, page, 0);
     restore_shared_dc(held);
     EndPage(printer);

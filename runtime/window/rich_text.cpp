@@ -45,17 +45,18 @@ class Layout {
   // escape character stays in the word).
   std::size_t word(std::size_t i) {
     std::size_t end = i;
-    while (end < length_ && !is_blank(text_[end]) && text_[end] != kLineFeed) {
-      if (text_[end] == escape_) {
-        if (end + 1 < length_ && text_[end + 1] == escape_) {
-          // The piece so far, then the escape character itself as the next piece's start.
-          place_word(i, end - i + 1);
-          i = end + 2;
-          end = i;
-          continue;
-        }
-        break;
+    while (end < length_) {
+      const wchar_t c = text_[end];
+      // The escape character may be any character, a blank too: it is looked at first.
+      if (c == escape_) {
+        if (end + 1 >= length_ || text_[end + 1] != escape_) break;
+        // The piece so far with the escape character itself; the word goes on behind the pair.
+        place_word(i, end - i + 1);
+        i = end + 2;
+        end = i;
+        continue;
       }
+      if (is_blank(c) || c == kLineFeed) break;
       ++end;
     }
     if (end > i) place_word(i, end - i);

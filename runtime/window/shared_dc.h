@@ -14,15 +14,30 @@ void* shared_window_dc();
 
 // A device context put in as the shared one for a while (a printer's, or none), and what it
 // replaced, to be put back with restore_shared_dc.
-struct SharedDcHold {
+struct SharedDcSwap {
   void* dc = nullptr;
   void* window = nullptr;
 };
-SharedDcHold hold_shared_dc(void* dc);
-void restore_shared_dc(const SharedDcHold& held);
+SharedDcSwap hold_shared_dc(void* dc);
+void restore_shared_dc(const SharedDcSwap& held);
 
 enum class DeviceAxis { kHorizontal, kVertical };
 // Pixels per inch of the shared device context; 96 (the screen's) when none is held.
 int shared_dc_pixels_per_inch(DeviceAxis axis);
+
+// The shared device context held for the length of one operation, given back only by the
+// operation that took it.
+class SharedDcHold {
+ public:
+  SharedDcHold() : took_(acquire_window_dc()), dc_(shared_window_dc()) {}
+  ~SharedDcHold() { release_window_dc(took_); }
+  SharedDcHold(const SharedDcHold&) = delete;
+  SharedDcHold& operator=(const SharedDcHold&) = delete;
+  void* get() const { return dc_; }
+
+ private:
+  int took_;
+  void* dc_;
+};
 
 }  // namespace wdx

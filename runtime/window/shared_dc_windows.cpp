@@ -7,9 +7,20 @@ namespace wdx {
 
 namespace {
 PanelWindowState& state() { return window_layer_state().panel_windows; }
+
+// Drawing would leave marks where the caret blinks: it is hidden around every use.
+void hide_shown_caret() {
+  if (converse_wait_state().caret.phase == CaretPhase::shown) HideCaret(static_cast<HWND>(state().panel_window));
+}
+
+void show_shown_caret() {
+  if (converse_wait_state().caret.phase == CaretPhase::shown) ShowCaret(static_cast<HWND>(state().panel_window));
+}
+
 }  // namespace
 
 int acquire_window_dc() {
+  hide_shown_caret();
   if (state().shared_dc != nullptr) return 0;
   HWND window = static_cast<HWND>(state().panel_window);
   HDC dc = GetDC(window);
@@ -20,6 +31,7 @@ int acquire_window_dc() {
 }
 
 int release_window_dc(int flag) {
+  show_shown_caret();
   if (flag != 1 || state().shared_dc == nullptr) return 0;
   ReleaseDC(static_cast<HWND>(state().shared_dc_window), static_cast<HDC>(state().shared_dc));
   state().shared_dc = nullptr;
@@ -29,14 +41,14 @@ int release_window_dc(int flag) {
 
 void* shared_window_dc() { return state().shared_dc; }
 
-SharedDcHold hold_shared_dc(void* dc) {
-  const SharedDcHold held{state().shared_dc, state().shared_dc_window};
+SharedDcSwap hold_shared_dc(void* dc) {
+  const SharedDcSwap held{state().shared_dc, state().shared_dc_window};
   state().shared_dc = dc;
   state().shared_dc_window = nullptr;
   return held;
 }
 
-void restore_shared_dc(const SharedDcHold& held) {
+void restore_shared_dc(const SharedDcSwap& held) {
   state().shared_dc = held.dc;
   state().shared_dc_window = held.window;
 }

@@ -20,8 +20,6 @@ std::int16_t translate_key(unsigned message, std::uint64_t wparam, std::int64_t 
 int map_key_to_control(std::int16_t key);
 // The current window's panel shown again after a paint of a shown window.
 int redisplay_after_paint();
-// The current field's state shown again after its window was painted.
-void show_field_state();
 // The current window activated with its panel (a window that a later wait comes back to).
 void activate_current_panel();
 // The conversation's insert mode is on (else it overtypes).

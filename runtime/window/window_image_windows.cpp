@@ -67,7 +67,7 @@ bool open_desktop(ImageDevice& device) {
 void show_unless_shown() {
   const std::uint8_t* options = runtime_context().window.options;
   if (options == nullptr || op::DisplayState::get(options) == 2) return;
-  const SharedDcHold held = hold_shared_dc(nullptr);
+  const SharedDcSwap held = hold_shared_dc(nullptr);
   const std::int16_t mode = current_print_mode();
   set_print_mode(print_mode::kScreen);
   show_panel();

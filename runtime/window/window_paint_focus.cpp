@@ -1,11 +1,13 @@
 // Painting, destruction and the keyboard focus of a panel window.
 #include <windows.h>
 
+#include "runtime/model/field_display.h"
 #include "runtime/model/field_records.h"
 #include "runtime/model/panel_window.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/converse_wait_state.h"
+#include "runtime/window/field_text_state.h"
 #include "runtime/window/focus_frame.h"
 #include "runtime/window/runtime_context_stack.h"
 #include "runtime/window/window_event_hooks.h"
@@ -18,7 +20,6 @@ namespace {
 constexpr std::uint8_t kDisplayCleared = 1, kDisplayShown = 2;
 constexpr std::uint8_t kRedisplay = 1, kRedisplayDone = 2;
 constexpr UINT_PTR kTimeOutTimer = 1, kStatusTimer = 2;
-constexpr int kCaretWidth = 2;
 
 void mark_painted(const RECT& update) {
   std::uint8_t* options = runtime_context().window.options;
@@ -38,11 +39,14 @@ void on_panel_paint(HWND window) {
   // Validated on every path, or WM_PAINT comes back for ever and draining never ends.
   PAINTSTRUCT paint;
   BeginPaint(window, &paint);
+  const bool was_painting = field_text_state().in_panel_paint;
+  set_in_panel_paint(true);
   if (pushed) {
     mark_painted(paint.rcPaint);
     pop_runtime_context();
   }
   if (current_record_window() == window_value(window) && current_field_place().own.at != 0) show_field_state();
+  set_in_panel_paint(was_painting);
   EndPaint(window, &paint);
   focus_frame_notice(window, 2);
 }
@@ -69,19 +73,22 @@ void on_window_destroyed(HWND window) {
 }
 
 void on_focus_set(HWND window) {
-  ConverseWaitState& cells = converse_wait_state();
-  const CurrentWindow& record = runtime_context().window;
-  const int height = record.fixed != nullptr && window_fixed::CellHeight::get(record.fixed) > 0
-                         ? window_fixed::CellHeight::get(record.fixed)
-                         : window_fixed::kDefaultCellHeight;
-  if (CreateCaret(window, nullptr, kCaretWidth, height)) cells.caret = CaretState::created;
+  CaretState& caret = converse_wait_state().caret;
+  if (CreateCaret(window, nullptr, caret.width, caret.height)) {
+    caret.phase = CaretPhase::create;
+    if (caret.window == window_value(window) && caret.x >= 0 && caret.y >= 0) {
+      SetCaretPos(caret.x, caret.y);
+      ShowCaret(window);
+      caret.phase = CaretPhase::shown;
+    }
+  }
   focus_frame_notice(window, 1);
 }
 
 void on_focus_lost(HWND window, HWND next) {
   ConverseWaitState& cells = converse_wait_state();
   DestroyCaret();
-  cells.caret = CaretState::none;
+  cells.caret.phase = CaretPhase::none;
   focus_frame_notice(window, 0);
   if (cells.panel_switch == 0 || cells.last_event_window != window_value(window) || next == nullptr) return;
   const std::int16_t field = field_of_control_id(static_cast<unsigned>(GetDlgCtrlID(next)));

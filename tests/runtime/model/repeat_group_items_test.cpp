@@ -8,6 +8,7 @@
 
 #include "runtime/common/byte_layout.h"
 #include "runtime/model/field_records.h"
+#include "runtime/model/field_values.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/repeat_groups.h"
 #include "runtime/model/runtime_context.h"
@@ -215,6 +216,22 @@ TEST_F(RepeatGroups, GetRepeatGroupCopiesTheListAndTheTablesBehindIt) {
   EXPECT_EQ(dispatch(test::kGetRepeatGroup, missing), 1);
   EXPECT_EQ(std::vector<std::uint8_t>(missing.begin() + 2, missing.end()),
             std::vector<std::uint8_t>(untouched.begin() + 2, untouched.end()));
+}
+
+TEST_F(RepeatGroups, AMembersInitialValueIsItsRowsValueFromTheGroupsTables) {
+  member(3, 1, 100, 3, 0, "AMOUNT");
+  const std::vector<std::uint8_t> tables = {2, 0, 3, 0, 'a', 'b', 'c', 'd', 'e', 'f'};
+  ASSERT_EQ(put_group(RepeatDef{0, 3, 1, 300, 20, 2, 0, 1, 0, 0, 0, {1}, tables}), 0);
+  const std::vector<std::int16_t> numbers = record_order();
+  ASSERT_EQ(numbers.size(), 2u);
+  std::vector<std::string> values;
+  for (const std::int16_t number : numbers) {
+    ASSERT_EQ(select_field(number), 0);
+    std::size_t length = 0;
+    const char* value = field_initial_value(length);
+    values.push_back(value != nullptr ? std::string(value, length) : "(none)");
+  }
+  EXPECT_EQ(values, (std::vector<std::string>{"abc", "def"}));
 }
 
 TEST_F(RepeatGroups, DeleteRepeatGroupRemovesTheOccurrencesAndNothingElse) {

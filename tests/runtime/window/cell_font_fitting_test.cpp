@@ -137,6 +137,7 @@ class ScriptedDevice final : public FontDevice {
   void deselect_font() override { selected_ = 0; }
   FontTextMetrics text_metrics() override { return scripted_metrics(request()); }
   std::int32_t text_extent(const char*, int length) override { return length * text_metrics().average_width; }
+  std::int32_t wrapped_text_height(const char*, int, std::int32_t) override { return 0; }  // fitting never wraps
   bool selected_face_is(const char* face) override { return std::strcmp(face, "Missing") != 0; }
 
  private:

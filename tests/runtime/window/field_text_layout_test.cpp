@@ -138,14 +138,17 @@ TEST(FieldTextLayout, TheCaretMeasureNeverReadsPastTheText) {
   struct Case {
     std::int32_t width, zero;
     std::size_t index, text, count;
+    bool aligned = false;
   };
   const std::vector<Case> cases = {
       {200, 8, 0, 100, 30},   // 25 characters fit: 30 at least
       {400, 8, 0, 100, 50},   {200, 8, 40, 100, 40}, {200, 8, 0, 10, 10},  // a short text: only it
       {200, 8, 40, 35, 35},   {200, 0, 0, 100, 30},   {9000, 8, 600, 2000, 500},
+      // An aligned text is measured as it is drawn: whole.
+      {200, 8, 0, 100, 100, true}, {200, 8, 0, 900, 500, true},
   };
   for (const Case& k : cases) {
-    EXPECT_EQ(caret_measure_count(k.width, k.zero, k.index, k.text), k.count) << k.width << "/" << k.index << "/" << k.text;
+    EXPECT_EQ(caret_measure_count(k.width, k.zero, k.index, k.text, k.aligned), k.count) << k.width << "/" << k.index << "/" << k.text;
   }
 }
 

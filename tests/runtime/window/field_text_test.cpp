@@ -11,13 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "runtime/model/font_item.h"
+#include "runtime/model/font_record.h"
 #include "runtime/model/fonts_colours.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
+#include "runtime/window/caret.h"
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/colour_cache.h"
 #include "runtime/window/field_text.h"
 #include "runtime/window/field_text_state.h"
+#include "runtime/window/window_layer_state.h"
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/window/window_picture.h"
 
@@ -336,6 +340,166 @@ TEST_F(FieldText, ATransparentTextOutsideThePaintOnlyInvalidatesItsPlace) {
   EXPECT_GT(picture.count_not(RGB(10, 200, 30), cell.left, cell.top, cell.right, cell.bottom), 0);
   EXPECT_EQ(hex(picture.at(cell.right - 1, cell.bottom - 1)), hex(RGB(10, 200, 30)));
   EXPECT_FALSE(GetUpdateRect(window_, &update, FALSE));
+}
+
+TEST_F(FieldText, ExtraSpacingWidensTheTextByItsWholeAndFractionalPixels) {
+  std::uint8_t* record = current_font().record;
+  ASSERT_NE(record, nullptr);
+  const std::int16_t kept = font_record_word(record, font_fixed::ExtraSpacing::offset);
+  const Box cell = cells(3, 10, 400, 10);
+  const auto ink_width = [&](std::int16_t word) {
+    set_font_record_word(record, font_fixed::ExtraSpacing::offset, word);
+    prefill(RGB(10, 200, 30));
+    draw_field_text(3, 10, 400, 10, "abcdef", kGreyColour, 6, 0);
+    const Picture picture(window_);
+    picture.save("text_spacing_" + std::to_string(word));
+    const Box ink = ink_of(picture, grey_, cell);
+    return ink.right - ink.left;
+  };
+  const int plain = ink_width(0);
+  struct Case {
+    std::int16_t word;
+    int wider;  // the five advances before the last character
+  };
+  // 10: one pixel at every character; 1000: one whole pixel each; 5, a word no fitting makes:
+  // two pixels each, the index before the text skipped.
+  const std::vector<Case> cases = {{10, 5}, {1000, 5}, {1010, 10}, {20, 2}, {5, 10}};
+  for (const Case& k : cases) EXPECT_EQ(ink_width(k.word) - plain, k.wider) << k.word;
+  set_font_record_word(record, font_fixed::ExtraSpacing::offset, kept);
+}
+
+TEST_F(FieldText, AMnemonicIsUnderlinedBelowItsCharacterOnly) {
+  prefill(RGB(10, 200, 30));
+  draw_field_text(3, 10, 200, 10, "OK", 1, 2, 0);
+  underline_hotkey_char(3, 10, 1, "OK", 2, 1);
+  const Picture picture(window_);
+  picture.save("text_mnemonic");
+  const Box cell = cells(3, 10, 200, 10);
+  HDC dc = GetDC(window_);
+  HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(current_font().handle)));
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc, &metrics);
+  SelectObject(dc, old);
+  ReleaseDC(window_, dc);
+  const int y = cell.top + metrics.tmAscent + 1, o = extent(L"O").cx, k = extent(L"K").cx;
+  const COLORREF ink = colour_rgb(1, 'f'), paper = colour_rgb(1, 'b');
+  EXPECT_EQ(picture.count_not(ink, cell.left + o, y, cell.left + o + k, y + 1), 0);
+  EXPECT_EQ(hex(picture.at(cell.left + o - 1, y)), hex(paper));
+  EXPECT_EQ(hex(picture.at(cell.left + o + k, y)), hex(paper));
+  EXPECT_EQ(picture.count_not(paper, cell.left + o, y + 1, cell.left + o + k, y + 2), 0);
+}
+
+TEST_F(FieldText, ColourFourFillsWithTheWindowsColourInItsDotPattern) {
+  prefill(RGB(10, 200, 30));
+  erase_field_rect(3, 5, 10, 80, 10, 4);
+  const Picture picture(window_);
+  picture.save("text_erase_dots");
+  const CellConversionSlots& slots = cell_conversions();
+  const Box area{slots.columns(10), slots.rows(3) + slots.tenth_rows(5), 0, 0};
+  const int w = slots.tenth_columns(80), h = slots.tenth_rows(10);
+  ASSERT_EQ(w % 8, 0);
+  ASSERT_EQ(h % 8, 0);
+  const std::uint8_t own = window_options::ColourId::get(runtime_context().window.options);
+  const COLORREF dot = colour_rgb(own, 'f'), paper = colour_rgb(own, 'b');
+  ASSERT_NE(dot, paper);
+  int dots = 0, papers = 0;
+  for (int y = area.top; y < area.top + h; ++y) {
+    for (int x = area.left; x < area.left + w; ++x) {
+      dots += picture.at(x, y) == dot ? 1 : 0;
+      papers += picture.at(x, y) == paper ? 1 : 0;
+    }
+  }
+  EXPECT_EQ(dots, w * h / 64);
+  EXPECT_EQ(dots + papers, w * h);
+  EXPECT_EQ(hex(picture.at(area.left - 1, area.top)), hex(RGB(10, 200, 30)));
+  EXPECT_EQ(hex(picture.at(area.left, area.top - 1)), hex(RGB(10, 200, 30)));
+}
+
+POINT caret_position() {
+  POINT at{-100, -100};
+  GetCaretPos(&at);
+  return at;
+}
+
+TEST_F(FieldText, TheCaretSitsAfterTheTextBeforeItOrIsRefusedPastTheField) {
+  CaretState& caret = converse_wait_state().caret;
+  caret.phase = CaretPhase::create;
+  const CellConversionSlots& slots = cell_conversions();
+  const int x = slots.columns(10), bottom = slots.rows(3) + slots.rows(1) - 1;
+  const std::string text = "abcdef";
+  struct Case {
+    std::int16_t index;
+    int answer;
+    int x;
+  };
+  const std::vector<Case> cases = {{0, 0, x}, {2, 0, x + extent(L"ab").cx}, {6, 0, x + extent(L"abcdef").cx},
+                                   // Past the text: its end.
+                                   {40, 0, x + extent(L"abcdef").cx}};
+  for (const Case& k : cases) {
+    EXPECT_EQ(place_caret(3, 10, k.index, text.data(), text.size(), 200, 'u'), k.answer) << k.index;
+    const POINT at = caret_position();
+    EXPECT_EQ(at.x, k.x) << k.index;
+    EXPECT_EQ(at.y, bottom) << k.index;
+    EXPECT_EQ(caret.phase, CaretPhase::placed);
+  }
+  // A field too narrow for the text before the caret: nothing is placed.
+  const POINT before = caret_position();
+  EXPECT_EQ(place_caret(5, 10, 6, text.data(), text.size(), 10, 'u'), 1);
+  EXPECT_EQ(caret_position().x, before.x);
+  EXPECT_EQ(caret_position().y, before.y);
+  // 'n' places nothing and forgets where the caret was.
+  EXPECT_EQ(place_caret(5, 10, 0, text.data(), text.size(), 200, 'n'), 0);
+  EXPECT_EQ(caret.phase, CaretPhase::create);
+  EXPECT_EQ(caret.y, -1);
+}
+
+TEST_F(FieldText, ARightAlignedTextWiderThanItsFieldKeepsTheCaretInside) {
+  CaretState& caret = converse_wait_state().caret;
+  caret.phase = CaretPhase::create;
+  const std::string text = "A text far wider than its field";
+  const int wide = extent(L"A text far wider than its field").cx;
+  const Box cell = cells(3, 10, 100, 10);
+  const int field = cell.right - cell.left;
+  ASSERT_GT(wide, field);
+  set_text_alignment(kAlignRight);
+  // At the end the caret stays at the field's right edge.
+  EXPECT_EQ(place_caret(3, 10, static_cast<std::int16_t>(text.size()), text.data(), text.size(), 100, 'u'), 0);
+  EXPECT_EQ(caret_position().x, cell.right - caret.width);
+  EXPECT_EQ(get_last_run_width(0), 0);
+  // At the start the text is shifted right so the caret is at the field's left edge...
+  EXPECT_EQ(place_caret(3, 10, 0, text.data(), text.size(), 100, 'u'), 0);
+  EXPECT_EQ(caret_position().x, cell.left);
+  EXPECT_EQ(get_last_run_width(0), wide - field);
+  // ... and the text drawn after it starts there.
+  prefill(RGB(10, 200, 30));
+  draw_field_text(3, 10, 100, 10, text.data(), kGreyColour, static_cast<std::int16_t>(text.size()), 0);
+  const Picture picture(window_);
+  picture.save("text_caret_shifted");
+  const Box ink = ink_of(picture, grey_, cell);
+  EXPECT_GE(ink.left, cell.left);
+  EXPECT_LE(ink.left, cell.left + 3);
+  EXPECT_EQ(get_last_run_width(1), wide - field);
+  EXPECT_EQ(get_last_run_width(0), 0);
+}
+
+TEST_F(FieldText, TheFocusMakesTheCaretAgainWhereItWasPlaced) {
+  CaretState& caret = converse_wait_state().caret;
+  caret.phase = CaretPhase::create;
+  const std::string text = "abcdef";
+  ASSERT_EQ(place_caret(3, 10, 3, text.data(), text.size(), 200, 'b'), 0);
+  const POINT placed = caret_position();
+  SetFocus(nullptr);
+  EXPECT_EQ(caret.phase, CaretPhase::none);
+  SetFocus(window_);
+  ASSERT_EQ(GetFocus(), window_);
+  EXPECT_EQ(caret.phase, CaretPhase::shown);
+  EXPECT_EQ(caret_position().x, placed.x);
+  EXPECT_EQ(caret_position().y, placed.y);
+  // Forgotten, the focus makes it but does not show it.
+  forget_caret_position();
+  SetFocus(nullptr);
+  SetFocus(window_);
+  EXPECT_EQ(caret.phase, CaretPhase::create);
 }
 
 }  // namespace

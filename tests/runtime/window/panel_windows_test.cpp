@@ -19,6 +19,7 @@
 #include "runtime/window/panel_window_frames.h"
 #include "runtime/window/window_classes.h"
 #include "tests/runtime/model/model_test_support.h"
+#include "tests/runtime/window/window_picture.h"
 
 namespace wdx {
 namespace {
@@ -371,6 +372,13 @@ class DisplayedPanels : public PanelWindows {
     add_panel("FIRST", 1, 1, 1);
   }
   HWND item(int id) { return GetDlgItem(window_of("W"), id); }
+  // The pixels of a rectangle of the client area that differ from the panel's background (taken
+  // at a point where nothing is drawn): a static item is painted on the window itself.
+  static int ink_in(HWND window, const RECT& rect, POINT background) {
+    const test::WindowPicture picture(window);
+    picture.save("displayed_panel");
+    return picture.count_not(picture.at(background.x, background.y), rect.left, rect.top, rect.right, rect.bottom);
+  }
   RECT place_of(int id) {
     RECT rect{};
     GetWindowRect(item(id), &rect);
@@ -385,12 +393,12 @@ TEST_F(DisplayedPanels, DisplayPanelPlacesStaticsAndFieldsWhereTheCellsPutThem) 
   ASSERT_EQ(dispatch(kDisplayPanel, none), 0);
   // Cells of 10 x 20: the static at row 1, column 2, 5 characters; field 1 at row 1, column
   // 10, 20 columns wide; field 2 at row 3, column 4.
-  const RECT label = place_of(20001);
-  EXPECT_EQ(label.left, 20);
-  EXPECT_EQ(label.top, 20);
-  EXPECT_EQ(label.right - label.left, 50);
-  EXPECT_EQ(label.bottom - label.top, 20);
-  EXPECT_EQ(text_of(item(20001)), "Name:");
+  // The label's text lies in its cells (20, 20) to (70, 40) and nowhere else on its row.
+  HWND window = window_of("W");
+  EXPECT_GT(ink_in(window, RECT{20, 20, 70, 40}, POINT{5, 30}), 10);
+  EXPECT_EQ(ink_in(window, RECT{0, 20, 20, 40}, POINT{5, 30}), 0);
+  EXPECT_EQ(ink_in(window, RECT{70, 20, 100, 40}, POINT{5, 30}), 0);
+  EXPECT_EQ(ink_in(window, RECT{0, 0, 100, 20}, POINT{5, 30}), 0);
   const RECT first = place_of(1001);
   EXPECT_EQ(first.left, 100);
   EXPECT_EQ(first.top, 20);
@@ -398,7 +406,7 @@ TEST_F(DisplayedPanels, DisplayPanelPlacesStaticsAndFieldsWhereTheCellsPutThem) 
   const RECT second = place_of(1002);
   EXPECT_EQ(second.left, 40);
   EXPECT_EQ(second.top, 60);
-  EXPECT_EQ(children_of(window_of("W")).size(), 3u);
+  EXPECT_EQ(children_of(window_of("W")).size(), 2u);  // the fields' windows
 }
 
 TEST_F(DisplayedPanels, ItemsOfAWindowWithAMeasuredCellSitWhereItsCellsPutThem) {
@@ -424,11 +432,12 @@ TEST_F(DisplayedPanels, ItemsOfAWindowWithAMeasuredCellSitWhereItsCellsPutThem) 
     MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&rect), 2);
     return rect;
   };
-  const RECT label = place(20001);  // row 1, column 2, 5 characters
-  EXPECT_EQ(label.left, (2 * width8) >> 3);
-  EXPECT_EQ(label.top, height16 >> 4);
-  EXPECT_EQ(label.right - label.left, 50 * width8 / 80);
-  EXPECT_EQ(label.bottom - label.top, 10 * height16 / 160);
+  // The label at row 1, column 2, 5 characters: its text inside its cells, none to its left.
+  const RECT label{(2 * width8) >> 3, height16 >> 4, ((2 * width8) >> 3) + 50 * width8 / 80,
+                   (height16 >> 4) + 10 * height16 / 160};
+  const POINT background{1, label.top + 2};
+  EXPECT_GT(ink_in(window, label, background), 10);
+  EXPECT_EQ(ink_in(window, RECT{0, label.top, label.left, label.bottom}, background), 0);
   const RECT second = place(1002);  // row 3, column 4, 20 columns
   EXPECT_EQ(second.left, (4 * width8) >> 3);
   EXPECT_EQ(second.top, (3 * height16) >> 4);
@@ -448,7 +457,7 @@ TEST_F(DisplayedPanels, ASecondPanelInTheSameWindowKeepsTheFirstAndClearWindowRe
   EXPECT_NE(item(1001), nullptr);
   EXPECT_NE(item(1011), nullptr);
   EXPECT_EQ(place_of(1011).top, 120);
-  EXPECT_EQ(place_of(20005).top, 120);
+  EXPECT_GT(ink_in(window_of("W"), RECT{20, 120, 70, 140}, POINT{5, 130}), 10);  // its label on row 6
 
   ASSERT_EQ(dispatch(kClearWindow, none), 0);
   EXPECT_TRUE(children_of(window_of("W")).empty());
@@ -495,21 +504,21 @@ class CoveredPanelWindows : public DisplayedPanels {
 TEST_F(CoveredPanelWindows, ReleaseCoveredPanelsTakesTheWindowsOfTheCoveredPanelsAway) {
   show("SMALL", 2, 2, 10, 3);
   const std::vector<HWND> small = children_of(window_of("W"));
-  ASSERT_EQ(small.size(), 3u);
+  ASSERT_EQ(small.size(), 2u);  // the fields' windows: the label is painted
   show("PART", 4, 20, 10, 3);  // columns 20 to 29: only partly under the cover
   const std::vector<HWND> part = new_children(small);
-  ASSERT_EQ(part.size(), 3u);  // its own windows, though its ids are SMALL's
+  ASSERT_EQ(part.size(), 2u);  // its own windows, though its ids are SMALL's
   std::vector<HWND> before = small;
   before.insert(before.end(), part.begin(), part.end());
   show("COVER", 1, 1, 25, 8);
   const std::vector<HWND> cover = new_children(before);
-  ASSERT_EQ(cover.size(), 3u);
+  ASSERT_EQ(cover.size(), 2u);
 
   ASSERT_EQ(by_name(137, "COVER"), 0);
   for (HWND window : small) EXPECT_FALSE(IsWindow(window));
   for (HWND window : part) EXPECT_TRUE(IsWindow(window));
   for (HWND window : cover) EXPECT_TRUE(IsWindow(window));
-  EXPECT_EQ(children_of(window_of("W")).size(), 6u);
+  EXPECT_EQ(children_of(window_of("W")).size(), 4u);
   EXPECT_EQ(by_name(18, "SMALL"), 1);  // set-current-panel: released
   EXPECT_EQ(by_name(18, "PART"), 0);
 }
@@ -530,7 +539,7 @@ LRESULT CALLBACK counting_procedure(HWND window, UINT message, WPARAM wparam, LP
 TEST_F(CoveredPanelWindows, ARedisplayDrawsTheItemWindowsItLeavesInPlaceAgain) {
   show("SMALL", 2, 2, 10, 3);
   const std::vector<HWND> small = children_of(window_of("W"));
-  ASSERT_EQ(small.size(), 3u);
+  ASSERT_EQ(small.size(), 2u);
   // A paint of the window asks for its panels to be displayed again at the next display, which
   // fills the background over the items first.
   InvalidateRect(window_of("W"), nullptr, TRUE);
@@ -549,11 +558,11 @@ TEST_F(CoveredPanelWindows, RemovePanelTakesThePanelsWindowsAwayAndLeavesTheOthe
   const std::vector<HWND> small = children_of(window_of("W"));
   show("PART", 4, 20, 10, 3);
   const std::vector<HWND> part = new_children(small);
-  ASSERT_EQ(part.size(), 3u);
+  ASSERT_EQ(part.size(), 2u);
   ASSERT_EQ(by_name(71, "SMALL"), 0);  // remove-panel
   for (HWND window : small) EXPECT_FALSE(IsWindow(window));
   for (HWND window : part) EXPECT_TRUE(IsWindow(window));
-  EXPECT_EQ(children_of(window_of("W")).size(), 3u);
+  EXPECT_EQ(children_of(window_of("W")).size(), 2u);
 }
 
 TEST_F(PanelWindows, ClosingAWindowInAParentFrameClosesTheFrameAndLeavesTheOtherWindowCurrent) {

@@ -70,6 +70,8 @@ TEST(RichText, CommandsAndLineBreaksPlaceTheWords) {
       // One character wider than the line still takes a line of its own each time.
       {"a character wider than the line", L"aWWb", 30, {{L"a", 0, 0}, {L"W", 0, 16}, {L"W", 0, 32}, {L"b", 0, 48}}},
       {"no room at all", L"abc", 0, {{L"a", 0, 0}, {L"b", 0, 16}, {L"c", 0, 32}}},
+      // A blank as the escape character: twice it is one blank in a word; once, a command.
+      {"a blank escape character", L"\\s a  b c n", 200, {{L"a ", 0, 0}, {L"b", 20, 0}}},
       {"an unknown command is text", L"a\\qb", 200, {{L"a", 0, 0}, {L"\\", 10, 0}, {L"qb", 20, 0}}},
       {"a taller font raises its line", L"a\\f024b\\nc", 200, {{L"a", 0, 0}, {L"b", 10, 0}, {L"c", 0, 24}}},
   };

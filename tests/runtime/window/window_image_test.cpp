@@ -128,7 +128,7 @@ class WindowImage : public test::FreshRuntime {
     std::string padded = name;
     padded.resize(8, ' ');
     padded += '.';
-    const SharedDcHold held = hold_shared_dc(canvas.dc());
+    const SharedDcSwap held = hold_shared_dc(canvas.dc());
     EXPECT_EQ(draw_window_image(reinterpret_cast<const std::uint8_t*>(padded.data()), rectangle, sizing), 0);
     restore_shared_dc(held);
     return rectangle;
