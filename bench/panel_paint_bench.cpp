@@ -28,6 +28,7 @@
 #include "runtime/model/static_record.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/cell_metrics.h"
+#include "runtime/window/colour_cache.h"
 #include "runtime/window/panel_window_services.h"
 #include "tests/runtime/model/panel_fixtures.h"
 #include "tests/runtime/window/window_picture.h"
@@ -213,12 +214,14 @@ struct PlainInk {
   std::array<COLORREF, 11> foreground{}, background{};
   std::array<HBRUSH, 11> brush{};
   std::array<HPEN, 11> pen_foreground{}, pen_background{};
+  HPEN theme_frame = nullptr;
 };
 
 COLORREF system(int index) { return GetSysColor(index); }
 
-PlainInk make_ink(HFONT runtime_font) {
+PlainInk make_ink(HFONT runtime_font, COLORREF theme_frame) {
   PlainInk ink;
+  ink.theme_frame = CreatePen(PS_SOLID, 1, theme_frame);
   LOGFONTW logical{};
   GetObjectW(runtime_font, sizeof logical, &logical);
   ink.font = CreateFontIndirectW(&logical);
@@ -242,6 +245,7 @@ PlainInk make_ink(HFONT runtime_font) {
 
 void free_ink(PlainInk& ink) {
   DeleteObject(ink.font);
+  DeleteObject(ink.theme_frame);
   for (std::size_t c = 0; c < ink.brush.size(); ++c) {
     if (ink.brush[c] != nullptr) DeleteObject(ink.brush[c]);
     if (ink.pen_foreground[c] != nullptr) DeleteObject(ink.pen_foreground[c]);
@@ -294,9 +298,9 @@ void plain_frame(HDC dc, const PlainInk& ink, std::uint8_t frame, std::uint8_t c
       polyline(dc, ink.pen_foreground[5], {l + 1, b - 2}, {r - 2, b - 2}, {r - 2, t});
       break;
     }
-    case 'f':  // drawn as 'F': no theme here, so in black
+    case 'f':  // drawn as 'F', in the theme's frame colour
       SelectObject(dc, ink.brush[colour]);
-      SelectObject(dc, ink.pen_foreground[4]);
+      SelectObject(dc, ink.theme_frame);
       Rectangle(dc, x, y, x + w, y + h);
       break;
     default:
@@ -321,7 +325,7 @@ void plain_text(HDC dc, const PlainInk& ink, const std::string& text, std::uint8
   SetBkColor(dc, ink.background[colour]);
   wchar_t wide[64];
   const int n = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide, 64);
-  ExtTextOutW(dc, rect.left + dx, rect.top + dy, ETO_CLIPPED | ETO_OPAQUE, &rect, wide, static_cast<UINT>(n), nullptr);
+  ExtTextOutW(dc, x + dx, y + dy, ETO_CLIPPED | ETO_OPAQUE, &rect, wide, static_cast<UINT>(n), nullptr);
 }
 
 void plain_round(HWND window, const PlainInk& ink, const std::vector<Pair>& pairs, const wdx::CellConversionSlots& s) {
@@ -370,7 +374,13 @@ int main() {
   GdiFlush();
   const wdx::test::WindowPicture runtime_picture(window);
   wdx::apply_font(0);
-  PlainInk ink = make_ink(reinterpret_cast<HFONT>(static_cast<std::uintptr_t>(wdx::current_font().handle)));
+  // The colour the theme gives frames, as the runtime's pen for them has it.
+  LOGPEN frame_pen{};
+  GetObjectW(reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(
+                 wdx::theme_frame_pen(static_cast<wdx::GdiHandle>(reinterpret_cast<std::uintptr_t>(window))))),
+             sizeof frame_pen, &frame_pen);
+  PlainInk ink = make_ink(reinterpret_cast<HFONT>(static_cast<std::uintptr_t>(wdx::current_font().handle)),
+                          frame_pen.lopnColor);
   const wdx::CellConversionSlots slots = wdx::cell_conversions();
   plain_round(window, ink, pairs, slots);
   GdiFlush();

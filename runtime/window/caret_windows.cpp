@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "runtime/common/converse_block.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
@@ -29,7 +30,7 @@ std::uint64_t handle_value(HWND window) { return reinterpret_cast<std::uintptr_t
 // takes it.
 bool caret_takes_focus() {
   const std::uint8_t* names = runtime_context().converse.names;
-  if (names != nullptr && !decide_wait_mode(names[kWaitModeByte]).restore_focus) return false;
+  if (names != nullptr && !decide_wait_mode(names[converse_names::WaitMode::offset]).restore_focus) return false;
   return converse_wait_state().next_field == 0;
 }
 
