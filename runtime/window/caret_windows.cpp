@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "runtime/common/converse_block.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"

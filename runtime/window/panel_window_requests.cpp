@@ -63,6 +63,7 @@ bool keys_kept_across_display() {
 int activate_window(std::int16_t id) {
   if (select_window_by_id(id) != 0) return 0;
   const bool redisplay = op::Redisplay::get(runtime_context().window.options) != 0;
+  const int drawing = begin_panel_drawing();
   if (redisplay) fill_panel_background();
   show_window_menu();
   select_window_by_id(id);
@@ -80,6 +81,7 @@ int activate_window(std::int16_t id) {
     display_panel(own.data(), 0);
     select_window_by_id(id);
   }
+  end_panel_drawing(drawing);
   // The window's own panel stays the current one.
   if (!window_name_is_empty(own.data())) select_panel_by_name(own.data());
   return 0;

@@ -41,6 +41,10 @@ int activate_panel_window();
 int bring_panel_to_front();
 // The client area filled with the window's background. 0.
 int fill_panel_background();
+// A whole drawing of the current window's panels takes the shared device context once, not
+// once per item: 1 when it was taken here, for end_panel_drawing to give back.
+int begin_panel_drawing();
+void end_panel_drawing(int took);
 // Destroys the item windows that display placed in the current window and invalidates it. 0.
 int clear_panel_items();
 // Destroys the item windows that display placed for the current panel alone. 0.

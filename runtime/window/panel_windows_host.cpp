@@ -17,6 +17,8 @@ void update_panel_window(bool) {}
 int activate_panel_window() { return 0; }
 int bring_panel_to_front() { return 0; }
 int fill_panel_background() { return 0; }
+int begin_panel_drawing() { return 0; }
+void end_panel_drawing(int) {}
 int clear_panel_items() { return 0; }
 int remove_panel_item_windows() { return 0; }
 bool run_program(const char*) { return false; }

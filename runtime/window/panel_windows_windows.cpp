@@ -29,6 +29,7 @@
 #include "runtime/window/panel_window_frames.h"
 #include "runtime/window/panel_window_geometry.h"
 #include "runtime/window/panel_window_services.h"
+#include "runtime/window/shared_dc.h"
 #include "runtime/window/window_classes.h"
 #include "runtime/window/window_layer_parts.h"
 #include "runtime/window/window_layer_state.h"
@@ -600,13 +601,23 @@ int bring_panel_to_front() {
 int fill_panel_background() {
   HWND handle = current_window();
   if (handle == nullptr || current_show_mode() == op::kNoOsWindow) return 0;
-  HDC dc = GetDC(handle);
+  const bool held = state().shared_dc != nullptr && state().shared_dc_window == handle;
+  HDC dc = held ? static_cast<HDC>(state().shared_dc) : GetDC(handle);
   RECT client;
   GetClientRect(handle, &client);
   FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-  ReleaseDC(handle, dc);
+  if (!held) ReleaseDC(handle, dc);
   return 0;
 }
+
+// Taking a window's device context costs more than drawing a text in it.
+int begin_panel_drawing() {
+  HWND handle = current_window();
+  if (handle == nullptr || current_show_mode() == op::kNoOsWindow || state().panel_window != handle) return 0;
+  return acquire_window_dc();
+}
+
+void end_panel_drawing(int took) { release_window_dc(took); }
 
 bool window_classes_registered() { return state().classes_registered; }
 

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "runtime/model/window_pool.h"
-#include "tests/runtime/model/model_test_support.h"
+#include "tests/runtime/model/panel_fixtures.h"
 
 namespace wdx::test {
 
