@@ -25,10 +25,14 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/cell_metrics.h"
+#include "runtime/window/colour_cache.h"
+#include "runtime/window/gradient_fill.h"
 #include "runtime/window/message_pump.h"
 #include "runtime/window/panel_window_frames.h"
 #include "runtime/window/panel_window_geometry.h"
 #include "runtime/window/panel_window_services.h"
+#include "runtime/window/print_state.h"
+#include "runtime/window/printer_units.h"
 #include "runtime/window/shared_dc.h"
 #include "runtime/window/window_classes.h"
 #include "runtime/window/window_layer_parts.h"
@@ -601,12 +605,30 @@ int bring_panel_to_front() {
 int fill_panel_background() {
   HWND handle = current_window();
   if (handle == nullptr || current_show_mode() == op::kNoOsWindow) return 0;
-  const bool held = state().shared_dc != nullptr && state().shared_dc_window == handle;
-  HDC dc = held ? static_cast<HDC>(state().shared_dc) : GetDC(handle);
+  if (current_print_mode() == print_mode::kPrintingPanel) return 0;
+  // Through the shared context: inside a paint it is the paint's, clipped to what was
+  // uncovered, so the panels drawn after it are not wiped outside that.
+  HDC own = nullptr;
+  SharedDcSwap held;
+  if (shared_window_dc() == nullptr) {
+    own = GetDC(handle);
+    if (own == nullptr) return 0;
+    held = hold_shared_dc(own);
+  }
+  HDC dc = static_cast<HDC>(shared_window_dc());
   RECT client;
   GetClientRect(handle, &client);
-  FillRect(dc, &client, GetSysColorBrush(COLOR_BTNFACE));
-  if (!held) ReleaseDC(handle, dc);
+  const std::uint8_t colour = op::ColourId::get(runtime_context().window.options);
+  if (colour_background_style(colour, 'b') == 'g') {
+    fill_gradient_in(dc, FrameRect{client.left, client.top, client.right, client.bottom}, colour, 0);
+  } else {
+    const GdiHandle brush = colour_brush(colour, 'b');
+    if (brush != null_brush()) FillRect(dc, &client, reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(brush)));
+  }
+  if (own != nullptr) {
+    restore_shared_dc(held);
+    ReleaseDC(handle, own);
+  }
   return 0;
 }
 

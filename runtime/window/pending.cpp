@@ -114,7 +114,6 @@ int converse_child_mode() { return 0; }
 int in_child_converse_window() { return 0; }
 int end_mode_check(int) { return 0; }
 int converse_insert_mode() { return 0; }
-int redisplay_after_paint() { return 0; }
 void activate_current_panel() {}
 
 #ifdef _WIN32

@@ -18,8 +18,6 @@ std::int16_t translate_key(unsigned message, std::uint64_t wparam, std::int64_t 
 // Whether a converse key ends the conversation on the current panel: 0 not, else 0x400 (with
 // 0x800 for an override entry).
 int map_key_to_control(std::int16_t key);
-// The current window's panel shown again after a paint of a shown window.
-int redisplay_after_paint();
 // The current window activated with its panel (a window that a later wait comes back to).
 void activate_current_panel();
 // The conversation's insert mode is on (else it overtypes).

@@ -9,8 +9,9 @@
 #include "runtime/window/converse_wait_state.h"
 #include "runtime/window/field_text_state.h"
 #include "runtime/window/focus_frame.h"
+#include "runtime/window/panel_window_services.h"
 #include "runtime/window/runtime_context_stack.h"
-#include "runtime/window/window_event_hooks.h"
+#include "runtime/window/shared_dc.h"
 #include "runtime/window/window_message_handlers.h"
 
 namespace wdx {
@@ -21,12 +22,16 @@ constexpr std::uint8_t kDisplayCleared = 1, kDisplayShown = 2;
 constexpr std::uint8_t kRedisplay = 1, kRedisplayDone = 2;
 constexpr UINT_PTR kTimeOutTimer = 1, kStatusTimer = 2;
 
-void mark_painted(const RECT& update) {
+// A shown window draws its panels again into the paint's device context, which clips them to
+// what was uncovered.
+void redisplay_painted(const PAINTSTRUCT& paint) {
   std::uint8_t* options = runtime_context().window.options;
-  if (options == nullptr || IsRectEmpty(&update)) return;
+  if (options == nullptr || IsRectEmpty(&paint.rcPaint)) return;
   if (window_options::DisplayState::get(options) == kDisplayShown) {
     if (window_options::Redisplay::get(options) != kRedisplayDone) window_options::Redisplay::put(options, kRedisplay);
-    redisplay_after_paint();
+    const SharedDcSwap held = hold_shared_dc(paint.hdc);
+    activate_window(current_window_id());
+    restore_shared_dc(held);
   } else {
     window_options::DisplayState::put(options, kDisplayCleared);
   }
@@ -42,7 +47,7 @@ void on_panel_paint(HWND window) {
   const bool was_painting = field_text_state().in_panel_paint;
   set_in_panel_paint(true);
   if (pushed) {
-    mark_painted(paint.rcPaint);
+    redisplay_painted(paint);
     pop_runtime_context();
   }
   if (current_record_window() == window_value(window) && current_field_place().own.at != 0) show_field_state();

@@ -181,15 +181,16 @@ TEST_F(PanelWindowProcedure, BackgroundErasingIsLeftToPaintingAndUnknownMessages
 }
 
 
-TEST_F(PanelWindowProcedure, APaintOfAShownWindowAsksForItsRedisplay) {
+TEST_F(PanelWindowProcedure, APaintOfAShownWindowRedisplaysItAndClearsItsRedisplayFlag) {
   HWND window = open_real("MAIN", "", 0, true);
   drain_window_messages();
   window_options::DisplayState::put(runtime_context().window.options, 2);
   window_options::Redisplay::put(runtime_context().window.options, 0);
   InvalidateRect(window, nullptr, TRUE);
   drain_window_messages();
-  EXPECT_EQ(window_options::Redisplay::get(runtime_context().window.options), 1);
+  EXPECT_EQ(window_options::Redisplay::get(runtime_context().window.options), 0);
   EXPECT_EQ(window_options::DisplayState::get(runtime_context().window.options), 2);
+  EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE));
 }
 
 TEST_F(PanelWindowProcedure, DestroyingTheCurrentWindowLeavesNoPointerIntoTheRemovedRecord) {

@@ -540,10 +540,17 @@ TEST_F(CoveredPanelWindows, ARedisplayDrawsTheItemWindowsItLeavesInPlaceAgain) {
   show("SMALL", 2, 2, 10, 3);
   const std::vector<HWND> small = children_of(window_of("W"));
   ASSERT_EQ(small.size(), 2u);
-  // A paint of the window asks for its panels to be displayed again at the next display, which
-  // fills the background over the items first.
+  // A paint of the shown window displays its panels again at once; a window left to be displayed
+  // again at the next display (as clear-window leaves it) fills its background over the items
+  // first.
   InvalidateRect(window_of("W"), nullptr, TRUE);
   UpdateWindow(window_of("W"));
+  std::uint8_t name[8];
+  std::memset(name, ' ', sizeof name);
+  name[0] = 'W';
+  ASSERT_NE(find_window_by_name(name), 0);
+  EXPECT_EQ(window_options::Redisplay::get(runtime_context().window.options), 0);
+  window_options::Redisplay::put(runtime_context().window.options, 1);
   painted_items().clear();
   for (HWND item : small) {
     item_procedure() = reinterpret_cast<WNDPROC>(
