@@ -171,6 +171,11 @@ GdiHandle colour_brush(int colour, char side) {
   return entry->brush;
 }
 
+bool colour_is_hollow(int colour, char side) {
+  const ColourCacheEntry* entry = entry_of(colour_slot(colour, side));
+  return (entry != nullptr ? entry->brush : 0) == null_brush();
+}
+
 GdiHandle colour_pen(int colour, char side) {
   const ColourCacheEntry* entry = entry_of(colour_slot(colour, side));
   return entry != nullptr ? entry->pen : 0;

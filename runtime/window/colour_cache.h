@@ -19,6 +19,8 @@ std::uint8_t colour_slot(int colour, char side);
 std::uint32_t colour_rgb(int colour, char side);
 // The brush is aligned to the panel's scroll position in the shared device context.
 GdiHandle colour_brush(int colour, char side);
+// Whether the colour's brush is the hollow one; the brush origin is left alone.
+bool colour_is_hollow(int colour, char side);
 GdiHandle colour_pen(int colour, char side);
 // The colour's record (colour 6: the editor's; the built-in ones; the store's), null for none.
 std::uint8_t* colour_spec(int colour, char side);

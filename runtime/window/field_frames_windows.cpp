@@ -33,14 +33,49 @@ HGDIOBJ brush_of(const FrameInk& ink) {
 
 RECT rect_of(const FrameRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
-void draw_step(HDC dc, const FrameStep& step) {
+// The pen, brush and brush origin a plan's steps change, given back as found; an object
+// already selected is not selected again.
+class KeptDrawingObjects {
+ public:
+  explicit KeptDrawingObjects(HDC dc)
+      : dc_(dc), pen_(GetCurrentObject(dc, OBJ_PEN)), brush_(GetCurrentObject(dc, OBJ_BRUSH)), pen_now_(pen_),
+        brush_now_(brush_) {
+    GetBrushOrgEx(dc, &origin_);
+  }
+  ~KeptDrawingObjects() {
+    if (pen_now_ != pen_) SelectObject(dc_, pen_);
+    if (brush_now_ != brush_) SelectObject(dc_, brush_);
+    POINT origin{};
+    GetBrushOrgEx(dc_, &origin);
+    if (origin.x != origin_.x || origin.y != origin_.y) SetBrushOrgEx(dc_, origin_.x, origin_.y, nullptr);
+  }
+  KeptDrawingObjects(const KeptDrawingObjects&) = delete;
+  KeptDrawingObjects& operator=(const KeptDrawingObjects&) = delete;
+  void pen(HGDIOBJ pen) {
+    if (pen == pen_now_) return;
+    SelectObject(dc_, pen);
+    pen_now_ = pen;
+  }
+  void brush(HGDIOBJ brush) {
+    if (brush == brush_now_) return;
+    SelectObject(dc_, brush);
+    brush_now_ = brush;
+  }
+
+ private:
+  HDC dc_;
+  HGDIOBJ pen_, brush_, pen_now_, brush_now_;
+  POINT origin_{};
+};
+
+void draw_step(HDC dc, KeptDrawingObjects& objects, const FrameStep& step) {
   const RECT rect = rect_of(step.rect);
   switch (step.kind) {
     case FrameStep::Kind::pen:
-      SelectObject(dc, pen_of(dc, step.ink));
+      objects.pen(pen_of(dc, step.ink));
       break;
     case FrameStep::Kind::brush:
-      SelectObject(dc, brush_of(step.ink));
+      objects.brush(brush_of(step.ink));
       break;
     case FrameStep::Kind::rectangle:
       Rectangle(dc, rect.left, rect.top, rect.right, rect.bottom);
@@ -121,9 +156,8 @@ int draw_frame_plan(const FramePlan& plan) {
   const int took = acquire_window_dc();
   HDC dc = static_cast<HDC>(shared_window_dc());
   if (dc != nullptr) {
-    const int saved = SaveDC(dc);
-    for (const FrameStep& step : plan.steps) draw_step(dc, step);
-    RestoreDC(dc, saved);
+    KeptDrawingObjects objects(dc);
+    for (const FrameStep& step : plan.steps) draw_step(dc, objects, step);
   }
   release_window_dc(took);
   return 0;

@@ -57,6 +57,31 @@ bool window_paints_background() {
 
 RECT rect_of(const FrameRect& r) { return RECT{r.left, r.top, r.right, r.bottom}; }
 
+// The text attributes a field text sets, given back as found: cheaper on a window's device
+// context than saving and restoring the whole of it.
+class KeptTextAttributes {
+ public:
+  explicit KeptTextAttributes(HDC dc)
+      : dc_(dc), font_(GetCurrentObject(dc, OBJ_FONT)), extra_(GetTextCharacterExtra(dc)), text_(GetTextColor(dc)),
+        back_(GetBkColor(dc)), mode_(GetBkMode(dc)) {}
+  ~KeptTextAttributes() {
+    if (GetCurrentObject(dc_, OBJ_FONT) != font_) SelectObject(dc_, font_);
+    SetTextCharacterExtra(dc_, extra_);
+    SetTextColor(dc_, text_);
+    SetBkColor(dc_, back_);
+    SetBkMode(dc_, mode_);
+  }
+  KeptTextAttributes(const KeptTextAttributes&) = delete;
+  KeptTextAttributes& operator=(const KeptTextAttributes&) = delete;
+
+ private:
+  HDC dc_;
+  HGDIOBJ font_;
+  int extra_;
+  COLORREF text_, back_;
+  int mode_;
+};
+
 bool is_empty(const FrameRect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 }  // namespace
@@ -82,7 +107,8 @@ std::wstring widen_text(const char* text, std::size_t length, std::size_t most) 
 void select_current_font(void* dc_handle) {
   HDC dc = static_cast<HDC>(dc_handle);
   const CurrentFont& font = current_font();
-  if (font.handle != 0) SelectObject(dc, reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(font.handle)));
+  const HGDIOBJ handle = reinterpret_cast<HGDIOBJ>(static_cast<std::uintptr_t>(font.handle));
+  if (font.handle != 0 && GetCurrentObject(dc, OBJ_FONT) != handle) SelectObject(dc, handle);
   SetTextCharacterExtra(dc, current_extra_spacing() / 1000);
 }
 
@@ -237,11 +263,10 @@ class FieldTextDrawing {
     run_.length = run_.wide.size();
     if (height_ == 0) height_ = default_text_height(letter_, cell_height_pixels());
     if (letter_ == kPrinterEscapeLetter && !is_runtime_library_build()) return;
-    const int saved = SaveDC(dc);
+    const KeptTextAttributes kept(dc);
     select_current_font(dc);
     place();
     if (apply_highlight(dc) && colours(dc)) paint(dc);
-    RestoreDC(dc, saved);
   }
 
  private:
@@ -296,8 +321,7 @@ class FieldTextDrawing {
     colour_ = window_colour_of(colour_);
     SetTextColor(dc, colour_rgb(colour_, 'f'));
     SetBkMode(dc, TRANSPARENT);
-    brush_ = colour_brush(colour_, 'b');
-    hollow_ = brush_ == null_brush();
+    hollow_ = colour_is_hollow(colour_, 'b');
     gradient_ = colour_background_style(colour_, 'b') == 'g';
     if (hollow_ && !window_paints_background() && !field_text_state().in_panel_paint) {
       const RECT r = rect_of(rect_);
@@ -334,12 +358,14 @@ class FieldTextDrawing {
                   static_cast<UINT>(run_.length), spaced ? advances.data() : nullptr);
       return;
     }
+    // The brush origin and the clip region are given back with the rest of the context.
+    const int saved = SaveDC(dc);
     const bool measuring = field_text_state().measuring;
     if (letter_ != kPixelLetter && !measuring) {
       if (gradient_) {
         fill_gradient_in(dc, rect_, colour_, 0);
       } else if (!hollow_) {
-        FillRect(dc, &r, reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(brush_)));
+        FillRect(dc, &r, reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(colour_brush(colour_, 'b'))));
       }
     }
     HRGN clip = CreateRectRgnIndirect(&r);
@@ -364,7 +390,7 @@ class FieldTextDrawing {
         }
       }
     }
-    SelectClipRgn(dc, nullptr);
+    RestoreDC(dc, saved);
     DeleteObject(clip);
   }
 
@@ -392,7 +418,6 @@ class FieldTextDrawing {
   TextRun run_;
   FrameRect rect_;
   std::int32_t origin_x_ = 0, origin_y_ = 0, x_offset_ = 0, y_offset_ = 0;
-  GdiHandle brush_ = 0;
   bool hollow_ = false, gradient_ = false;
 };
 

@@ -21,8 +21,10 @@
 #include "runtime/window/caret.h"
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/colour_cache.h"
+#include "runtime/window/field_frames.h"
 #include "runtime/window/field_text.h"
 #include "runtime/window/field_text_state.h"
+#include "runtime/window/shared_dc.h"
 #include "runtime/window/window_layer_state.h"
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/window/window_picture.h"
@@ -516,6 +518,86 @@ TEST_F(FieldText, TheFocusMakesTheCaretAgainWhereItWasPlaced) {
   SetFocus(nullptr);
   SetFocus(window_);
   EXPECT_EQ(caret.phase, CaretPhase::create);
+}
+
+}  // namespace
+}  // namespace wdx
+
+namespace wdx {
+namespace {
+
+// What a caller may have set on the shared device context before a drawing.
+struct DcAttributes {
+  HGDIOBJ font = nullptr, pen = nullptr, brush = nullptr;
+  COLORREF text = 0, back = 0;
+  int mode = 0, extra = 0;
+  int origin_x = 0, origin_y = 0;
+  int clip_left = 0, clip_top = 0, clip_right = 0, clip_bottom = 0;
+  bool operator==(const DcAttributes&) const = default;
+};
+
+DcAttributes attributes_of(HDC dc) {
+  DcAttributes a;
+  a.font = GetCurrentObject(dc, OBJ_FONT);
+  a.pen = GetCurrentObject(dc, OBJ_PEN);
+  a.brush = GetCurrentObject(dc, OBJ_BRUSH);
+  a.text = GetTextColor(dc);
+  a.back = GetBkColor(dc);
+  a.mode = GetBkMode(dc);
+  a.extra = GetTextCharacterExtra(dc);
+  POINT origin{};
+  GetBrushOrgEx(dc, &origin);
+  a.origin_x = origin.x;
+  a.origin_y = origin.y;
+  RECT clip{};
+  GetClipBox(dc, &clip);
+  a.clip_left = clip.left;
+  a.clip_top = clip.top;
+  a.clip_right = clip.right;
+  a.clip_bottom = clip.bottom;
+  return a;
+}
+
+TEST_F(FieldText, EachDrawingGivesTheSharedContextBackAsItFoundIt) {
+  runtime_context().window.options[window_options::Redisplay::offset] = 1;
+  UpdateWindow(window_);
+  SharedDcHold hold;
+  HDC dc = static_cast<HDC>(hold.get());
+  ASSERT_NE(dc, nullptr);
+  SelectObject(dc, GetStockObject(ANSI_FIXED_FONT));
+  SelectObject(dc, GetStockObject(WHITE_PEN));
+  SelectObject(dc, GetStockObject(GRAY_BRUSH));
+  SetTextColor(dc, RGB(1, 2, 3));
+  SetBkColor(dc, RGB(4, 5, 6));
+  SetBkMode(dc, OPAQUE);
+  SetTextCharacterExtra(dc, 3);
+  SetBrushOrgEx(dc, 3, 5, nullptr);
+  HRGN clip = CreateRectRgn(0, 0, 400, 200);
+  SelectClipRgn(dc, clip);
+  DeleteObject(clip);
+  const DcAttributes before = attributes_of(dc);
+  struct Case {
+    const char* what;
+    void (*draw)();
+  };
+  const std::vector<Case> cases = {
+      {"plain text", [] { draw_field_text(3, 10, 200, 10, "Plain", kGreyColour, 5, 0); }},
+      {"text in the dotted window colour", [] { draw_field_text(3, 10, 200, 10, "Dots", 4, 4, 0); }},
+      {"multi-line text", [] { draw_field_text(5, 10, 200, 20, "two lines", 4, 9, 128); }},
+      {"highlighted text", [] {
+         const HighlightRun run{1, 2, 7};
+         set_highlight_run(&run);
+         draw_field_text(3, 10, 200, 10, "Highlighted", kGreyColour, 11, 0);
+         set_highlight_run(nullptr);
+       }},
+      {"raised frame", [] { draw_field_frame(8, 10, 200, 10, 'b', 0, 7); }},
+      {"list frame in the dotted colour", [] { draw_field_frame(10, 10, 200, 15, 'f', 0, 4); }},
+  };
+  for (const Case& c : cases) {
+    c.draw();
+    EXPECT_TRUE(attributes_of(dc) == before) << c.what;
+  }
+  SelectClipRgn(dc, nullptr);
 }
 
 }  // namespace
