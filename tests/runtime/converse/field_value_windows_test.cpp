@@ -23,6 +23,7 @@
 #include "runtime/window/field_text_state.h"
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
+#include "tests/runtime/window/shown_panel.h"
 #include "tests/runtime/window/window_picture.h"
 
 namespace wdx {
@@ -32,8 +33,7 @@ using test::dispatch;
 using test::hex;
 using Picture = test::WindowPicture;
 
-constexpr std::int16_t kOpenWindow = 0, kDisplayPanel = 3, kPutPanel = 5, kSetDataPointer = 13,
-                       kSetCurrentPanel = 18, kTerminate = 16;
+constexpr std::int16_t kDisplayPanel = 3, kSetDataPointer = 13, kTerminate = 16;
 constexpr COLORREF kPrefill = RGB(10, 200, 30);  // no colour of the runtime is this
 constexpr std::uint8_t kFieldColour = 5;          // white on grey
 constexpr std::uint8_t kFocusColour = 1;          // the window text on the window colour
@@ -60,25 +60,8 @@ class FieldValueWindows : public test::FreshRuntime {
  protected:
   void SetUp() override {
     test::FreshRuntime::SetUp();
-    test::WindowSpec spec;
-    spec.name = "VALUES";
-    spec.columns = 40;
-    spec.rows = 12;
-    spec.show = 0;
-    spec.title = "Values";
-    std::vector<std::uint8_t> block = test::window_block(spec);
-    ASSERT_EQ(dispatch(kOpenWindow, block), 0);
-    window_ = test::window_of("VALUES");
+    window_ = test::open_shown_panel("VALUES", 40, 12, "Values");
     ASSERT_NE(window_, nullptr);
-    ShowWindow(window_, SW_SHOWNOACTIVATE);
-    test::PanelSpec panel;
-    panel.name = "VALUES";
-    panel.width = 40;
-    panel.height = 12;
-    std::vector<std::uint8_t> put = test::put_panel_block(panel);
-    ASSERT_EQ(dispatch(kPutPanel, put), 0);
-    std::vector<std::uint8_t> select = test::name_block("VALUES");
-    ASSERT_EQ(dispatch(kSetCurrentPanel, select), 0);
   }
   void TearDown() override {
     std::vector<std::uint8_t> none(2, 0);
@@ -107,16 +90,7 @@ class FieldValueWindows : public test::FreshRuntime {
     ASSERT_EQ(dispatch(test::kPutField, block), 0) << "field " << f.number;
   }
   // The client area in the prefill colour, with no paint pending to wipe what is drawn next.
-  void prefill() {
-    UpdateWindow(window_);
-    HDC dc = GetDC(window_);
-    RECT client;
-    GetClientRect(window_, &client);
-    HBRUSH brush = CreateSolidBrush(kPrefill);
-    FillRect(dc, &client, brush);
-    DeleteObject(brush);
-    ReleaseDC(window_, dc);
-  }
+  void prefill() { test::fill_client(window_, kPrefill); }
   void display() {
     std::vector<std::uint8_t> none(2, 0);
     ASSERT_EQ(dispatch(kDisplayPanel, none), 0);

@@ -32,6 +32,7 @@
 #include "runtime/window/window_layer_state.h"
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
+#include "tests/runtime/window/shown_panel.h"
 #include "tests/runtime/window/window_picture.h"
 
 namespace wdx {
@@ -42,7 +43,7 @@ using test::hex;
 using test::window_of;
 using Picture = test::WindowPicture;
 
-constexpr std::int16_t kOpenWindow = 0, kPutPanel = 5, kSetCurrentPanel = 18, kTerminate = 16;
+constexpr std::int16_t kTerminate = 16;
 constexpr COLORREF kPrefill = RGB(10, 200, 30);  // no frame colour is this
 
 // Where the cells of the window put an item, from the cell the runtime reports.
@@ -69,25 +70,8 @@ class FieldFrames : public test::FreshRuntime {
  protected:
   void SetUp() override {
     test::FreshRuntime::SetUp();
-    test::WindowSpec spec;
-    spec.name = "FRAMES";
-    spec.columns = 50;
-    spec.rows = 14;
-    spec.show = 0;
-    spec.title = "Frames";
-    std::vector<std::uint8_t> block = test::window_block(spec);
-    ASSERT_EQ(dispatch(kOpenWindow, block), 0);
-    window_ = window_of("FRAMES");
+    window_ = test::open_shown_panel("FRAMES", 50, 14, "Frames");
     ASSERT_NE(window_, nullptr);
-    ShowWindow(window_, SW_SHOWNOACTIVATE);
-    test::PanelSpec panel;
-    panel.name = "FRAMES";
-    panel.width = 50;
-    panel.height = 14;
-    std::vector<std::uint8_t> put = test::put_panel_block(panel);
-    ASSERT_EQ(dispatch(kPutPanel, put), 0);
-    std::vector<std::uint8_t> select = test::name_block("FRAMES");
-    ASSERT_EQ(dispatch(kSetCurrentPanel, select), 0);
     highlight_ = GetSysColor(COLOR_BTNHIGHLIGHT);
     shadow_ = GetSysColor(COLOR_BTNSHADOW);
     face_ = GetSysColor(COLOR_BTNFACE);
@@ -103,16 +87,7 @@ class FieldFrames : public test::FreshRuntime {
     test::FreshRuntime::TearDown();
   }
   // The client area in the prefill colour, with no paint pending to wipe what is drawn next.
-  void prefill() {
-    UpdateWindow(window_);
-    HDC dc = GetDC(window_);
-    RECT client;
-    GetClientRect(window_, &client);
-    HBRUSH brush = CreateSolidBrush(kPrefill);
-    FillRect(dc, &client, brush);
-    DeleteObject(brush);
-    ReleaseDC(window_, dc);
-  }
+  void prefill() { test::fill_client(window_, kPrefill); }
   struct Probe {
     int x, y;
     COLORREF colour;

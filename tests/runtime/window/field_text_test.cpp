@@ -27,6 +27,7 @@
 #include "runtime/window/shared_dc.h"
 #include "runtime/window/window_layer_state.h"
 #include "tests/runtime/model/model_test_support.h"
+#include "tests/runtime/window/shown_panel.h"
 #include "tests/runtime/window/window_picture.h"
 
 namespace wdx {
@@ -37,7 +38,7 @@ using test::hex;
 using test::window_of;
 using Picture = test::WindowPicture;
 
-constexpr std::int16_t kOpenWindow = 0, kPutPanel = 5, kSetCurrentPanel = 18, kTerminate = 16;
+constexpr std::int16_t kTerminate = 16;
 constexpr std::uint8_t kGreyColour = 5;  // white on grey
 constexpr std::int16_t kPixels = 'i';
 
@@ -65,25 +66,8 @@ class FieldText : public test::FreshRuntime {
  protected:
   void SetUp() override {
     test::FreshRuntime::SetUp();
-    test::WindowSpec spec;
-    spec.name = "TEXTS";
-    spec.columns = 60;
-    spec.rows = 16;
-    spec.show = 0;
-    spec.title = "Texts";
-    std::vector<std::uint8_t> block = test::window_block(spec);
-    ASSERT_EQ(dispatch(kOpenWindow, block), 0);
-    window_ = window_of("TEXTS");
+    window_ = test::open_shown_panel("TEXTS", 60, 16, "Texts");
     ASSERT_NE(window_, nullptr);
-    ShowWindow(window_, SW_SHOWNOACTIVATE);
-    test::PanelSpec panel;
-    panel.name = "TEXTS";
-    panel.width = 60;
-    panel.height = 16;
-    std::vector<std::uint8_t> put = test::put_panel_block(panel);
-    ASSERT_EQ(dispatch(kPutPanel, put), 0);
-    std::vector<std::uint8_t> select = test::name_block("TEXTS");
-    ASSERT_EQ(dispatch(kSetCurrentPanel, select), 0);
     apply_font(0);
     grey_ = colour_rgb(kGreyColour, 'b');
   }
@@ -95,16 +79,7 @@ class FieldText : public test::FreshRuntime {
     test::FreshRuntime::TearDown();
   }
   // The client area in one colour, with no paint pending to wipe what is drawn next.
-  void prefill(COLORREF colour) {
-    UpdateWindow(window_);
-    HDC dc = GetDC(window_);
-    RECT client;
-    GetClientRect(window_, &client);
-    HBRUSH brush = CreateSolidBrush(colour);
-    FillRect(dc, &client, brush);
-    DeleteObject(brush);
-    ReleaseDC(window_, dc);
-  }
+  void prefill(COLORREF colour) { test::fill_client(window_, colour); }
   // The extent of a text in the current font, measured apart from the runtime's drawing.
   SIZE extent(const std::wstring& text) {
     HDC dc = GetDC(window_);

@@ -23,6 +23,7 @@
 #include "runtime/window/line_drawing.h"
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
+#include "tests/runtime/window/shown_panel.h"
 #include "tests/runtime/window/window_picture.h"
 
 namespace wdx {
@@ -33,7 +34,7 @@ using test::hex;
 using test::window_of;
 using Picture = test::WindowPicture;
 
-constexpr std::int16_t kOpenWindow = 0, kPutPanel = 5, kSetCurrentPanel = 18, kTerminate = 16;
+constexpr std::int16_t kTerminate = 16;
 constexpr COLORREF kPrefill = RGB(10, 200, 30);
 constexpr std::uint8_t kInk = 1;
 
@@ -54,25 +55,8 @@ class StaticItemsOnWindow : public test::FreshRuntime {
  protected:
   void SetUp() override {
     test::FreshRuntime::SetUp();
-    test::WindowSpec spec;
-    spec.name = "STATICS";
-    spec.columns = 50;
-    spec.rows = 14;
-    spec.show = 0;
-    spec.title = "Statics";
-    std::vector<std::uint8_t> block = test::window_block(spec);
-    ASSERT_EQ(dispatch(kOpenWindow, block), 0);
-    window_ = window_of("STATICS");
+    window_ = test::open_shown_panel("STATICS", 50, 14, "Statics");
     ASSERT_NE(window_, nullptr);
-    ShowWindow(window_, SW_SHOWNOACTIVATE);
-    test::PanelSpec panel;
-    panel.name = "STATICS";
-    panel.width = 50;
-    panel.height = 14;
-    std::vector<std::uint8_t> put = test::put_panel_block(panel);
-    ASSERT_EQ(dispatch(kPutPanel, put), 0);
-    std::vector<std::uint8_t> select = test::name_block("STATICS");
-    ASSERT_EQ(dispatch(kSetCurrentPanel, select), 0);
     ink_ = colour_rgb(kInk, 'f');
     ASSERT_NE(hex(ink_), hex(kPrefill));
   }
@@ -82,16 +66,7 @@ class StaticItemsOnWindow : public test::FreshRuntime {
     test::FreshRuntime::TearDown();
   }
   // The client area in the prefill colour, with no paint pending to wipe what is drawn next.
-  void prefill() {
-    UpdateWindow(window_);
-    HDC dc = GetDC(window_);
-    RECT client;
-    GetClientRect(window_, &client);
-    HBRUSH brush = CreateSolidBrush(kPrefill);
-    FillRect(dc, &client, brush);
-    DeleteObject(brush);
-    ReleaseDC(window_, dc);
-  }
+  void prefill() { test::fill_client(window_, kPrefill); }
   void put_static(const test::StaticDef& item) {
     std::vector<std::uint8_t> block = test::static_put_block(item);
     ASSERT_EQ(dispatch(test::kPutStatic, block), 0);
