@@ -279,8 +279,8 @@ TEST_F(DrawingOnWindows, AMergedPanelThatBecomesHiddenHidesItsControlsAndShowsTh
 }
 
 // Classes registered for the test under names of this process (the test programs of both
-// builds run at once in one registry): two controls, one class that is no control and one
-// without a program id.
+// builds share one registry and take turns with it): two controls, one class that is no control
+// and one without a program id.
 class RegisteredClasses {
  public:
   RegisteredClasses() {
