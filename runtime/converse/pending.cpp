@@ -5,6 +5,7 @@
 
 #include "runtime/common/request_handlers.h"
 #include "runtime/converse/converse_engine.h"
+#include "runtime/converse/child_conversations.h"
 #include "runtime/converse/converse_action.h"
 #include "runtime/converse/converse_fields.h"
 #include "runtime/converse/converse_loop.h"
@@ -26,6 +27,18 @@ std::int16_t handle_rescale_parent_window(std::uint8_t*) { return 1; }
 std::int16_t handle_activate_parent_panel(std::uint8_t*) { return 1; }
 std::int16_t handle_activate_child_panel(std::uint8_t*) { return 1; }
 std::int16_t handle_reset_parent_window(std::uint8_t*) { return 1; }
+
+// Child panels, the parent part of a window and the built-in help panel are not conversed: a
+// child conversation finds nothing to converse, a parent one ends the conversation, and the help
+// panel ends at once.
+int converse_with_child_panel(std::uint8_t*) { return 1; }
+int converse_parent_window(const std::uint8_t*, std::uint8_t, std::uint8_t*) { return 1; }
+int child_panel_state() { return 0; }
+void get_child_converse_panel(std::uint8_t* name8) { std::memset(name8, ' ', 8); }
+void get_child_converse_window(std::uint8_t* name8) { std::memset(name8, ' ', 8); }
+void clear_child_panel_state() {}
+std::int16_t show_help_by_name(const std::uint8_t*) { return 0; }
+std::int16_t show_help_for_field(const std::uint8_t*, std::uint8_t*) { return 0; }
 
 // No conversation runs yet: every one ends at once.
 std::int16_t converse_panel() { return static_cast<std::int16_t>(converse_action::kEnds); }
