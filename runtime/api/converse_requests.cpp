@@ -157,10 +157,11 @@ int focus_window_by_name(const std::uint8_t* name) {
   return handle_set_focus(block);
 }
 
-void load_named(std::int16_t (*handler)(std::uint8_t*), const std::uint8_t* name, int& result) {
+// A handler of a name block (load-panel, load-menu) run for a name.
+int run_with_name(std::int16_t (*handler)(std::uint8_t*), const std::uint8_t* name) {
   std::uint8_t block[name_block::kSize] = {};
   std::memcpy(name_block::Name::at(block), name, kPanelNameSize);
-  result = handler(block);
+  return handler(block);
 }
 
 // The named panel, found for this window or for any other one, made current in its window.
@@ -169,7 +170,8 @@ int find_or_load_panel(const std::uint8_t* name, const std::uint8_t* position) {
   if (!in_use) {
     std::uint8_t* found = find_panel_of_any_window(name);
     if (found != nullptr && panel_block::Owner::get(found) > 0) {
-      std::uint8_t* former = runtime_context().window.record;
+      // By id: focusing raises a window in the pool, which moves the records.
+      const std::int16_t former = current_window_id();
       if (select_window_by_id(panel_block::Owner::get(found)) == 0) {
         select_panel(found);
         set_panel_runtime_offsets(found);
@@ -180,15 +182,13 @@ int find_or_load_panel(const std::uint8_t* name, const std::uint8_t* position) {
         }
       }
       if (!in_use) {
-        select_window_record(former);
+        if (former == 0 || select_window_by_id(former) != 0) select_window_record(nullptr);
         clear_current_panel();
       }
     }
   }
   if (!in_use) {
-    int loaded = 0;
-    load_named(handle_load_panel, name, loaded);
-    if (loaded != 0) return 1;
+    if (run_with_name(handle_load_panel, name) != 0) return 1;
     if (position != nullptr && converse_position::Flag::get(position) != 0) move_panel_origin(position);
   }
   set_window_panel_name(name);
@@ -224,8 +224,7 @@ void load_panel_menu() {
                       fx::Owner::get(window.fixed) == 0;
   switch_to_owner_window(0);
   if (!wanted) return;
-  int ignored = 0;
-  load_named(handle_load_menu, menu, ignored);
+  run_with_name(handle_load_menu, menu);
 }
 
 void bind_user_areas(std::uint8_t* block) {

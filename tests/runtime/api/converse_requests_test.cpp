@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/api/converse_requests.h"
 #include "runtime/api/converse_user_areas.h"
 #include "runtime/common/byte_layout.h"
 #include "runtime/common/converse_block.h"
@@ -274,6 +275,47 @@ TEST_F(ConverseRequests, TheSaveModeHoldsThePointersOnlyWhileAConversePanelRuns)
   std::vector<std::uint8_t> block = converse_block(kNames, "ORDERS");
   ASSERT_EQ(dispatch(kConverse, block), 0);
   EXPECT_EQ(runtime_context().converse.data, nullptr);
+}
+
+// A panel loaded only for another window: a container panel of a plain window is conversed
+// there, any other is loaded again for the current window.
+TEST_F(ConverseRequests, APanelOfAnotherWindowIsConversedThereOnlyWhenItIsAContainer) {
+  for (const bool container : {true, false}) {
+    SCOPED_TRACE(container ? "container" : "plain panel");
+    test::FreshRuntime::TearDown();
+    SetUp();
+    window_options::ShowMode::put(runtime_context().window.options, 0);  // MAIN: a plain window
+    std::uint8_t* main_panel = runtime_context().panel.block;
+    ASSERT_NE(main_panel, nullptr);
+    panel_options::Flags68::put(main_panel + runtime_context().panel.options, container ? 0x80 : 0);
+    // Byte 38 = 4: the container is conversed as a plain panel, not through its children.
+    panel_options::ColourId::put(main_panel + runtime_context().panel.options, 4);
+    test::WindowSpec second;
+    second.name = "SECOND";
+    std::vector<std::uint8_t> open = test::window_block(second);
+    ASSERT_EQ(dispatch(kOpenWindow, open), 0);
+    ASSERT_EQ(test::current_window_name(), "SECOND");
+
+    PanelBlock b = panel_block_of(38, {0, 0, 0, 0, 0});
+    name_panel(b, "ORDERS");
+    ASSERT_EQ(dispatch(kConversePanel, b.at(0)), 0);
+    EXPECT_EQ(test::current_window_name(), container ? "MAIN" : "SECOND");
+    EXPECT_EQ(runtime_context().panel.block == main_panel, container);
+  }
+}
+
+// Help keys without a help viewer or a help panel name: the names take the window's panel and
+// the conversation goes on, except in a generated frame window, where it ends.
+TEST_F(ConverseRequests, HelpWithNowhereToGoEndsOnlyInAFrameWindow) {
+  std::vector<std::uint8_t> block = converse_block(kNames, "");
+  ASSERT_EQ(dispatch(kConverse, block), 0);
+  for (const std::uint8_t ending : {std::uint8_t{111}, std::uint8_t{112}, std::uint8_t{108}}) {
+    std::memset(block.data() + 8 + kData, 0, 8);
+    EXPECT_EQ(handle_help_key(ending, block.data()), 0) << int{ending};
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.data() + 8 + kData), 8), "ORDERS  ") << int{ending};
+  }
+  std::memcpy(runtime_context().window.options, "$par0001", 8);
+  EXPECT_EQ(handle_help_key(111, block.data()), 1);
 }
 
 }  // namespace
