@@ -5,6 +5,7 @@
 
 #include "runtime/common/request_handlers.h"
 #include "runtime/converse/converse_engine.h"
+#include "runtime/converse/child_conversations.h"
 #include "runtime/converse/converse_action.h"
 #include "runtime/converse/converse_fields.h"
 #include "runtime/converse/converse_events.h"
@@ -52,6 +53,18 @@ int scroll_window_view(std::uint8_t, int) { return 0; }
 void set_focus_to_panel() {}
 void reselect_window_panel() {}
 void set_edit_selection(std::int16_t, std::int16_t) {}
+
+// Child panels, the parent part of a window and the built-in help panel are not conversed: a
+// child conversation finds nothing to converse, a parent one ends the conversation, and the help
+// panel ends at once.
+int converse_with_child_panel(std::uint8_t*) { return 1; }
+int converse_parent_window(const std::uint8_t*, std::uint8_t, std::uint8_t*) { return 1; }
+int child_panel_state() { return 0; }
+void get_child_converse_panel(std::uint8_t* name8) { std::memset(name8, ' ', 8); }
+void get_child_converse_window(std::uint8_t* name8) { std::memset(name8, ' ', 8); }
+void clear_child_panel_state() {}
+std::int16_t show_help_by_name(const std::uint8_t*) { return 0; }
+std::int16_t show_help_for_field(const std::uint8_t*, std::uint8_t*) { return 0; }
 
 // Typed text is taken as it stands.
 int validate_field_input(char*, std::uint16_t*, int*, int*, char) { return 0; }
