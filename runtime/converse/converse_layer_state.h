@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/converse/entry_edit_state.h"
+
 namespace wdx {
 
 struct ConverseEngineState {
@@ -42,6 +44,7 @@ struct KeptInput {
 struct ConverseLayerState {
   ConverseEngineState engine;
   KeptInput kept_input;
+  EntryEditState entry_edit;
   bool operator==(const ConverseLayerState&) const = default;
 };
 

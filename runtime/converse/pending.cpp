@@ -8,7 +8,6 @@
 #include "runtime/converse/converse_action.h"
 #include "runtime/converse/converse_fields.h"
 #include "runtime/converse/converse_loop.h"
-#include "runtime/converse/entry_field_editor.h"
 #include "runtime/converse/field_input.h"
 #include "runtime/converse/input_validation.h"
 #include "runtime/converse/field_value_display.h"
@@ -30,7 +29,6 @@ std::int16_t handle_reset_parent_window(std::uint8_t*) { return 1; }
 // No conversation runs yet: every one ends at once.
 std::int16_t converse_panel() { return static_cast<std::int16_t>(converse_action::kEnds); }
 std::uint16_t field_input() { return converse_action::kEnds; }
-std::uint16_t edit_entry_field() { return converse_action::kEnds; }
 
 // Typed text is taken as it stands.
 int validate_field_input(char*, std::uint16_t*, int*, int*, char) { return 0; }
