@@ -13,6 +13,7 @@
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
 #include "runtime/model/item_areas.h"
+#include "runtime/model/panel_image.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/converse_wait_state.h"
@@ -246,6 +247,19 @@ TEST_F(ConverseLoop, TheFirstVisibleFieldIsTheCurrentOneWhenWhollyInViewElseTheF
   converse_wait_state().next_field = 7;
   find_first_visible_field();
   EXPECT_EQ(converse_wait_state().next_field, 7) << "none in view leaves the pending field";
+}
+
+TEST_F(ConverseLoop, OnAGridPanelAReleasedFrameNeverEndsTheConversation) {
+  open(four_fields());
+  const CurrentPanel& panel = runtime_context().panel;
+  panel.block[panel.options + panel_options::Flags69::offset] |= panel_options::kGridPanel;
+  converse_wait_state().event_value = 3;
+  converse({-32, test::kEscape});
+  EXPECT_EQ(w<cd::EndingKey>(), test::kEscape);
+  panel.block[panel.options + panel_options::Flags69::offset] = 0;
+  converse({-32});
+  EXPECT_EQ(w<cd::EndingKey>(), -32) << "elsewhere it ends";
+  EXPECT_EQ(w<cd::EndingValue>(), 3);
 }
 
 // Fields at (1,1) five columns wide, (1,10) three wide, and (3,0) ten wide and two rows high, on
