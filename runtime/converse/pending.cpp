@@ -8,6 +8,7 @@
 #include "runtime/converse/converse_action.h"
 #include "runtime/converse/converse_fields.h"
 #include "runtime/converse/converse_loop.h"
+#include "runtime/converse/end_session.h"
 #include "runtime/converse/entry_field_editor.h"
 #include "runtime/converse/field_input.h"
 #include "runtime/converse/input_validation.h"
@@ -93,6 +94,7 @@ void install_converse_engine() {
   install<ChildPanels>(child_panels);
   install_field_value_display();
   install_key_translation();
+  install_end_session_rule();
   install<LineTexts>(line_texts);
 }
 

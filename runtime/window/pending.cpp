@@ -112,7 +112,6 @@ void install_pending_window_parts() {
 // no child conversation, no control that takes a key.
 int converse_child_mode() { return 0; }
 int in_child_converse_window() { return 0; }
-int end_mode_check(int) { return 0; }
 int converse_insert_mode() { return 0; }
 void activate_current_panel() {}
 
