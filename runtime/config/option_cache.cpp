@@ -122,6 +122,26 @@ bool option_u3d() {
   return *u3d;
 }
 
+bool option_ebc_letters() {
+  std::optional<bool>& letters = cache().ebc_letters;
+  if (!letters) {
+    const char* value = get_option("?EBC");
+    letters = value != nullptr && value[0] == '1';
+  }
+  return *letters;
+}
+
+std::int16_t option_end() {
+  std::optional<std::int16_t>& end = cache().end_mode;
+  if (!end) {
+    const char* value = get_option("?END");
+    const bool one_digit = value != nullptr && value[0] >= '0' && value[0] <= '7' &&
+                           std::isdigit(static_cast<unsigned char>(value[1])) == 0;
+    end = one_digit ? static_cast<std::int16_t>(value[0] - '0') : std::int16_t{0};
+  }
+  return *end;
+}
+
 std::int16_t option_ocw() {
   std::optional<std::int16_t>& ocw = cache().ocw;
   if (!ocw) ocw = number_of("?OCW", 0);

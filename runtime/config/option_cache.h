@@ -38,6 +38,8 @@ struct OptionCacheState {
   std::optional<int> language;
   std::optional<bool> double_bytes;  // "?DBY"
   std::optional<bool> u3d;           // "?U3D" begins with "1"
+  std::optional<bool> ebc_letters;   // "?EBC" is '1': program-data signs as letters
+  std::optional<std::int16_t> end_mode;  // "?END" 0..7
   std::optional<std::int16_t> ocw, och;
   bool date_read = false;
   bool date_selected = false;  // false: the field's own mask, for good
@@ -81,6 +83,8 @@ std::int16_t option_pfk();
 std::int16_t option_own();
 bool option_double_bytes();  // "?DBY" is "1"
 bool option_u3d();           // "?U3D" begins with "1"
+bool option_ebc_letters();   // "?EBC" begins with '1'
+std::int16_t option_end();   // "?END": one digit 0 to 7; missing or anything else 0
 std::int16_t option_ocw();   // "?OCW" digits, 0 when unset: the precision of the cell width's scaling
 std::int16_t option_och();   // "?OCH" likewise for the height
 char option_case_letter();   // "?CAS", first character lower-cased, 0 when unset

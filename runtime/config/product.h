@@ -3,14 +3,16 @@
 #pragma once
 
 #include "runtime/common/build_config.h"
+#include "runtime/text/trailing_sign.h"
 
 namespace wdx {
 
 inline constexpr int kPrefixLength = 3;
 
-// "WDX" in the library build, "HDV" in the static build.
+// "WDX" in the library build, "HDV" in the static build, and the deliverable's sign convention.
 struct ProductState {
   char prefix[kPrefixLength + 1] = {kLibraryBuild ? 'W' : 'H', 'D', kLibraryBuild ? 'X' : 'V', 0};
+  SignVariant sign_variant = kLibraryBuild ? SignVariant::selectable : SignVariant::plain;
   bool operator==(const ProductState&) const = default;
 };
 

@@ -10,6 +10,7 @@
 #include "runtime/converse/converse_fields.h"
 #include "runtime/converse/converse_events.h"
 #include "runtime/converse/converse_services.h"
+#include "runtime/converse/end_session.h"
 #include "runtime/converse/field_input.h"
 #include "runtime/converse/input_validation.h"
 #include "runtime/converse/field_value_display.h"
@@ -123,6 +124,7 @@ void install_converse_engine() {
   install<ChildPanels>(child_panels);
   install_field_value_display();
   install_key_translation();
+  install_end_session_rule();
   install<LineTexts>(line_texts);
 }
 

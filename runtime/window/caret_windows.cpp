@@ -12,6 +12,7 @@
 #include "runtime/window/field_text.h"
 #include "runtime/window/field_text_device.h"
 #include "runtime/window/field_text_layout.h"
+#include "runtime/window/panel_thread_handoff.h"
 #include "runtime/window/shared_dc.h"
 #include "runtime/window/wait_mode.h"
 #include "runtime/window/window_layer_state.h"
@@ -64,9 +65,12 @@ SIZE extent_of(HDC dc, const wchar_t* text, std::size_t length) {
 
 int place_caret(std::int16_t row, std::int16_t column, std::int16_t index, const char* text, std::size_t length,
                 std::int16_t width, char shape) {
+  if (hand_off_to_panel_thread([&](PanelThreadForwarders& to) {
+        to.place_caret_on_panel_thread(row, column, index, text, length, width, shape);
+      })) {
+    return 0;
+  }
   ConverseWaitState& cells = converse_wait_state();
-  // Handed to the panel thread, which the runtime library never runs.
-  if (cells.handoff) return 0;
   CaretState& caret = cells.caret;
   HWND window = static_cast<HWND>(window_layer_state().panel_windows.panel_window);
   if (shape == 'n') {

@@ -56,6 +56,15 @@ void send_keystrokes(const std::uint16_t* keys, std::size_t length) {
   buffer.on = true;
 }
 
+int kbf_queue_mode() {
+  std::optional<bool>& queue_mode = key_buffer_state().queue_mode;
+  if (!queue_mode) {
+    const char* kbf = get_option("?KBF");
+    queue_mode = kbf != nullptr && kbf[0] == '2';
+  }
+  return *queue_mode ? 1 : 0;
+}
+
 int buffer_typed_key() {
   KeyBufferState& buffer = key_buffer_state();
   if (!buffer.option_read) {

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace wdx {
@@ -13,6 +14,7 @@ namespace wdx {
 struct KeyBufferState {
   bool on = false;
   bool option_read = false;  // "?KBF" is read by the first typed key
+  std::optional<bool> queue_mode;  // "?KBF" begins with '2'
   std::vector<std::int16_t> keys;  // the next key first
   std::size_t capacity = 0;
   bool operator==(const KeyBufferState&) const = default;
@@ -29,6 +31,10 @@ int buffer_typed_key();
 // Before and while the converse wait waits: with the buffer on and no pending key, the next
 // key becomes the pending key (65535 also sets the event value 2). 0.
 int take_buffered_key();
+
+// 1 when "?KBF" begins with '2' (read once): the display of a panel leaves the message queue
+// and the typed-ahead key to the conversation.
+int kbf_queue_mode();
 
 // The virtual keys send-keys presses for a list (after its first word): values up to 90 as
 // themselves, 315 to 324 as F1 to F10; others are skipped.

@@ -5,6 +5,7 @@
 // 0, and the switch is never turned on.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "runtime/common/installed.h"
@@ -28,9 +29,33 @@ class PanelThreadForwarders {
     return 0;
   }
   virtual int update_window_on_panel_thread(void* /*window*/) { return 0; }
+  virtual int place_caret_on_panel_thread(std::int16_t /*row*/, std::int16_t /*column*/, std::int16_t /*index*/,
+                                          const char* /*text*/, std::size_t /*length*/, std::int16_t /*width*/,
+                                          char /*shape*/) {
+    return 0;
+  }
+  // The panel thread's end of a shutdown: wakes the caller's waiting call and waits for it.
+  virtual int signal_caller_and_wait() { return 0; }
+
+  // What the field input, the repeat groups and the notifications ask about calls handed
+  // between threads. Only the print library with its own runtime runs a panel thread.
+  virtual int is_threaded_build() { return 0; }
+  // The operation the panel thread is executing, 0 none.
+  virtual int pending_panel_thread_op() { return 0; }
+  virtual int has_handoff_event() { return 0; }
+  // Whether the call was handed over; clear 1 also forgets it.
+  virtual int take_handoff_flag(int /*clear*/) { return 0; }
+  // Finishes a handed-over call: 1 when there was one.
+  virtual int complete_pending_call() { return 0; }
 };
 
 inline PanelThreadForwarders& panel_thread_forwarders() { return *installed<PanelThreadForwarders>(); }
+
+inline int is_threaded_build() { return panel_thread_forwarders().is_threaded_build(); }
+inline int pending_panel_thread_op() { return panel_thread_forwarders().pending_panel_thread_op(); }
+inline int has_handoff_event() { return panel_thread_forwarders().has_handoff_event(); }
+inline int take_handoff_flag(int clear) { return panel_thread_forwarders().take_handoff_flag(clear); }
+inline int complete_pending_call() { return panel_thread_forwarders().complete_pending_call(); }
 
 // Sets the switch (non-zero: on) unless value is -1; answers the switch, 1 on, 0 off.
 int handoff_mode(int value);

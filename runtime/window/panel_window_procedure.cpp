@@ -12,8 +12,10 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/converse_wait_state.h"
+#include "runtime/window/end_session_rule.h"
 #include "runtime/window/key_buffer.h"
 #include "runtime/window/mouse_cursor.h"
+#include "runtime/window/panel_thread_handoff.h"
 #include "runtime/window/runtime_context_stack.h"
 #include "runtime/window/window_event_hooks.h"
 #include "runtime/window/window_later_messages.h"
@@ -30,7 +32,9 @@ constexpr std::int16_t kF10 = 324, kShiftF10 = 349, kCtrlF10 = 359, kCtrlShiftF1
 constexpr std::int16_t kFirstAltKey = 272, kLastAltKey = 306;
 constexpr std::int16_t kIbmSystemKeysOnDown = 4;
 constexpr std::uint8_t kKeepRestore = 0x01;  // system-menu trimming: SC_RESTORE is swallowed
-constexpr int kEndRefuse = 1;  // "?END": the session may not end now
+constexpr int kWindowsAsks = 1;
+constexpr int kEndRefused = 1;
+constexpr int kEndWaitingCall = 3;
 
 struct Message {
   HWND window;
@@ -98,10 +102,15 @@ Answer close(const Message& m) {
   return answer(0);
 }
 
+// The panel thread's build always lets the session end, first ending the call that waits on
+// it when "?END" asks; the others may refuse, having told the user.
 Answer query_end_session(const Message&) {
-  const int check = end_mode_check(1);
-  if (check == kEndRefuse) return answer(0);
-  return answer(1);
+  EndSessionRule& rule = end_session_rule();
+  if (is_threaded_build() != 0) {
+    if (rule.check_end_mode(kWindowsAsks) == kEndWaitingCall) rule.end_waiting_panel_thread();
+    return answer(TRUE);
+  }
+  return answer(rule.end_mode_check(kWindowsAsks) == kEndRefused ? FALSE : TRUE);
 }
 
 Answer end_session(const Message&) { return answer(0); }

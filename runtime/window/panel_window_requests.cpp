@@ -19,7 +19,9 @@
 #include "runtime/model/panel_store.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
+#include "runtime/model/window_view.h"
 #include "runtime/window/converse_wait_state.h"
+#include "runtime/window/key_buffer.h"
 #include "runtime/window/panel_thread_handoff.h"
 #include "runtime/window/panel_window_services.h"
 #include "runtime/window/window_layer_parts.h"
@@ -52,11 +54,7 @@ PanelWindowState& state() { return window_layer_state().panel_windows; }
 constexpr std::int32_t kCustomEventKept = 255;  // the event value of a custom-control key that outlives a first display
 
 // ?IBM 4 and ?KBF "2" leave typed-ahead keys to the conversation.
-bool keys_kept_across_display() {
-  if ((charset_mode() & 4) != 0) return true;
-  const char* buffer = get_option("?KBF");
-  return buffer != nullptr && buffer[0] == '2';
-}
+bool keys_kept_across_display() { return (charset_mode() & 4) != 0 || kbf_queue_mode() != 0; }
 
 }  // namespace
 
@@ -98,6 +96,11 @@ int show_panel() {
   op::DisplayState::put(runtime_context().window.options, 2);
   const bool first_display = shown_before != 2;
   update_panel_window(first_display);
+  ConverseWaitState& waiting = converse_wait_state();
+  if (waiting.panel_switch == 0 && waiting.key != converse_key::kPageChange) {
+    clear_current_field();
+    if (!keys_kept_across_display()) drain_messages();
+  }
   // A key left from before the panel was first shown would end its first conversation at once.
   if (first_display && !keys_kept_across_display()) {
     ConverseWaitState& cells = converse_wait_state();

@@ -6,6 +6,7 @@
 #include "runtime/model/window_pool.h"
 #include "runtime/window/converse_wait_state.h"
 #include "runtime/window/drawing_services.h"
+#include "runtime/window/end_session_rule.h"
 #include "runtime/window/runtime_context_stack.h"
 #include "runtime/window/window_event_hooks.h"
 #include "runtime/window/window_message_handlers.h"
@@ -21,9 +22,15 @@ bool current_is_owned() {
   return window.fixed != nullptr && window_fixed::Owner::get(window.fixed) != 0;
 }
 
+// A child's parent, else a top-level window's owner (GetParent gives the owner only of popups).
+HWND parent_or_owner(HWND window) {
+  if ((GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD) != 0) return GetAncestor(window, GA_PARENT);
+  return GetWindow(window, GW_OWNER);
+}
+
 // The window is the current window, or one of its parents or owners.
 bool holds_current_window(HWND window) {
-  for (HWND at = window_of(current_record_window()); at != nullptr; at = GetParent(at)) {
+  for (HWND at = window_of(current_record_window()); at != nullptr; at = parent_or_owner(at)) {
     if (at == window) return true;
   }
   return false;
@@ -43,7 +50,9 @@ void on_window_close(HWND window) {
     pop_runtime_context();
     return;
   }
-  if ((end_mode_check(0) & kEndClosesOwners) != 0 && holds_current_window(window)) cells.key = converse_key::kOwnerClose;
+  if ((end_session_rule().end_mode_check(0) & kEndClosesOwners) != 0 && holds_current_window(window)) {
+    cells.key = converse_key::kOwnerClose;
+  }
 }
 
 void on_window_activate(WPARAM wparam, HWND window) {

@@ -1,6 +1,5 @@
 // What the window procedures and the converse wait ask of parts that come later: the converse
-// engine's child conversations, key translation, the end-of-session option, and the controls'
-// own answers. Until those parts exist each answers as "nothing to do" (pending.cpp).
+// engine's child conversations, key translation and the controls' own answers. Until those parts exist each answers as "nothing to do" (pending.cpp).
 #pragma once
 
 #include <cstdint>
@@ -11,8 +10,6 @@ namespace wdx {
 
 // A child conversation runs in the current window or one of its owners.
 int in_child_converse_window();
-// "?END": what closing the session or an owner window may do (bit values 1, 2, 4).
-int end_mode_check(int mode);
 // The converse key of a WM_KEYDOWN, WM_CHAR or system key (0: none).
 std::int16_t translate_key(unsigned message, std::uint64_t wparam, std::int64_t lparam);
 // Whether a converse key ends the conversation on the current panel: 0 not, else 0x400 (with

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/api/runtime_state.h"
@@ -135,6 +136,24 @@ TEST_F(KeyBuffer, TheOptionBuffersTypedKeysFromTheFirstOne) {
   type(27);
   EXPECT_EQ(converse_wait_state().key, 0);
   EXPECT_EQ(served(), (std::vector<std::int16_t>{13, 27}));
+}
+
+TEST_F(KeyBuffer, QueueModeIsKbfTwoReadOnceARun) {
+  const std::pair<const char*, int> cases[] = {{nullptr, 0}, {"1", 0}, {"2", 1}, {"21", 1}, {"x2", 0}};
+  for (const auto& [value, mode] : cases) {
+    end_runtime_run();
+    set_kbf(value);
+    EXPECT_EQ(kbf_queue_mode(), mode) << (value != nullptr ? value : "unset");
+  }
+  end_runtime_run();
+  set_kbf("2");
+  EXPECT_EQ(kbf_queue_mode(), 1);
+  set_kbf(nullptr);
+  EXPECT_EQ(kbf_queue_mode(), 1) << "kept until terminate";
+  end_runtime_run();
+  EXPECT_EQ(kbf_queue_mode(), 0);
+  // The queue mode does not turn the buffer on.
+  EXPECT_FALSE(key_buffer_state().on);
 }
 
 TEST_F(KeyBuffer, SendKeysThroughItsFunctionCode) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/common/installed.h"
@@ -17,6 +18,7 @@
 #ifdef _WIN32
 #include <windows.h>
 
+#include "runtime/window/caret.h"
 #include "runtime/window/message_pump.h"
 #endif
 
@@ -49,6 +51,12 @@ class RecordingForwarders final : public PanelThreadForwarders {
     return 42;
   }
   int update_window_on_panel_thread(void*) override { return note("update"); }
+  int place_caret_on_panel_thread(std::int16_t row, std::int16_t column, std::int16_t, const char*, std::size_t,
+                                  std::int16_t, char) override {
+    caret_cell = {row, column};
+    return note("caret");
+  }
+  std::pair<std::int16_t, std::int16_t> caret_cell{};
 
  private:
   int note(const char* operation) {
@@ -144,9 +152,13 @@ TEST_F(HandOff, OpenWindowMakesNoWindowAndTheRequestsOfAWindowAreHandedOver) {
   EXPECT_EQ(wait_for_terminating_event(), -10);
   EXPECT_EQ(send_control_message(nullptr, WM_SETTEXT, 0, 0), 42);
   update_window(nullptr);
+  const CaretState caret = converse_wait_state().caret;
+  EXPECT_EQ(place_caret(3, 7, 0, "ab", 2, 0, 'y'), 0);
+  EXPECT_EQ(forwarders_.caret_cell, (std::pair<std::int16_t, std::int16_t>{3, 7}));
+  EXPECT_EQ(converse_wait_state().caret, caret) << "the caret is the panel thread's";
   ASSERT_EQ(dispatch(12, none), 0);  // close-window
   EXPECT_EQ(forwarders_.calls, each_once_with_the_switch_off(
-                                   {"create", "show", "activate", "wait", "send", "update", "destroy"}));
+                                   {"create", "show", "activate", "wait", "send", "update", "caret", "destroy"}));
   EXPECT_EQ(handoff_mode(-1), 1);
   EXPECT_EQ(window_record_count(), 0u);
 }

@@ -756,6 +756,34 @@ TEST_F(PanelWindows, AWindowsFirstDisplayForgetsALeftKeyAndALaterDisplayKeepsIt)
   }
 }
 
+// A later display lets the window take the messages queued for it; "?KBF" 2 leaves them queued
+// for the conversation. The option is read once a run.
+TEST_F(PanelWindows, ALaterDisplayDrainsTheQueueUnlessKbfTwoKeepsIt) {
+  const std::pair<const char*, bool> cases[] = {{nullptr, false}, {"1", false}, {"2", true}};
+  int opened = 0;
+  for (const auto& [kbf, kept] : cases) {
+    SCOPED_TRACE(kbf != nullptr ? kbf : "unset");
+    std::vector<std::uint8_t> none(2, 0);
+    dispatch(kTerminate, none);
+    test::set_option("KBF", kbf);
+    Shape shape;
+    shape.name = "Q" + std::to_string(opened++);
+    ASSERT_EQ(open(shape), 0);
+    ASSERT_EQ(dispatch(kDisplayPanel, none), 0);
+    HWND window = window_of(shape.name);
+    ConverseWaitState& cells = converse_wait_state();
+    cells = ConverseWaitState{};
+    PostMessageA(window, WM_USER, 4, 13);
+    ASSERT_EQ(dispatch(kDisplayPanel, none), 0);
+    MSG left;
+    const bool queued = PeekMessageA(&left, window, WM_USER, WM_USER, PM_REMOVE) != 0;
+    EXPECT_EQ(queued, kept);
+    EXPECT_EQ(cells.key, kept ? 0 : 13);
+    cells = ConverseWaitState{};
+  }
+  test::set_option("KBF", nullptr);
+}
+
 TEST_F(PanelWindows, ClearWindowWithoutAWindowAnswersOne) {
   std::vector<std::uint8_t> none(2, 0);
   EXPECT_EQ(dispatch(kClearWindow, none), 1);
