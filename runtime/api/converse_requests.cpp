@@ -109,6 +109,13 @@ bool is_container_panel() {
   return options != nullptr && (panel_options::Flags68::get(options) & panel_options::kContainerPanel) != 0;
 }
 
+// A container conversed through its children (not one whose byte 38 makes it a plain panel).
+bool is_child_holding_container() {
+  const std::uint8_t* options = current_panel_options();
+  return options != nullptr && (panel_options::Flags68::get(options) & panel_options::kContainerPanel) != 0 &&
+         panel_options::ColourId::get(options) != kContainerConversedPlain;
+}
+
 bool child_converse_of(const std::uint8_t* panel) {
   if (panel == nullptr || child_panel_state() == 0) return false;
   std::uint8_t child[kPanelNameSize];
@@ -381,9 +388,7 @@ int converse_window(std::uint8_t* block) {
   if (names_child_panel()) {
     result = converse_with_child_panel(block);
   } else if (panel != nullptr &&
-             ((select_panel_by_name(panel) == 0 && is_container_panel() &&
-               panel_options::ColourId::get(current_panel_options()) != kContainerConversedPlain) ||
-              child_converse_of(panel))) {
+             ((select_panel_by_name(panel) == 0 && is_child_holding_container()) || child_converse_of(panel))) {
     result = converse_with_child_panel(block);
   } else {
     clear_child_panel_state();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "runtime/common/byte_layout.h"
+#include "runtime/model/flag_bits.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/runtime_context.h"
 #include "tests/runtime/model/item_blocks.h"
@@ -137,12 +138,22 @@ TEST_F(SetCursor, AnOccurrenceOutOfViewBecomesTheFirstVisibleRowUnlessThatRunsPa
   }
 }
 
-TEST_F(SetCursor, ColourZeroIsAnsweredAsAnyMark) {
-  std::vector<std::uint8_t> block = request(1, 2);
-  put_i16le(block.data() + 2 + get_u16le(block.data() + 2) + 14, 1);  // start
-  put_i16le(block.data() + 2 + get_u16le(block.data() + 2) + 28, 2);  // length
-  EXPECT_EQ(dispatch(kSetCursor, block), 0);
-  EXPECT_EQ(first_visible(), 0);
+// The request's colour (character byte 70) marks the characters; colour 0 takes the mark away.
+TEST_F(SetCursor, AColourMarksTheRunAndColourZeroRemovesTheMark) {
+  const auto pending = [] {
+    const CurrentPanel& panel = runtime_context().panel;
+    return (panel_runtime::Flags::get(panel.block + panel.runtime_area) & panel_runtime::kCursorRequestPending) != 0;
+  };
+  for (const std::uint8_t colour : {std::uint8_t{7}, std::uint8_t{0}}) {
+    std::vector<std::uint8_t> block = request(1, 2);
+    const std::size_t binary = 2 + get_u16le(block.data() + 2);
+    put_i16le(block.data() + binary + 14, 1);  // start
+    put_i16le(block.data() + binary + 28, 2);  // length
+    block[binary + 44 + 70] = colour;
+    EXPECT_EQ(dispatch(kSetCursor, block), 0) << int{colour};
+    EXPECT_EQ(pending(), colour != 0) << int{colour};
+    EXPECT_EQ(first_visible(), 0);
+  }
 }
 
 }  // namespace
