@@ -152,13 +152,9 @@ int mask_decimal_index(const EditField& field) {
   return static_cast<int>(n);
 }
 
-int calc_skip_position(const EditField& field, const EditBuffer& text, int position, int decimal_index) {
-  if (position < 0 || position >= text.size()) return 0;
-  if (is_digit(text[position])) return 0;
-  const bool mask_has_point = static_cast<std::size_t>(decimal_index) < field.mask.size() &&
-                              field.mask.find('.') != std::string::npos;
-  if (position == decimal_index && !mask_has_point) return 0;
-  return 1;
+int calc_skip_position(const EditField&, const EditBuffer& text, int position, int decimal_index) {
+  if (position < 0 || position >= text.size() || position == decimal_index) return 0;
+  return is_digit(text[position]) ? 0 : 1;
 }
 
 int calc_sign_key(char key, EditBuffer& text, int& cursor, int length) {

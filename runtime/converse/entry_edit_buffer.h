@@ -42,6 +42,7 @@ struct EditField {
   std::int16_t dec = 0;       // the ?DEC bits
   bool widened = false;       // its last position is the extra one of ?DEC 16
   bool text_flow = false;     // a member of a word-wrap repeat group
+  bool starts_at_column = false;  // Special format 'y' or a date: the pass starts at the cursor column
 };
 
 // The edit buffer: room for max(n + 1, 501) characters, so neither a cut nor an uncut length
@@ -82,8 +83,8 @@ void drop_first_data_char(EditBuffer& text, const EditField& field, int position
 
 // The index of '.' in the mask, else the mask's trimmed length.
 int mask_decimal_index(const EditField& field);
-// Calculator entry: 1 when the position holds no digit and is not the decimal index of a mask
-// without '.'.
+// Calculator entry: 1 when the position holds no digit and is not the decimal index, where
+// digits build the integer part.
 int calc_skip_position(const EditField& field, const EditBuffer& text, int position, int decimal_index);
 // '-' ends the text with a sign, '+' drops a leading one; 1 when the key was one of them.
 int calc_sign_key(char key, EditBuffer& text, int& cursor, int length);

@@ -1,7 +1,7 @@
 // Settled here where the text leaves room: with a justification in force and a caret other
 // than 'v' the cursor is held on the last place only when it stands at the end of a full field
 // (stepping back from the end of any shorter text would make every typed character replace the
-// one before it); a cursor offset places the cursor of every unjustified field; calculator
+// one before it); calculator
 // entry skips non-digits only in numeric fields, as dates and special formats have their own
 // rules; a round that only passes literals is bounded by the field's length.
 #include "runtime/converse/entry_edit_round.h"
@@ -21,8 +21,11 @@ int last_place(const EditField& field) { return std::max(field.length - 1, 0); }
 
 bool numeric_calculator(const EditField& field) { return field.calculator && field.numeric; }
 
-int decimal_index(const EditPass& pass, const EditField& field) {
-  return mask_decimal_index(field) - pass.text.leading_blanks(field.length);
+// The text was stored and formatted again: d follows the formatted text, which is then
+// edited left-justified.
+void reformat_calculator_text(EditPass& pass, const EditField& field, EditHost& host) {
+  host.store_and_format(pass.text);
+  begin_calculator_text(pass, field);
 }
 
 bool skips_to_next_field(const EditPass& pass, const EditField& field) {
@@ -45,7 +48,7 @@ char with_case(char c, char case_mode) {
 std::uint16_t literal_action(EditPass& pass, const EditField& field) {
   const bool on_stop = mask_literal_at(field, pass.cursor) != 0 && pass.literal_passes < 2;
   const bool on_skip =
-      numeric_calculator(field) && calc_skip_position(field, pass.text, pass.cursor, decimal_index(pass, field)) != 0;
+      numeric_calculator(field) && calc_skip_position(field, pass.text, pass.cursor, pass.decimal_index) != 0;
   if (!on_stop && !on_skip) return 0;
   pass.on_literal = true;
   if (pass.cursor < last_place(field)) {
@@ -59,12 +62,14 @@ std::uint16_t literal_action(EditPass& pass, const EditField& field) {
 // Steps 2 and 3: a pending deletion, then the cursor held inside the text.
 void prepare_for_event(EditPass& pass, const EditField& field, EditHost& host) {
   if (pass.pending_deletion != 0) {
+    const bool numeric_calc = numeric_calculator(field) && pass.pending_deletion == 1;
     const int before = pass.text.trimmed_length(field.length);
-    delete_at_cursor(pass.text, field, pass.cursor, pass.pending_deletion, field.calculator ? &pass.anchor : nullptr);
-    if (numeric_calculator(field) && pass.pending_deletion == 1) {
-      host.store_and_format(pass.text);
-      pass.text.left_justify(field.length);
-      pass.cursor -= std::max(before - pass.text.trimmed_length(field.length) - 1, 0);
+    // Delete on d removes the digit before it.
+    const int at = numeric_calc && pass.cursor == pass.decimal_index && pass.cursor > 0 ? pass.cursor - 1 : pass.cursor;
+    delete_at_cursor(pass.text, field, at, pass.pending_deletion, field.calculator ? &pass.anchor : nullptr);
+    if (numeric_calc) {
+      reformat_calculator_text(pass, field, host);
+      pass.cursor = std::max(pass.cursor - std::max(before - pass.text.trimmed_length(field.length), 0), 0);
     }
     if (field.calculator && field.literal_stops && pass.cursor < pass.anchor) pass.cursor = pass.anchor;
     pass.pending_deletion = 0;
@@ -156,11 +161,11 @@ void place_after_calculator_char(EditPass& pass, const EditField& field, EditHos
     pass.text[at] = field.decimal;
     for (int i = at + 1; i <= d && i < field.length; ++i) pass.text[i] = ' ';
   }
-  host.store_and_format(pass.text);
-  pass.text.left_justify(field.length);
-  const int new_d = decimal_index(pass, field);
-  if (decimal_key && at < d) {
-    pass.cursor = new_d >= pass.text.trimmed_length(field.length) ? new_d - 1 : new_d;
+  reformat_calculator_text(pass, field, host);
+  const int new_d = pass.decimal_index;
+  if (decimal_key && at <= d) {
+    // The decimal places follow.
+    pass.cursor = at < d && new_d >= pass.text.trimmed_length(field.length) ? new_d - 1 : new_d;
   } else if (at == d) {
     pass.cursor = new_d - 1;
   } else if (key == '0' && replaced != '0' && (at == 0 || (at == 1 && pass.text[0] == '-'))) {
@@ -175,7 +180,7 @@ EditStep type_character(EditPass& pass, const EditField& field, EditHost& host, 
   if (pass.cursor >= n && !(field.justified != 0 && pass.blank_first)) return {action, false};
   if (!host.accept_char(c, pass.cursor)) return {action, false};
   const bool numeric_calc = numeric_calculator(field);
-  int d = numeric_calc ? decimal_index(pass, field) : -1;
+  const int d = numeric_calc ? pass.decimal_index : -1;
   if (pass.blank_first) {
     pass.blank_first = false;
     if (jump_to_decimal_char(field, c, pass.text, pass.cursor) == 0) {
@@ -198,12 +203,12 @@ EditStep type_character(EditPass& pass, const EditField& field, EditHost& host, 
       pass.anchor = std::max(previous_data_position(field, pass.anchor), 0);
     }
   }
-  d = numeric_calc ? decimal_index(pass, field) : -1;
   const char replaced = pass.text[pass.cursor];
   if (!(field.calculator && calc_sign_key(c, pass.text, pass.cursor, n) != 0)) {
     pass.text[pass.cursor] = with_case(c, field.case_mode);
-    if (numeric_calc) place_after_calculator_char(pass, field, host, c, d, replaced);
   }
+  if (numeric_calc) place_after_calculator_char(pass, field, host, c, d, replaced);
+  pass.cursor = std::clamp(pass.cursor, -1, pass.text.size() - 2);
   host.redraw();
   pass.modified = true;
   ++pass.cursor;
@@ -246,12 +251,19 @@ EditStep edit_key(EditPass& pass, const EditField& field, EditHost& host, std::u
   return settled.leaves ? settled : step;
 }
 
+void begin_calculator_text(EditPass& pass, const EditField& field) {
+  pass.decimal_index = mask_decimal_index(field) - pass.text.leading_blanks(field.length);
+  pass.text.left_justify(field.length);
+}
+
 int starting_cursor(const EditPass& pass, const EditField& field, int cursor_offset) {
-  if (field.justified == 0) return std::clamp(cursor_offset, 0, std::max(field.length, 0));
+  if (field.justified == 0) {
+    return field.starts_at_column ? std::clamp(cursor_offset, 0, std::max(field.length, 0)) : 0;
+  }
   const int blanks = pass.text.leading_blanks(field.length);
   const int length = pass.text.trimmed_length(field.length) - blanks;
   if (numeric_calculator(field)) {
-    if (pass.text[blanks] == '0') return std::max(mask_decimal_index(field) - blanks, 0);
+    if (pass.text[blanks] == '0') return std::max(pass.decimal_index, 0);
     if (pass.text[blanks] == '-' && pass.text[blanks + 1] == '0') return 1;
     return 0;
   }

@@ -41,6 +41,7 @@ struct EditPass {
   int literal_passes = 0;
   int pending_deletion = 0;  // 1 delete at the cursor, 2 erase to the end
   int anchor = 0;            // calculator entry in a mask with literal stops
+  int decimal_index = 0;     // calculator entry on a numeric field: d
   bool insert = false;
   bool first_event = true;
   bool entered_by_jump = false;  // a pending next field was set when the pass began
@@ -67,6 +68,9 @@ inline constexpr std::uint16_t kAutoSkip = 0x26D;
 EditStep settle_edit_pass(EditPass& pass, const EditField& field, EditHost& host);
 // The action of an event and its key (ConverseData word 0), then settle_edit_pass.
 EditStep edit_key(EditPass& pass, const EditField& field, EditHost& host, std::uint16_t action, std::int16_t key);
+// Calculator entry on a numeric field: the text as formatted (right-justified) gives d, and is
+// then edited left-justified.
+void begin_calculator_text(EditPass& pass, const EditField& field);
 // Where the cursor of a new pass starts from its text and the converse cursor's offset in the
 // field.
 int starting_cursor(const EditPass& pass, const EditField& field, int cursor_offset);

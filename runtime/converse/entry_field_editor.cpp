@@ -227,6 +227,7 @@ EditField describe_field(char justify, char protection) {
   field.date = is_date_field();
   field.numeric = is_numeric_field();
   field.literal_stops = (has_special_format() || field.date) && !field.mask.empty();
+  field.starts_at_column = has_special_format() || field.date;
   field.calculator = is_calculator_entry() != 0;
   field.justified = justify;
   field.usage = static_cast<char>(get<fa::Usage>(place.definition.s2));
@@ -424,11 +425,9 @@ std::uint16_t edit_entry_field() {
   FieldEditHost host(pass, field, colour);
 
   const std::int16_t field_column = get<fb::Column>(current_field_place().own.s1);
-  int offset = engine.cursor_column - field_column;
+  const int offset = engine.cursor_column - field_column;
+  if (field.calculator && field.numeric) begin_calculator_text(pass, field);
   pass.cursor = starting_cursor(pass, field, offset);
-  if (justify != 0 && !has_special_format() && !field.date && pass.text.leading_blanks(field.length) > 0) {
-    pass.cursor = std::max(pass.cursor - pass.text.leading_blanks(field.length), 0);
-  }
   if (engine.converse_mode_flags == kStartAtCursorColumn && !shared.started) pass.cursor = std::max(offset, 0);
   shared.started = true;
   pass.cursor = std::clamp(pass.cursor, 0, std::max(field.length, 0));
@@ -482,7 +481,8 @@ std::uint16_t edit_entry_field() {
     int cursor = pass.cursor;
     int first = pass.first_visible;
     const int valid = validate_field_input(pass.text.data(), &action, &cursor, &first, 'p');
-    if (valid == 0) break;
+    // The override leaves whatever validation says: nothing else could end the pass then.
+    if (valid == 0 || (action & ca::kOverride) != 0) break;
     pass.blank_first = pass.blank_first_at_start;
     pass.cursor = std::clamp(cursor, 0, std::max(field.length - 1, 0));
     pass.first_visible = std::clamp(first, 0, pass.cursor);

@@ -43,6 +43,15 @@ EditField special(const std::string& mask) {
   f.literal_stops = true;
   return f;
 }
+// A right-justified amount of mask "ZZ9.99" entered calculator-style.
+EditField amount() {
+  EditField f = plain(6);
+  f.mask = "ZZ9.99";
+  f.numeric = true;
+  f.calculator = true;
+  f.justified = 'r';
+  return f;
+}
 EditField with(EditField f, void (*change)(EditField&)) {
   change(f);
   return f;
@@ -64,9 +73,24 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-class MouseAt final : public EditHost {
+// The mouse on place 4; the store of calculator entry gives the value back as a numeric mask
+// shows it: without blanks and leading zeros, right-justified.
+class TableHost final : public EditHost {
  public:
+  explicit TableHost(int length) : length_(length) {}
   int mouse_index() override { return 4; }
+  void store_and_format(EditBuffer& text) override {
+    std::string value;
+    for (int i = 0; i < length_; ++i) {
+      if (text[i] != ' ') value += text[i];
+    }
+    while (value.size() > 1 && value[0] == '0' && std::isdigit(static_cast<unsigned char>(value[1]))) value.erase(0, 1);
+    value.insert(0, static_cast<std::size_t>(std::max(length_ - static_cast<int>(value.size()), 0)), ' ');
+    text.assign(value.data(), value.size());
+  }
+
+ private:
+  int length_;
 };
 
 struct Outcome {
@@ -82,7 +106,11 @@ Outcome run(const Case& c) {
   pass.insert = c.insert;
   pass.blank_first = c.blank_first;
   if (c.field.usage == 'm') pass.literal_passes = 2;
-  MouseAt host;
+  if (c.field.calculator && c.field.numeric) {
+    begin_calculator_text(pass, c.field);
+    if (c.cursor < 0) pass.cursor = starting_cursor(pass, c.field, 0);
+  }
+  TableHost host(c.field.length);
   EditStep step = settle_edit_pass(pass, c.field, host);
   for (const Key& key : c.keys) {
     step = edit_key(pass, c.field, host, key.action, static_cast<std::int16_t>(static_cast<unsigned char>(key.typed)));
@@ -173,8 +201,18 @@ const std::vector<Case>& cases() {
        {typed('X'), act(kTab)}, "abc", 0, kTab, true},
       {"a field longer than the cut edits its last place", plain(800), std::string(799, 'a'), 0, false,
        {act(kEnd), typed('z')}, std::string(799, 'a') + "z", 800, kAutoSkip, true},
-      {"a widened cut field edits its extra place", plain(501), std::string(500, 'a'), 0, false,
+      {"a 501-place field edits its last place", plain(501), std::string(500, 'a'), 0, false,
        {act(kEnd), typed('z')}, std::string(500, 'a') + "z", 501, kAutoSkip, true},
+      {"calculator digits on the decimal point build the integer part", amount(), "  0.00", -1, false,
+       {typed('5'), typed('7')}, "57.00", 2, kChar, false},
+      {"calculator decimal point moves into the decimals", amount(), "  0.00", -1, false,
+       {typed('5'), typed('.'), typed('2')}, "5.20", 3, kChar, false},
+      {"calculator decimals typed to the end skip on", amount(), " 57.00", 2, false,
+       {typed('.'), typed('2'), typed('5')}, "57.25", 5, kAutoSkip, true},
+      {"calculator delete on the decimal point removes the digit before it", amount(), " 57.00", 2, false,
+       {act(kDelete)}, "5.00", 1, kDelete, false},
+      {"calculator minus ends the text with a sign", amount(), " 57.00", 0, false, {typed('-')}, "57.00-", 1, kChar,
+       false},
   };
   return all;
 }
@@ -197,6 +235,35 @@ std::string case_name(const ::testing::TestParamInfo<Case>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, EntryEditRound, ::testing::ValuesIn(cases()), case_name);
+
+TEST(EntryEditStart, TheCursorStartsWhereTheFieldKindSays) {
+  struct Start {
+    const char* what;
+    EditField field;
+    std::string text;
+    int offset;
+    int cursor;
+  };
+  EditField dated = date_field();
+  dated.starts_at_column = true;
+  EditField right = plain();
+  right.justified = 'r';
+  const Start starts[] = {
+      {"a plain field starts at 0", plain(), "abc", 5, 0},
+      {"a date starts at the cursor column", dated, "01/02/2003", 3, 3},
+      {"an offset outside the field is held inside it", dated, "01/02/2003", -4, 0},
+      {"a justified field starts after its text", right, "   abc", 0, 3},
+      {"calculator entry on a zero starts on the decimal point", amount(), "  0.00", 0, 1},
+      {"calculator entry on a minus zero starts after the sign", amount(), " -0.50", 0, 1},
+      {"calculator entry on an amount starts at 0", amount(), "  5.00", 0, 0},
+  };
+  for (const Start& s : starts) {
+    EditPass pass(s.field.length);
+    pass.text.assign(s.text.data(), s.text.size());
+    if (s.field.calculator) begin_calculator_text(pass, s.field);
+    EXPECT_EQ(starting_cursor(pass, s.field, s.offset), s.cursor) << s.what;
+  }
+}
 
 TEST(EntryEditBuffer, LiteralStopsOnlyInSpecialAndDateMasks) {
   EditField date = date_field();

@@ -12,6 +12,8 @@
 
 #include "runtime/common/byte_layout.h"
 #include "runtime/common/installed.h"
+#include "runtime/config/config_state.h"
+#include "runtime/config/option_cache.h"
 #include "runtime/converse/converse_layer_state.h"
 #include "runtime/converse/converse_split.h"
 #include "runtime/converse/entry_field_editor.h"
@@ -170,6 +172,7 @@ TEST_F(EntryFieldEditorWindows, TypedKeysAreStoredAndTheLeavingKeysActionReturne
        {down(VK_RIGHT), down(VK_RIGHT), ch('\b'), ch('\t')}, "00/22/003 ", 0x205},
       {"special format stops at literals", 0, 0, "(999) 9999", 'y', "(   )     ", chars("1234567"), "(123) 4567",
        0x26D},
+      {"a numeric field's first digit clears it", 0, 'n', "", 0, "123", chars("4\t"), "4         ", 0x205},
       {"a plain mask has no stops", 0, 0, "99/99/9999", 0, "  /  /    ", chars("12") + chars("\t"), "12/  /    ",
        0x205},
   };
@@ -199,6 +202,20 @@ TEST_F(EntryFieldEditorWindows, ProgramControlMReturnsOnTabOnlyWhenModified) {
   set_record("abc       ");
   EXPECT_EQ(edit(chars("\t")), 0x205);
   EXPECT_EQ(edit(chars("x\t")), 0x2205);
+}
+
+TEST_F(EntryFieldEditorWindows, TheExtraPositionOfDec16TakesNoTypingAndKeepsTheFieldOpen) {
+  test::set_option("DEC", "16");
+  config_state().options = OptionCacheState{};
+  load_runtime_options();
+  put_field(0, "");
+  set_record("          ");
+  // Eleven places: the tenth typed character does not skip on, the eleventh is not taken.
+  EXPECT_EQ(edit(chars("0123456789x\t")), 0x205);
+  EXPECT_EQ(stored(), "0123456789");
+  EXPECT_EQ(get<field_base::Width>(current_field_place().definition.s1), kFieldWidth * 10) << "the width goes back";
+  test::set_option("DEC", nullptr);
+  config_state().options = OptionCacheState{};
 }
 
 // A window of its own whose messages the wait dispatches while the caret is placed: it takes
