@@ -1,5 +1,5 @@
 // What the panel model does not offer yet: the grid layout, button captions and repeat-group
-// data answer as a model with nothing to show.
+// data answer as a model with nothing to show; numbers carry no overpunched sign yet.
 #include <cstddef>
 #include <cstdint>
 
@@ -7,6 +7,7 @@
 #include "runtime/model/grid_layout.h"
 #include "runtime/model/repeat_data.h"
 #include "runtime/model/runtime_shutdown.h"
+#include "runtime/model/trailing_sign.h"
 
 namespace wdx {
 
@@ -18,5 +19,9 @@ void close_virtual_row_file() {}
 int set_field_caption(const char*, std::size_t, char) { return 0; }
 std::uint8_t occurrence_override_data(const std::uint8_t*, char, std::int16_t) { return 0; }
 int load_virtual_rows() { return 0; }
+
+// Overpunched signs: every number reads as positive and keeps its digits.
+int decode_trailing_sign(char*, std::size_t, char) { return 0; }
+int encode_trailing_sign(char*, std::size_t, char, int) { return 0; }
 
 }  // namespace wdx

@@ -156,6 +156,30 @@ TEST_F(FieldValueWindows, DisplayPanelShowsEachEntryFieldsProgramDataOrInitialVa
   EXPECT_LT(rightmost - first.left, rightmost_unused - other.left) << "\"Smith\" against \"Unused\"";
 }
 
+TEST_F(FieldValueWindows, ANumericFieldShowsItsProgramDataThroughItsEditMask) {
+  test::FieldDef amount = entry(2, "");
+  amount.program_length = 8;
+  amount.attributes[field_attributes::DataType::offset] = 'n';
+  amount.texts[field_text::kFormat] = "ZZZ,ZZ9.99";
+  put(amount);
+  std::string data = "00012345";  // 123.45
+  std::vector<std::uint8_t> record(data.begin(), data.end());
+  ASSERT_EQ(dispatch(kSetDataPointer, record.data()), 0);
+  prefill();
+  display();
+  const Picture picture(window_);
+  picture.save("field_values_masked_number");
+  const COLORREF back = rgb_of(colour_rgb(kFieldColour, 'b'));
+  const Box box = field_box(2);
+  const CellMetrics cell = current_cell_metrics();
+  const int column = columns_to_pixels(cell, 1);
+  // "    123.45": the four suppressed places stay blank, the digits end in the tenth column.
+  EXPECT_EQ(picture.count_not(back, box.left, box.top, box.left + 4 * column, box.bottom), 0);
+  EXPECT_GT(picture.count_not(back, box.left + 4 * column, box.top, box.left + 10 * column, box.bottom), 0);
+  EXPECT_EQ(picture.count_not(back, box.left + 10 * column, box.top, box.right, box.bottom), 0);
+  EXPECT_EQ(std::string(record.begin(), record.end()), data) << "the program's data stays as it is";
+}
+
 TEST_F(FieldValueWindows, AGreyedFieldIsDrawnAgainInTheGreyedColourAndAHiddenFieldNotAtAll) {
   put(entry(2, "Greyed", 'g'));
   put(entry(4, "Hidden", 'h'));
