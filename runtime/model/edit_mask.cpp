@@ -35,6 +35,12 @@ constexpr std::int16_t kDecimalInDigits = 64;  // ?DEC
 
 bool is_sign(char c) { return c == '-' || c == '+'; }
 
+std::int16_t data_length_of(const FieldPlace& place) {
+  const std::uint8_t kind = get<fa::ControlKind>(place.definition.s2);
+  if (kind == field_kind::kListBox || kind == field_kind::kComboBox) return get<fb::ItemLength>(place.definition.s1);
+  return get<fb::MaximumLength>(place.definition.s1);
+}
+
 }  // namespace
 
 bool MaskField::program_length_given() const { return (data_flags & fa::kProgramLengthGiven) != 0; }
@@ -56,8 +62,8 @@ MaskField current_mask_field() {
     field.data_flags = get<fa::DataFlags>(attributes);
     field.maximum_length = get<fb::MaximumLength>(place.definition.s1);
     field.program_length = get<fb::ProgramLength>(place.definition.s1);
-    field.multiline = is_multiline_entry() != 0;
-    field.data_length = std::max<int>(field_data_length(), 0);
+    field.multiline = is_multiline_entry(place) != 0;
+    field.data_length = std::max<int>(data_length_of(place), 0);
   }
   const CurrentPanel& panel = runtime_context().panel;
   if (panel.block != nullptr && panel.has_image) {
@@ -181,10 +187,7 @@ std::size_t expand_edit_mask(const char* mask, std::size_t length, char* expande
 
 std::int16_t field_data_length() {
   const FieldPlace place = current_field_place();
-  if (place.own.at == 0) return 0;
-  const std::uint8_t kind = get<fa::ControlKind>(place.definition.s2);
-  if (kind == field_kind::kListBox || kind == field_kind::kComboBox) return get<fb::ItemLength>(place.definition.s1);
-  return get<fb::MaximumLength>(place.definition.s1);
+  return place.own.at == 0 ? std::int16_t{0} : data_length_of(place);
 }
 
 int mask_data_length(char mode) {

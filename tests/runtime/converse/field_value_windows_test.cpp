@@ -162,7 +162,9 @@ TEST_F(FieldValueWindows, ANumericFieldShowsItsProgramDataThroughItsEditMask) {
   amount.attributes[field_attributes::DataType::offset] = 'n';
   amount.texts[field_text::kFormat] = "ZZZ,ZZ9.99";
   put(amount);
-  std::string data = "00012345";  // 123.45
+  put(entry(4, ""));
+  // 123.45 as the amount's data, and the same text as it stands in a field without a mask.
+  const std::string data = std::string("00012345") + "  " + "123.45    ";
   std::vector<std::uint8_t> record(data.begin(), data.end());
   ASSERT_EQ(dispatch(kSetDataPointer, record.data()), 0);
   prefill();
@@ -170,13 +172,18 @@ TEST_F(FieldValueWindows, ANumericFieldShowsItsProgramDataThroughItsEditMask) {
   const Picture picture(window_);
   picture.save("field_values_masked_number");
   const COLORREF back = rgb_of(colour_rgb(kFieldColour, 'b'));
-  const Box box = field_box(2);
-  const CellMetrics cell = current_cell_metrics();
-  const int column = columns_to_pixels(cell, 1);
-  // "    123.45": the four suppressed places stay blank, the digits end in the tenth column.
-  EXPECT_EQ(picture.count_not(back, box.left, box.top, box.left + 4 * column, box.bottom), 0);
-  EXPECT_GT(picture.count_not(back, box.left + 4 * column, box.top, box.left + 10 * column, box.bottom), 0);
-  EXPECT_EQ(picture.count_not(back, box.left + 10 * column, box.top, box.right, box.bottom), 0);
+  const auto leftmost_ink = [&](const Box& box) {
+    for (int x = box.left; x < box.right; ++x) {
+      if (picture.count_not(back, x, box.top, x + 1, box.bottom) != 0) return x - box.left;
+    }
+    return -1;
+  };
+  const Box masked = field_box(2), plain = field_box(4);
+  // "    123.45": the same glyphs as the plain "123.45", moved right by the suppressed places.
+  EXPECT_EQ(picture.count_not(back, masked.left, masked.top, masked.right, masked.bottom),
+            picture.count_not(back, plain.left, plain.top, plain.right, plain.bottom));
+  EXPECT_GT(leftmost_ink(masked), leftmost_ink(plain));
+  EXPECT_GE(leftmost_ink(plain), 0);
   EXPECT_EQ(std::string(record.begin(), record.end()), data) << "the program's data stays as it is";
 }
 
