@@ -28,6 +28,7 @@
 #include "runtime/model/field_protection.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
+#include "runtime/model/mask_display.h"
 #include "runtime/model/field_values.h"
 #include "runtime/model/item_areas.h"
 #include "runtime/model/panel_image.h"

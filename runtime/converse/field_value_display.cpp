@@ -194,10 +194,6 @@ class ConverseFieldValueDisplay final : public FieldValueDisplay {
     set_text_alignment(0);
     return 0;
   }
-  std::size_t format_for_display(const char* value, std::size_t length, char source, char* out,
-                                 std::size_t room) override {
-    return wdx::format_for_display(value, length, source, out, room);
-  }
 };
 
 }  // namespace

@@ -43,9 +43,6 @@ int paint_entry_field(const ShownValue& value);
 // The routines of the window-control kinds, which come with the controls.
 int show_control_value(ValueRoutine routine, const ShownValue& value);
 
-// Formats a value for display (the mask engine comes with the edit masks): as it is.
-std::size_t format_for_display(const char* value, std::size_t length, char source, char* out, std::size_t room);
-
 // Installs the field value display for the model.
 void install_field_value_display();
 

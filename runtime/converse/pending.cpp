@@ -1,7 +1,6 @@
 // What the converse engine does not offer yet; each answers what a not-yet-offered operation answers.
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 #include "runtime/common/request_handlers.h"
 #include "runtime/converse/converse_engine.h"
@@ -67,27 +66,15 @@ std::int16_t show_help_for_field(const std::uint8_t*, std::uint8_t*) { return 0;
 int validate_field_input(char*, std::uint16_t*, int*, int*, char) { return 0; }
 int check_typed_char_and_report(char, int) { return 1; }
 
-// The fields that are window controls keep what they show until the controls come; values
-// are shown unmasked until the edit masks come.
+// The fields that are window controls keep what they show until the controls come.
 int show_control_value(ValueRoutine, const ShownValue&) { return 0; }
-std::size_t format_for_display(const char* value, std::size_t length, char, char* out, std::size_t room) {
-  const std::size_t n = length < room ? length : room;
-  if (n != 0) std::memmove(out, value, n);
-  return n;
-}
 
 namespace {
 
-// Choices and input: no text is parsed, no control is brought up to date and the message line
-// stays as it is.
+// Choices: no control is brought up to date and the message line stays as it is.
 class PendingFieldConversation final : public PanelAreaConversation {
  public:
   int field_item_marked() override { return 0; }
-  // Without an output area the answer is the data length the mask gives; the parsing of text
-  // is still to come.
-  int parse_field_input(const char*, char mode, char* data) override {
-    return data == nullptr ? mask_data_length(mode) : 0;
-  }
   void show_icon_field(const char*, std::size_t) override {}
   void update_field_control() override {}
 };

@@ -8,7 +8,7 @@
 #include <cstdint>
 
 #include "runtime/common/installed.h"
-#include "runtime/model/edit_mask.h"
+#include "runtime/model/mask_parse.h"
 
 namespace wdx {
 
@@ -24,10 +24,9 @@ class FieldConversation {
   // The marked state of the current field (or its marked item).
   virtual int field_item_marked() { return 0; }
 
-  // Strips the current field's edit mask from entered text into field data; the data length, or
-  // a negative error. Without text, mode and output: the field's data length as the mask gives it.
-  virtual int parse_field_input(const char* /*text*/, char mode, char* data) {
-    return data == nullptr ? mask_data_length(mode) : 0;
+  // Strips the current field's edit mask from entered text into field data (parse_masked_input).
+  virtual int parse_field_input(const char* text, char mode, char* data) {
+    return parse_masked_input(text, mode, data);
   }
 
   // Paints the background of the current panel's area in its window.

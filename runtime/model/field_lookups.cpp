@@ -23,8 +23,9 @@ constexpr const char* kListKinds[] = {"FILELIST", "DIRLIST", "FONTLIST", "OCXLIS
 
 }  // namespace
 
-int is_multiline_entry() {
-  const FieldPlace place = current_field_place();
+int is_multiline_entry() { return is_multiline_entry(current_field_place()); }
+
+int is_multiline_entry(const FieldPlace& place) {
   const std::uint8_t kind = get<fa::ControlKind>(place.definition.s2);
   if (kind != field_kind::kNone && kind != field_kind::kSystemEntry) return 0;
   const std::uint8_t usage = get<fa::Usage>(place.definition.s2);

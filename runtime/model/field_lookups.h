@@ -9,6 +9,8 @@ namespace wdx {
 
 // Non-zero when the current field is a multi-line entry.
 int is_multiline_entry();
+struct FieldPlace;
+int is_multiline_entry(const FieldPlace& place);
 // The list kind a field value names (1 FILELIST ... 6 TEXTLIST), 0 for none.
 int list_box_kind(const char* value, std::size_t length);
 // 1-based position of a field in the tab order; 0 when it is not in it.

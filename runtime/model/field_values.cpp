@@ -4,8 +4,8 @@
 // - The caller's program data is read and initialised only inside the record the panel's
 //   program length states: a field whose offset and length pass its end shows its initial
 //   value instead.
-// - Edited values kept per occurrence and today's date in a date field's mask come with the converse engine's parts that keep and
-//   format them; until then a field shows its program data or its own initial value.
+// - Edited values kept per occurrence come with the converse engine's parts that keep them;
+//   until then a field shows its program data or its own initial value.
 // - Native controls are made by the window layer when the field is placed; refresh shows the
 //   value through the converse engine for every kind.
 #include "runtime/model/field_values.h"
@@ -23,6 +23,9 @@
 #include "runtime/model/field_records.h"
 #include "runtime/model/field_value_display.h"
 #include "runtime/model/item_areas.h"
+#include "runtime/model/mask_dates.h"
+#include "runtime/model/mask_display.h"
+#include "runtime/model/model_state.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/repeat_groups.h"
 #include "runtime/model/runtime_context.h"
@@ -129,6 +132,10 @@ const char* field_initial_value(std::size_t& length) {
   std::size_t text_length = 0;
   const char* text = definition_text(place, field_text::kValue, text_length);
   if (text == nullptr || text_length == 0) return nullptr;
+  if (get<fa::DataType>(place.definition.s2) == kDate && text[0] == 't') {
+    length = std::min<std::size_t>(static_cast<std::size_t>(std::max(mask_data_length(0), 0)), kTodaySize);
+    return length == 0 ? nullptr : today_in_mask();
+  }
   std::size_t n = trimmed(text, text_length);
   const std::int16_t program = get<fb::ProgramLength>(place.definition.s1);
   if (get<fa::DataType>(place.definition.s2) == kNumeric && n + 1 == text_length &&
@@ -189,7 +196,7 @@ int refresh_field() {
                             : get_field_value(length, source);
     if (kind == 0 && source == 'p' && length != 0 && static_cast<std::uint8_t>(value[0]) == 0xFF) return 0;
     if (value != nullptr && length > work.size()) work.resize(length, ' ');
-    if (value != nullptr) shown = field_value_display().format_for_display(value, length, source, work.data(), work.size());
+    if (value != nullptr) shown = format_for_display(value, length, source, work.data(), work.size());
     if (kind == 0 && get<fa::Usage>(place.definition.s2) != 'm') {
       shown = static_cast<std::size_t>(std::max<std::int16_t>(get<fb::MaximumLength>(place.definition.s1), 0));
       if (shown > work.size()) work.resize(shown, ' ');

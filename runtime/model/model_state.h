@@ -30,6 +30,13 @@ struct FieldDefinitionState {
   bool operator==(const FieldDefinitionState&) const = default;
 };
 
+// The edit masks' answer of today's date in a date field's data (valid until the next call).
+inline constexpr std::size_t kTodaySize = 512;
+struct EditMaskState {
+  char today[kTodaySize] = {};
+  bool operator==(const EditMaskState&) const = default;
+};
+
 struct FontsColoursStoreState {
   bool loading_suppressed = false;  // while terminate releases the fonts: no list is loaded again
   bool operator==(const FontsColoursStoreState&) const = default;
@@ -62,6 +69,7 @@ struct ModelState {
   FontCacheState font_cache;
   TokenState property_tokens;
   FieldDefinitionState field_definitions;
+  EditMaskState edit_masks;
   FontsColoursStoreState fonts_colours;
   PanelNameWalk name_walk = PanelNameWalk::none;
   ItemWalks item_walks;

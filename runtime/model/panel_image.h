@@ -155,6 +155,7 @@ namespace panel_options {
 using PanelName = ByteField<0, 8>;
 using MenuName = ByteField<8, 8>;
 using CurrentColour = LeField<std::uint8_t, 17>;
+using AssumeDecimal = LeField<std::uint8_t, 23>;       // not 0: on
 using FormatNumerics = LeField<std::uint8_t, 24>;      // 'n': no
 using InitializeNumerics = LeField<std::uint8_t, 26>;  // 'n': no
 using CellUnits = LeField<std::uint8_t, 28>;

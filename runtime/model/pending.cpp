@@ -1,5 +1,5 @@
 // What the panel model does not offer yet: the grid layout, button captions and repeat-group
-// data answer as a model with nothing to show.
+// data answer as a model with nothing to show; numbers carry no overpunched sign yet.
 #include <cstddef>
 #include <cstdint>
 

@@ -156,6 +156,37 @@ TEST_F(FieldValueWindows, DisplayPanelShowsEachEntryFieldsProgramDataOrInitialVa
   EXPECT_LT(rightmost - first.left, rightmost_unused - other.left) << "\"Smith\" against \"Unused\"";
 }
 
+TEST_F(FieldValueWindows, ANumericFieldShowsItsProgramDataThroughItsEditMask) {
+  test::FieldDef amount = entry(2, "");
+  amount.program_length = 8;
+  amount.attributes[field_attributes::DataType::offset] = 'n';
+  amount.texts[field_text::kFormat] = "ZZZ,ZZ9.99";
+  put(amount);
+  put(entry(4, ""));
+  // 123.45 as the amount's data, and the same text as it stands in a field without a mask.
+  const std::string data = std::string("00012345") + "  " + "123.45    ";
+  std::vector<std::uint8_t> record(data.begin(), data.end());
+  ASSERT_EQ(dispatch(kSetDataPointer, record.data()), 0);
+  prefill();
+  display();
+  const Picture picture(window_);
+  picture.save("field_values_masked_number");
+  const COLORREF back = rgb_of(colour_rgb(kFieldColour, 'b'));
+  const auto leftmost_ink = [&](const Box& box) {
+    for (int x = box.left; x < box.right; ++x) {
+      if (picture.count_not(back, x, box.top, x + 1, box.bottom) != 0) return x - box.left;
+    }
+    return -1;
+  };
+  const Box masked = field_box(2), plain = field_box(4);
+  // "    123.45": the same glyphs as the plain "123.45", moved right by the suppressed places.
+  EXPECT_EQ(picture.count_not(back, masked.left, masked.top, masked.right, masked.bottom),
+            picture.count_not(back, plain.left, plain.top, plain.right, plain.bottom));
+  EXPECT_GT(leftmost_ink(masked), leftmost_ink(plain));
+  EXPECT_GE(leftmost_ink(plain), 0);
+  EXPECT_EQ(std::string(record.begin(), record.end()), data) << "the program's data stays as it is";
+}
+
 TEST_F(FieldValueWindows, AGreyedFieldIsDrawnAgainInTheGreyedColourAndAHiddenFieldNotAtAll) {
   put(entry(2, "Greyed", 'g'));
   put(entry(4, "Hidden", 'h'));

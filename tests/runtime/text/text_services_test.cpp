@@ -34,6 +34,54 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(LowerText, ANullTextIsLeftAlone) { lower_text(nullptr, 5); }
 
+class UpperText : public ::testing::TestWithParam<LowerCase> {};
+
+TEST_P(UpperText, RaisesTheSmallLettersOfTheDisplayCodePageInPlace) {
+  std::string text = GetParam().lowered + "#";
+  upper_text(text.data(), GetParam().lowered.size());
+  EXPECT_EQ(text, GetParam().text + "#");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Letters, UpperText,
+    ::testing::Values(LowerCase{"ABC XYZ 09-Z", "abc xyz 09-z"}, LowerCase{"@[`{", "@[`{"},
+                      // The division sign and the sharp s have no capital.
+                      LowerCase{"\xC0\xC9\xD6\xF7\xD8\xDE\xDF", "\xE0\xE9\xF6\xF7\xF8\xFE\xDF"},
+                      LowerCase{"\x8A\x8C\x8E\x9F", "\x9A\x9C\x9E\xFF"}, LowerCase{"", ""}));
+
+struct JustifyCase {
+  std::string text, left, right, centred;
+};
+
+class JustifyText : public ::testing::TestWithParam<JustifyCase> {};
+
+TEST_P(JustifyText, MovesTheTextWithinItsLength) {
+  const JustifyCase& c = GetParam();
+  const auto moved = [&](void (*move)(char*, std::size_t)) {
+    std::string text = c.text + "#";
+    move(text.data(), c.text.size());
+    return text.substr(0, c.text.size()) + (text.back() == '#' ? "" : "!");
+  };
+  EXPECT_EQ(moved(left_justify_text), c.left);
+  EXPECT_EQ(moved(right_justify_text), c.right);
+  EXPECT_EQ(moved(centre_text), c.centred);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, JustifyText,
+    ::testing::Values(JustifyCase{"  ab c  ", "ab c    ", "    ab c", "  ab c  "},
+                      JustifyCase{"ab      ", "ab      ", "      ab", "   ab   "},
+                      JustifyCase{"      ab", "ab      ", "      ab", "   ab   "},
+                      JustifyCase{" abc    ", "abc     ", "     abc", "  abc   "},
+                      JustifyCase{"abc", "abc", "abc", "abc"}, JustifyCase{"    ", "    ", "    ", "    "},
+                      JustifyCase{"", "", "", ""}));
+
+TEST(JustifyText, ANullTextIsLeftAlone) {
+  left_justify_text(nullptr, 3);
+  right_justify_text(nullptr, 3);
+  centre_text(nullptr, 3);
+}
+
 struct BlanksCase {
   std::string text;
   std::size_t length, leading;
