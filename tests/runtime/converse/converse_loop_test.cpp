@@ -151,15 +151,20 @@ TEST_F(ConverseLoop, PositionOnlyWritesOnlyTheStartField) {
 }
 
 TEST_F(ConverseLoop, APanelWithoutControlKeysOnlyPositionsInTheNormalWait) {
-  test::LoopPanelSpec spec = four_fields();
-  spec.control_keys = false;
-  open(spec);
-  names()[cn::WaitMode::offset] = converse_wait_mode::kNormal;
-  set<cd::StartField>(2);
-  set<cd::EndingKey>(55);
-  EXPECT_EQ(converse({test::kTab}), 0);
-  EXPECT_EQ(w<cd::StartField>(), 2);
-  EXPECT_EQ(w<cd::EndingKey>(), 55);
+  const std::vector<std::int16_t> lists[] = {{}, {0, test::kEscape}};
+  for (const std::vector<std::int16_t>& list : lists) {
+    test::LoopPanelSpec spec = four_fields();
+    spec.control_keys = list;
+    open(spec);
+    names()[cn::WaitMode::offset] = converse_wait_mode::kNormal;
+    set<cd::StartField>(2);
+    set<cd::EndingKey>(55);
+    EXPECT_EQ(converse({test::kTab}), 0) << list.size();
+    EXPECT_EQ(w<cd::StartField>(), 2);
+    EXPECT_EQ(w<cd::EndingKey>(), 55);
+    std::vector<std::uint8_t> none(2, 0);
+    test::dispatch(16, none);
+  }
 }
 
 TEST_F(ConverseLoop, ThePanelOriginIsAddedToTheCursorCellThatChoosesTheStartField) {

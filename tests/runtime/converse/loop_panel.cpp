@@ -65,7 +65,7 @@ void LoopPanel::open(const LoopPanelSpec& spec, char show) {
   panel.origin_row = spec.origin_row;
   panel.origin_column = spec.origin_column;
   panel.texts[2] = key_text({kLeft, kRight, kUp, kDown, kTab, kShiftTab});
-  if (spec.control_keys) panel.texts[3] = key_text({kEnter, kEscape});
+  panel.texts[3] = key_text(spec.control_keys);
   std::vector<std::uint8_t> put = put_panel_block(panel);
   ASSERT_EQ(dispatch(5, put), 0);
   for (const FieldDef& f : spec.fields) {

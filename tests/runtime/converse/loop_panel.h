@@ -20,7 +20,7 @@ struct LoopPanelSpec {
   std::int16_t origin_row = 0, origin_column = 0;
   std::uint8_t cursor_movement = 0;  // panel options byte 20
   std::uint8_t cursor_wrap = 0;      // byte 25
-  bool control_keys = true;
+  std::vector<std::int16_t> control_keys = {kEnter, kEscape};
   std::vector<FieldDef> fields;
 };
 
