@@ -113,8 +113,10 @@ run_converse_sample() {
   ) &
   local sample=$! status=0 keys_status=0
   # A picture after each step that leaves the window up (the last one ends the program).
-  local line number
+  local line number last=""
   while IFS= read -r line; do
+    line=${line%$'\r'}
+    last=$line
     echo "run-sample: sample_keys: $line"
     number=${line#step }
     number=${number%%:*}
@@ -123,10 +125,10 @@ run_converse_sample() {
         echo "run-sample: no screenshot of step $number was taken" >&2
     fi
   done < <("$root/tools/wine-run.sh" "$build" "$build/bin/sample_keys.exe" --wait 30 --pause 1000 \
-             Customer "${steps[@]}" 2>&1 | tr -d '\r'; echo "exit ${PIPESTATUS[0]}")
-  [ "$line" = "exit 0" ] || keys_status=1
+             Customer "${steps[@]}" 2>&1; echo "exit $?")
+  [ "$last" = "exit 0" ] || keys_status=1
   wait "$sample" || status=$?
-  [ "$keys_status" = 0 ] || { echo "run-sample: sample_keys did not play the whole session ($line)" >&2; status=1; }
+  [ "$keys_status" = 0 ] || { echo "run-sample: sample_keys did not play the whole session ($last)" >&2; status=1; }
   ls "$root"/docs/converse_step_*.png >/dev/null 2>&1 &&
     echo "run-sample: screenshots in docs/converse_step_0.png to converse_step_$((${#steps[@]} - 1)).png"
   return "$status"
