@@ -29,10 +29,10 @@ if grep -qE 'converse-panel CUSTOMER +-> +1 MISMATCH' sample.txt; then
   echo "converse_sample_session: skipped: converse-panel is not offered by this runtime yet"
   exit 77
 fi
-# Until the entry-field editor is there, the keys end the conversations but what is typed does
-# not reach the record.
+# Until typed text is parsed through the field's edit mask, the keys end the conversations but
+# what is typed does not reach the record.
 if grep -q 'conversation 0001 ended with key 13 ' sample.txt && grep -q 'number  "      "' sample.txt; then
-  echo "converse_sample_session: skipped: typed text does not reach the record yet (the entry-field editor)"
+  echo "converse_sample_session: skipped: typed text does not reach the record yet (parsing through the edit mask)"
   exit 77
 fi
 
