@@ -14,6 +14,7 @@
        78  WDX-GET-STATIC              VALUE 10.
        78  WDX-CLOSE-WINDOW            VALUE 12.
        78  WDX-TERMINATE               VALUE 16.
+       78  WDX-CONVERSE-PANEL          VALUE 19.
        78  WDX-WRITE-PANEL             VALUE 22.
        78  WDX-CLOSE-FILE              VALUE 23.
        78  WDX-CREATE-FILE             VALUE 24.
