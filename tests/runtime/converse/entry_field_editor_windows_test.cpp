@@ -167,13 +167,13 @@ TEST_F(EntryFieldEditorWindows, TypedKeysAreStoredAndTheLeavingKeysActionReturne
        "abdef     ", 0x205},
       {"backspace", 0, 0, "", 0, "abcdef", {down(VK_END), ch('\b'), ch('\b'), ch('\t')}, "abcd      ", 0x205},
       {"full field skips on", 0, 0, "", 0, "", chars("0123456789"), "0123456789", 0x26D},
-      {"date digits pass the slashes", 0, 'd', "MM/DD/YYYY", 0, "01/02/2003", chars("12312026"), "12/31/2026", 0x26D},
-      {"date backspace keeps the slashes", 0, 'd', "MM/DD/YYYY", 0, "01/02/2003",
+      {"date digits pass the slashes", 0, 'd', "MM/DD/YYYY", 0, "20030102", chars("12312026"), "12/31/2026", 0x26D},
+      {"date backspace keeps the slashes", 0, 'd', "MM/DD/YYYY", 0, "20030102",
        {down(VK_RIGHT), down(VK_RIGHT), ch('\b'), ch('\t')}, "00/22/003 ", 0x205},
       {"special format stops at literals", 0, 0, "(999) 9999", 'y', "(   )     ", chars("1234567"), "(123) 4567",
        0x26D},
       {"a numeric field's first digit clears it", 0, 'n', "", 0, "123", chars("4\t"), "4         ", 0x205},
-      {"a plain mask has no stops", 0, 0, "99/99/9999", 0, "  /  /    ", chars("12") + chars("\t"), "12/  /    ",
+      {"a plain mask has no stops", 0, 0, "99/99/9999", 0, "", chars("12") + chars("\t"), "12/  /    ",
        0x205},
   };
   for (const TypingCase& c : cases) {
