@@ -23,19 +23,6 @@ cat sample.txt
 echo "--- sample_keys (exit $keys_status)"
 tr -d '\r' <keys.log
 
-# Until the runtime converses, converse-panel answers 1 (not offered) and there is nothing to
-# check: the test is skipped (ctest SKIP_RETURN_CODE 77) and says what it waits for.
-if grep -qE 'converse-panel CUSTOMER +-> +1 MISMATCH' sample.txt; then
-  echo "converse_sample_session: skipped: converse-panel is not offered by this runtime yet"
-  exit 77
-fi
-# Until typed text is parsed through the field's edit mask, the keys end the conversations but
-# what is typed does not reach the record.
-if grep -q 'conversation 0001 ended with key 13 ' sample.txt && grep -q 'number  "      "' sample.txt; then
-  echo "converse_sample_session: skipped: typed text does not reach the record yet (parsing through the edit mask)"
-  exit 77
-fi
-
 failed=0
 expect() {
   if ! grep -qE -- "$1" sample.txt; then
