@@ -50,6 +50,7 @@ struct UserDriver::State {
   HHOOK hook = nullptr;
   std::vector<std::function<bool(State&)>> steps;
   std::thread driver;
+  HANDLE driver_done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
 
   mutable std::mutex mutex;
   std::condition_variable changed;
@@ -62,6 +63,7 @@ struct UserDriver::State {
   std::string failure;
   std::vector<SeenBox> boxes;
   HWND last_focus = nullptr;
+  bool held = false;  // modifiers are held in the conversing thread's key state
   Clock::time_point burst_start{};
 
   void fail(const std::string& what) {
@@ -103,9 +105,9 @@ struct UserDriver::State {
       if (focus != nullptr && nothing_posted_waits()) {
         const unsigned before = taken.load();
         DWORD_PTR ignored = 0;
-        if (SendMessageTimeoutA(focus, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &ignored) != 0) {
+        if (SendMessageTimeoutA(focus, WM_NULL, 0, 0, SMTO_NORMAL, 500, &ignored) != 0) {
           std::this_thread::sleep_for(std::chrono::milliseconds(kSettleMs));
-          if (SendMessageTimeoutA(focus, WM_NULL, 0, 0, SMTO_NORMAL, 1000, &ignored) != 0 &&
+          if (SendMessageTimeoutA(focus, WM_NULL, 0, 0, SMTO_NORMAL, 500, &ignored) != 0 &&
               taken.load() == before && focused_window() == focus && nothing_posted_waits()) {
             last_focus = focus;
             return focus;
@@ -140,7 +142,7 @@ struct UserDriver::State {
 
   // Posted keys do not change the key state: it is set here, on the conversing thread, before
   // the key is translated and handled, and cleared when the key is released.
-  static void hold_modifiers(const PostedKey& key) {
+  void hold_modifiers(const PostedKey& key) {
     const bool down = key.message == WM_KEYDOWN || key.message == WM_SYSKEYDOWN;
     const bool up = key.message == WM_KEYUP || key.message == WM_SYSKEYUP;
     if ((!down && !up) || key.modifiers == kNoModifier) return;
@@ -155,6 +157,17 @@ struct UserDriver::State {
     set(VK_LMENU, down && (key.modifiers & kAlt));
     set(static_cast<int>(key.code & 0xFF), down);
     SetKeyboardState(keys);
+    held = down;
+  }
+
+  // On the conversing thread: the modifiers of a press that was never released let go.
+  void let_go() {
+    if (!held) return;
+    BYTE keys[256] = {};
+    if (!GetKeyboardState(keys)) return;
+    for (const int vk : {VK_SHIFT, VK_LSHIFT, VK_CONTROL, VK_LCONTROL, VK_MENU, VK_LMENU}) keys[vk] = 0;
+    SetKeyboardState(keys);
+    held = false;
   }
 
   void run() {
@@ -213,6 +226,7 @@ UserDriver::~UserDriver() {
   if (state_->driver.joinable()) finish();
   if (state_->hook != nullptr) UnhookWindowsHookEx(state_->hook);
   g_driven.store(nullptr);
+  CloseHandle(state_->driver_done);
   delete state_;
 }
 
@@ -243,7 +257,18 @@ UserDriver& UserDriver::key(UINT virtual_key, unsigned modifiers) {
     const bool system = alt || virtual_key == VK_F10;
     state.post_key(focus, system ? WM_SYSKEYDOWN : WM_KEYDOWN, virtual_key, key_lparam(virtual_key, false, alt),
                    modifiers);
-    state.post_key(focus, system ? WM_SYSKEYUP : WM_KEYUP, virtual_key, key_lparam(virtual_key, true, alt), modifiers);
+    // The character TranslateMessage makes of the press is posted behind everything queued, so
+    // the release follows only once the press and its character have been handled; a press that
+    // ended the conversation is not released (finish lets go of the modifiers).
+    if (!state.wait_taken(kBarrierTimeoutMs)) {
+      if (state.stop) return true;
+      state.fail("the key " + std::to_string(virtual_key) + " was not taken");
+      return false;
+    }
+    HWND release_to = state.wait_parked();
+    if (release_to == nullptr) return state.stop.load();
+    state.post_key(release_to, system ? WM_SYSKEYUP : WM_KEYUP, virtual_key, key_lparam(virtual_key, true, alt),
+                   modifiers);
     return true;
   });
   return *this;
@@ -320,7 +345,10 @@ UserDriver& UserDriver::answer_box(int button) {
 void UserDriver::start() {
   if (state_->driver.joinable()) return;
   State* state = state_;
-  state_->driver = std::thread([state] { state->run(); });
+  state_->driver = std::thread([state] {
+    state->run();
+    SetEvent(state->driver_done);
+  });
 }
 
 bool UserDriver::finish() {
@@ -330,8 +358,18 @@ bool UserDriver::finish() {
   }
   state_->stop = true;
   state_->changed.notify_all();
-  if (state_->driver.joinable()) state_->driver.join();
+  if (state_->driver.joinable()) {
+    // The driver may be sending its WM_NULL to this thread: those are served while it ends.
+    for (int round = 0; round < 1000; ++round) {
+      const DWORD woken = MsgWaitForMultipleObjects(1, &state_->driver_done, FALSE, 10000, QS_SENDMESSAGE);
+      if (woken != WAIT_OBJECT_0 + 1) break;
+      MSG message;
+      PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
+    state_->driver.join();
+  }
   std::lock_guard<std::mutex> lock(state_->mutex);
+  state_->let_go();
   if (!state_->steps_done && state_->failure.empty()) state_->failure = "the loop returned before every step had run";
   return state_->failure.empty() && !state_->rescued;
 }

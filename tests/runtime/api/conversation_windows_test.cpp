@@ -15,11 +15,13 @@
 
 #include "runtime/common/byte_layout.h"
 #include "runtime/common/converse_block.h"
+#include "runtime/converse/converse_split.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/colour_cache.h"
+#include "runtime/window/message_pump.h"
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/window/window_picture.h"
@@ -205,6 +207,36 @@ class Conversation : public test::FreshRuntime {
   std::string panel_name_;
 };
 
+// The driver against the runtime's own wait, before any conversation: each key comes back as
+// the wait's key, with the modifiers the driver held seen by the key translation (F10 comes as
+// a system key: Alt+F10's code without ?F10).
+TEST_F(Conversation, TheDriversKeysReachTheRuntimesWaitAsTheKeyboardSendsThem) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  ConverseRequest conversation = request();
+  split_converse_block(conversation.block());
+  SetFocus(window_);
+  struct Pressed {
+    UINT key;
+    unsigned modifiers;
+    std::int16_t expected;
+  };
+  const Pressed keys[] = {{VK_F3, 0, 317},        {VK_TAB, test::kShift, 271}, {VK_TAB, 0, 9},
+                          {VK_RETURN, 0, 13},     {VK_F10, 0, 369},            {VK_NEXT, 0, 337},
+                          {VK_LEFT, 0, 331}};
+  for (const Pressed& pressed : keys) {
+    UserDriver user;
+    user.key(pressed.key, pressed.modifiers);
+    user.start();
+    EXPECT_EQ(wait_for_terminating_event(), pressed.expected) << "key " << pressed.key;
+    EXPECT_TRUE(user.finish()) << user.failure();
+  }
+  UserDriver user;
+  user.type("a");
+  user.start();
+  EXPECT_EQ(wait_for_terminating_event(), 'a');
+  EXPECT_TRUE(user.finish()) << user.failure();
+}
+
 // Waits for the converse loop, the entry-field editor and the converse requests to land.
 using DISABLED_Conversation = Conversation;
 
@@ -251,7 +283,9 @@ INSTANTIATE_TEST_SUITE_P(
                       EndingCase{"F3", VK_F3, 317, true}, EndingCase{"F4", VK_F4, 318, true},
                       EndingCase{"F5", VK_F5, 319, true}, EndingCase{"F6", VK_F6, 320, true},
                       EndingCase{"F7", VK_F7, 321, true}, EndingCase{"F8", VK_F8, 322, true},
-                      EndingCase{"F9", VK_F9, 323, true}, EndingCase{"F10", VK_F10, 324, true},
+                      EndingCase{"F9", VK_F9, 323, true},
+                      // F10 comes as a system key, which is translated as Alt+F10 (without ?F10).
+                      EndingCase{"F10AsSystemKey", VK_F10, 369, true, "1234", 0, false, kControlKeys + key_list({369})},
                       EndingCase{"PageUp", VK_PRIOR, 329, true}, EndingCase{"PageDown", VK_NEXT, 337, true},
                       // Any-key mode: a key that is no control key ends too.
                       EndingCase{"AnyKeyModeF11", VK_F11, 389, true, "", '1'},
