@@ -6,13 +6,9 @@
 namespace wdx {
 
 // Function codes: 1 each.
-std::int16_t handle_converse(std::uint8_t*) { return 1; }                   // 4 converse
-std::int16_t handle_converse_panel(std::uint8_t*) { return 1; }             // 19 converse-panel
 std::int16_t handle_set_repeat_data(std::uint8_t*) { return 1; }            // 57 set-repeat-data
-std::int16_t handle_display_field(std::uint8_t*) { return 1; }              // 58 display-field
 std::int16_t handle_control_call_2(std::uint8_t*) { return 1; }             // 80 control-call-2
 std::int16_t handle_control_call_3(std::uint8_t*) { return 1; }             // 81 control-call-3
-std::int16_t handle_set_cursor(std::uint8_t*) { return 1; }                 // 84 set-cursor
 std::int16_t handle_get_repeat_data(std::uint8_t*) { return 1; }            // 106 get-repeat-data
 
 }  // namespace wdx

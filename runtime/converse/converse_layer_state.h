@@ -39,9 +39,19 @@ struct KeptInput {
   bool operator==(const KeptInput&) const = default;
 };
 
+// What the loop keeps between its steps, and the options that keep the cursor in view (-1: not
+// read yet).
+struct ConverseLoopState {
+  std::int16_t previous_key = 0;  // the key of the step before
+  std::int16_t ncs = -1;          // ?NCS
+  std::int16_t vts = -1;          // ?VTS pixels, 0 when unset
+  bool operator==(const ConverseLoopState&) const = default;
+};
+
 struct ConverseLayerState {
   ConverseEngineState engine;
   KeptInput kept_input;
+  ConverseLoopState loop;
   bool operator==(const ConverseLayerState&) const = default;
 };
 

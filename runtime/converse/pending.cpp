@@ -5,9 +5,11 @@
 
 #include "runtime/common/request_handlers.h"
 #include "runtime/converse/converse_engine.h"
+#include "runtime/converse/child_conversations.h"
 #include "runtime/converse/converse_action.h"
 #include "runtime/converse/converse_fields.h"
-#include "runtime/converse/converse_loop.h"
+#include "runtime/converse/converse_events.h"
+#include "runtime/converse/converse_services.h"
 #include "runtime/converse/entry_field_editor.h"
 #include "runtime/converse/field_input.h"
 #include "runtime/converse/input_validation.h"
@@ -16,6 +18,9 @@
 #include "runtime/converse/panel_lookups.h"
 #include "runtime/model/child_panels.h"
 #include "runtime/model/edit_mask.h"
+#include "runtime/model/field_record.h"
+#include "runtime/model/field_records.h"
+#include "runtime/model/item_areas.h"
 #include "runtime/model/field_conversation.h"
 #include "runtime/model/group_conversation.h"
 
@@ -27,10 +32,39 @@ std::int16_t handle_activate_parent_panel(std::uint8_t*) { return 1; }
 std::int16_t handle_activate_child_panel(std::uint8_t*) { return 1; }
 std::int16_t handle_reset_parent_window(std::uint8_t*) { return 1; }
 
-// No conversation runs yet: every one ends at once.
-std::int16_t converse_panel() { return static_cast<std::int16_t>(converse_action::kEnds); }
-std::uint16_t field_input() { return converse_action::kEnds; }
-std::uint16_t edit_entry_field() { return converse_action::kEnds; }
+// Fields take one event a step and no typing: a conversation moves between fields and ends on
+// its keys.
+std::uint16_t edit_entry_field() { return read_field_event(); }
+std::uint16_t native_field_input() { return read_field_event(); }
+
+// Without groups, repeat groups, grids, custom controls and the help viewer, their fields are
+// plain fields and their events change nothing.
+std::uint16_t converse_field_group() { return field_input(); }
+std::uint16_t converse_repeat_group(int) { return field_input(); }
+void redraw_repeat_group(int) {}
+std::int16_t group_member_changed() {
+  const FieldPlace place = current_field_place();
+  return place.own.at != 0 ? get<field_base::Number>(place.own.s1) : 0;
+}
+int resize_grid_column(std::int16_t) { return 0; }
+std::int16_t custom_control_query(std::int16_t value, std::int16_t, std::uint8_t*) { return value; }
+int show_help(int) { return 0; }
+int scroll_window_view(std::uint8_t, int) { return 0; }
+void set_focus_to_panel() {}
+void reselect_window_panel() {}
+void set_edit_selection(std::int16_t, std::int16_t) {}
+
+// Child panels, the parent part of a window and the built-in help panel are not conversed: a
+// child conversation finds nothing to converse, a parent one ends the conversation, and the help
+// panel ends at once.
+int converse_with_child_panel(std::uint8_t*) { return 1; }
+int converse_parent_window(const std::uint8_t*, std::uint8_t, std::uint8_t*) { return 1; }
+int child_panel_state() { return 0; }
+void get_child_converse_panel(std::uint8_t* name8) { std::memset(name8, ' ', 8); }
+void get_child_converse_window(std::uint8_t* name8) { std::memset(name8, ' ', 8); }
+void clear_child_panel_state() {}
+std::int16_t show_help_by_name(const std::uint8_t*) { return 0; }
+std::int16_t show_help_for_field(const std::uint8_t*, std::uint8_t*) { return 0; }
 
 // Typed text is taken as it stands.
 int validate_field_input(char*, std::uint16_t*, int*, int*, char) { return 0; }

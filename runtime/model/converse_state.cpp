@@ -6,4 +6,6 @@ namespace wdx {
 
 ConverseState& converse_state() { return model_state().converse; }
 
+int converse_child_mode() { return converse_state().child_converse; }
+
 }  // namespace wdx

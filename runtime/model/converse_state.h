@@ -16,4 +16,8 @@ struct ConverseState {
 
 ConverseState& converse_state();
 
+// The child-converse flag: names byte 98 of the outermost running converse (window procedures
+// let a child window's events switch the conversation while it is set).
+int converse_child_mode();
+
 }  // namespace wdx

@@ -6,6 +6,7 @@
 #include "runtime/model/field_values.h"
 #include "runtime/model/grid_layout.h"
 #include "runtime/model/repeat_data.h"
+#include "runtime/model/repeat_group_redraw.h"
 #include "runtime/model/runtime_shutdown.h"
 
 namespace wdx {
@@ -18,5 +19,9 @@ void close_virtual_row_file() {}
 int set_field_caption(const char*, std::size_t, char) { return 0; }
 std::uint8_t occurrence_override_data(const std::uint8_t*, char, std::int16_t) { return 0; }
 int load_virtual_rows() { return 0; }
+std::uint8_t* group_row_data_ptr() { return nullptr; }
+
+// A repeat group scrolled by a request shows its new rows at the next display.
+int redraw_repeat_group(int) { return 0; }
 
 }  // namespace wdx

@@ -10,5 +10,8 @@ namespace wdx {
 std::uint8_t occurrence_override_data(const std::uint8_t* area_byte, char kind, std::int16_t occurrence);
 // Loads the visible rows of the current repeat group from its data file. 0.
 int load_virtual_rows();
+// The current field's data in the current row of its repeat group's own row buffer, null when
+// the group keeps no rows of its own.
+std::uint8_t* group_row_data_ptr();
 
 }  // namespace wdx

@@ -1,5 +1,6 @@
 // What the window layer does not offer yet; each answers as a not-yet-offered operation (1), and
 // the services it installs for the layers below answer as a runtime without windows.
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -10,6 +11,9 @@
 #include "runtime/model/window_pool.h"
 #include "runtime/model/window_view.h"
 #include "runtime/window/cell_metrics_services.h"
+#include "runtime/window/field_request_display.h"
+#include "runtime/window/help_viewer.h"
+#include "runtime/window/mouse_capture_request.h"
 #include "runtime/window/panel_painting.h"
 #include "runtime/window/panel_window_services.h"
 #include "runtime/window/static_item_display.h"
@@ -37,6 +41,15 @@ std::int16_t handle_find_text(std::uint8_t*) { return 1; }           // 143 find
 
 // Services of the window layer that other modules call before windows exist.
 void release_pressed_picture() {}
+
+// No help viewer takes a request, and the conversation's mouse requests leave the mouse alone.
+int show_help(int, const char*, std::size_t) { return 0; }
+void apply_mouse_capture_request() {}
+
+// Field controls are not repainted on request, lists keep their selection and no picture is cached.
+int repaint_control() { return 0; }
+int set_list_multi_selection(const char*, std::size_t) { return 0; }
+void release_cached_picture(const char*, std::size_t) {}
 
 namespace {
 
@@ -110,7 +123,6 @@ void install_pending_window_parts() {
 
 // What the window procedures and the converse wait ask of the converse engine and the controls:
 // no child conversation, no control that takes a key.
-int converse_child_mode() { return 0; }
 int in_child_converse_window() { return 0; }
 int end_mode_check(int) { return 0; }
 int converse_insert_mode() { return 0; }

@@ -5,10 +5,10 @@
 
 #include <cstdint>
 
+#include "runtime/model/converse_state.h"
+
 namespace wdx {
 
-// The conversation runs in child mode (child panels conversing with their parent).
-int converse_child_mode();
 // A child conversation runs in the current window or one of its owners.
 int in_child_converse_window();
 // "?END": what closing the session or an owner window may do (bit values 1, 2, 4).

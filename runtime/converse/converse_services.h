@@ -1,0 +1,36 @@
+// What the conversation asks of the services around it that are not offered yet: the help
+// viewer, the view scroll of the panel window, the focus, the group and repeat-group
+// conversations, and grids and custom controls. Each answers, in
+// pending.cpp, what a runtime without them does.
+#pragma once
+
+#include <cstdint>
+
+namespace wdx {
+
+// 1 when the help viewer showed its contents (menu item 999).
+int show_help(int mode);
+// Scrolls the current window's view by a page action (15 to 18). 0.
+int scroll_window_view(std::uint8_t action_code, int mode);
+// Gives the panel window the focus; forgets the pending field unless a window switch waits.
+void set_focus_to_panel();
+// After a window switch, the panel of the window now current becomes the current panel.
+void reselect_window_panel();
+// Selects characters first to last of the current system entry field.
+void set_edit_selection(std::int16_t first, std::int16_t last);
+// The conversation inside the current field group and inside the current repeat group: the
+// ConverseAction of the step.
+std::uint16_t converse_field_group();
+std::uint16_t converse_repeat_group(int first);
+// Redraws the rows of the current repeat group and its scroll bars.
+void redraw_repeat_group(int mode);
+// The field to go to after a Shift+Tab into a group that is not tabbed within.
+std::int16_t group_member_changed();
+// On a grid panel after an ending; 1 when the conversation goes on (a column was resized).
+int resize_grid_column(std::int16_t key);
+// The value of a custom control's event; may change the value and writes the control's text.
+std::int16_t custom_control_query(std::int16_t value, std::int16_t code, std::uint8_t* text);
+// The input of a field that is a window control (system entry, buttons, boxes, bars, icons).
+std::uint16_t native_field_input();
+
+}  // namespace wdx
