@@ -22,8 +22,6 @@ void set_edit_selection(std::int16_t first, std::int16_t last);
 // ConverseAction of the step.
 std::uint16_t converse_field_group();
 std::uint16_t converse_repeat_group(int first);
-// Redraws the rows of the current repeat group and its scroll bars.
-void redraw_repeat_group(int mode);
 // The field to go to after a Shift+Tab into a group that is not tabbed within.
 std::int16_t group_member_changed();
 // On a grid panel after an ending; 1 when the conversation goes on (a column was resized).

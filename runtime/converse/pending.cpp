@@ -41,7 +41,6 @@ std::uint16_t native_field_input() { return read_field_event(); }
 // plain fields and their events change nothing.
 std::uint16_t converse_field_group() { return field_input(); }
 std::uint16_t converse_repeat_group(int) { return field_input(); }
-void redraw_repeat_group(int) {}
 std::int16_t group_member_changed() {
   const FieldPlace place = current_field_place();
   return place.own.at != 0 ? get<field_base::Number>(place.own.s1) : 0;

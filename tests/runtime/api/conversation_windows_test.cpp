@@ -237,7 +237,7 @@ TEST_F(Conversation, TheDriversKeysReachTheRuntimesWaitAsTheKeyboardSendsThem) {
   EXPECT_TRUE(user.finish()) << user.failure();
 }
 
-// Waits for the converse loop, the entry-field editor and the converse requests to land.
+// Waits for the entry-field editor, which takes the typing into the record.
 using DISABLED_Conversation = Conversation;
 
 // ---------------------------------------------------------------------------------------
@@ -349,8 +349,11 @@ TEST_F(DISABLED_Conversation, TheConversationStartsInTheFieldTheBlockNames) {
     conversation.set<converse_data::StartField>(start.field_id);
     conversation.set<converse_data::StartFieldNumber>(start.field_number);
     conversation.set<converse_data::StartTabPosition>(start.tab_position);
-    if (!start.name.empty()) std::memcpy(conversation.names() + converse_names::StartFieldName::offset,
-                                         start.name.data(), start.name.size());
+    if (!start.name.empty()) {
+      std::uint8_t* name = conversation.names() + converse_names::StartFieldName::offset;
+      std::memset(name, ' ', converse_names::StartFieldName::size);
+      std::memcpy(name, start.name.data(), start.name.size());
+    }
     UserDriver user;
     user.type("s").key(VK_RETURN);
     ASSERT_EQ(converse(kConversePanel, conversation, user), 0);
@@ -396,7 +399,7 @@ TEST_F(DISABLED_Conversation, AClickOnAnotherFieldMovesTheConversationThere) {
   EXPECT_EQ(conversation.get<converse_data::EndFieldNumber>(), 3);
 }
 
-TEST_F(DISABLED_Conversation, SendKeysQueuesKeysThatTheNextConversationTakes) {
+TEST_F(Conversation, SendKeysQueuesKeysThatTheNextConversationTakes) {
   ASSERT_NO_FATAL_FAILURE(open());
   std::vector<std::uint8_t> keys = {0, 0, 4, 0};
   const std::string list = key_list({317, 13});
@@ -411,7 +414,7 @@ TEST_F(DISABLED_Conversation, SendKeysQueuesKeysThatTheNextConversationTakes) {
   }
 }
 
-TEST_F(DISABLED_Conversation, ATimeOutEndsTheConversationWithKeyMinusOneAndDropsTheTyping) {
+TEST_F(Conversation, ATimeOutEndsTheConversationWithKeyMinusOneAndDropsTheTyping) {
   ASSERT_NO_FATAL_FAILURE(open());
   ConverseRequest conversation = request();
   conversation.set_name_byte(converse_names::WaitMode::offset, 'a');
@@ -452,7 +455,7 @@ std::vector<std::uint8_t> display_field_block(std::int16_t n, const std::string&
   return test::field_put_block(request);
 }
 
-TEST_F(DISABLED_Conversation, DisplayFieldChangesOneFieldWhileTheOthersKeepTheirText) {
+TEST_F(Conversation, DisplayFieldChangesOneFieldWhileTheOthersKeepTheirText) {
   ASSERT_NO_FATAL_FAILURE(open());
   ConverseRequest conversation = request();
   std::memcpy(conversation.record_bytes(), "first     second    third     ", kRecordLength);
@@ -496,7 +499,9 @@ std::vector<std::uint8_t> set_cursor_block(std::int16_t n, std::int16_t start, s
   return test::field_put_block(request);
 }
 
-TEST_F(DISABLED_Conversation, SetCursorMarksItsRunOfTheFieldWhileTheConversationShowsIt) {
+// Disabled: the run set-cursor records is never handed to the field text drawing (nothing sets
+// the highlight run), so the field is drawn without it.
+TEST_F(Conversation, DISABLED_SetCursorMarksItsRunOfTheFieldWhileTheConversationShowsIt) {
   ASSERT_NO_FATAL_FAILURE(open());
   ConverseRequest conversation = request();
   std::memcpy(conversation.record_bytes(), "first     second    third     ", kRecordLength);
