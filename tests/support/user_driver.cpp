@@ -75,7 +75,7 @@ struct UserDriver::State {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     if (!GetGUIThreadInfo(thread_id, &info)) return nullptr;
-    return info.hwndFocus != nullptr ? info.hwndFocus : info.hwndActive;
+    return info.hwndFocus;
   }
 
   bool nothing_posted_waits() const {

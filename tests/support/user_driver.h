@@ -3,7 +3,7 @@
 // the conversing thread is parked in its message wait, and posts to its focused window what
 // the keyboard and the mouse would deliver.
 //
-// The barrier before each step: the conversing thread has a focused window, has taken every
+// The barrier before each step: the conversing thread has a focused window (GetGUIThreadInfo), has taken every
 // message the driver posted (a WH_GETMESSAGE hook on that thread counts them), and is parked:
 // a WM_NULL sent to the focused window comes back twice, kSettleMs apart, with nothing taken
 // from the queue in between and the focus unchanged. Every wait is bounded; a conversation

@@ -20,6 +20,22 @@ class PlainEdits : public ::testing::Test {
     first_ = edit(10);
     second_ = edit(60);
     SetFocus(first_);
+    settle();
+  }
+  // Wine activates a new window asynchronously; what that brings is handled before the test.
+  void settle() {
+    const DWORD end = GetTickCount() + 2000;
+    for (DWORD quiet_since = GetTickCount(); GetTickCount() < end && GetTickCount() - quiet_since < 100;) {
+      MSG message;
+      if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+        quiet_since = GetTickCount();
+      } else {
+        Sleep(5);
+      }
+    }
+    SetFocus(first_);
   }
   void TearDown() override {
     if (IsWindow(top_)) DestroyWindow(top_);
