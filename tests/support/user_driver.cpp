@@ -173,18 +173,33 @@ struct UserDriver::State {
   void run() {
     std::size_t ran = 0;
     while (ran < steps.size() && !stop && steps[ran](*this)) ++ran;
-    if (ran < steps.size()) return;
-    if (!wait_taken(kBarrierTimeoutMs)) fail("the conversing thread did not take every key posted");
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      steps_done = true;
+    if (ran == steps.size()) {
+      if (!wait_taken(kBarrierTimeoutMs)) fail("the conversing thread did not take every key posted");
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        steps_done = true;
+      }
+      changed.notify_all();
+      PostThreadMessageA(thread_id, WM_NULL, 0, 0);  // wakes a plain loop that waits for done
     }
-    changed.notify_all();
-    PostThreadMessageA(thread_id, WM_NULL, 0, 0);  // wakes a plain loop that waits for done
     rescue_if_stuck();
   }
 
-  // A conversation still running long after the last step is ended, so that no test hangs.
+  HWND first_thread_window() const {
+    HWND found = nullptr;
+    EnumThreadWindows(
+        thread_id,
+        [](HWND window, LPARAM out) {
+          if (!IsWindowVisible(window)) return TRUE;
+          *reinterpret_cast<HWND*>(out) = window;
+          return FALSE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+  }
+
+  // A conversation still running long after the last step (or a step that could not run) is
+  // ended, so that no test hangs.
   void rescue_if_stuck() {
     for (int attempt = 0; attempt < 2; ++attempt) {
       std::unique_lock<std::mutex> lock(mutex);
@@ -192,7 +207,7 @@ struct UserDriver::State {
       rescued = true;
       if (failure.empty()) failure = "the conversation did not end after the last step; the driver ended it";
       lock.unlock();
-      HWND root = last_focus != nullptr ? GetAncestor(last_focus, GA_ROOT) : nullptr;
+      HWND root = last_focus != nullptr ? GetAncestor(last_focus, GA_ROOT) : first_thread_window();
       if (attempt == 0 && root != nullptr) {
         PostMessageA(root, WM_CLOSE, 0, 0);
       } else {
