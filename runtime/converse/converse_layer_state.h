@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/converse/entry_edit_state.h"
+
 namespace wdx {
 
 struct ConverseEngineState {
@@ -52,6 +54,7 @@ struct ConverseLayerState {
   ConverseEngineState engine;
   KeptInput kept_input;
   ConverseLoopState loop;
+  EntryEditState entry_edit;
   bool operator==(const ConverseLayerState&) const = default;
 };
 

@@ -586,7 +586,11 @@ bool Conversation::ending(std::uint16_t action) {
       if (key == ck::kTrayIcon || key == ck::kFrameReleased) set_w<cd::EndingValue>(event_value);
     }
   }
-  if (grid_panel() && resize_grid_column(w<cd::EndingKey>()) != 0) go_on = true;
+  if (grid_panel()) {
+    // A frame released on a grid resizes its column; the conversation goes on.
+    resize_grid_column(w<cd::EndingKey>());
+    if (w<cd::EndingKey>() == ck::kFrameReleased) go_on = true;
+  }
 
   const std::int16_t w1 = w<cd::StartField>();
   if (!in_cursor_mode() && w1 != 0) {

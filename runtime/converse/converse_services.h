@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "runtime/model/repeat_group_redraw.h"
+
 namespace wdx {
 
 // 1 when the help viewer showed its contents (menu item 999).
@@ -24,8 +26,8 @@ std::uint16_t converse_field_group();
 std::uint16_t converse_repeat_group(int first);
 // The field to go to after a Shift+Tab into a group that is not tabbed within.
 std::int16_t group_member_changed();
-// On a grid panel after an ending; 1 when the conversation goes on (a column was resized).
-int resize_grid_column(std::int16_t key);
+// On a grid panel after an ending by a key.
+void resize_grid_column(std::int16_t key);
 // The value of a custom control's event; may change the value and writes the control's text.
 std::int16_t custom_control_query(std::int16_t value, std::int16_t code, std::uint8_t* text);
 // The input of a field that is a window control (system entry, buttons, boxes, bars, icons).

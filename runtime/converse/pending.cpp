@@ -10,7 +10,6 @@
 #include "runtime/converse/converse_fields.h"
 #include "runtime/converse/converse_events.h"
 #include "runtime/converse/converse_services.h"
-#include "runtime/converse/entry_field_editor.h"
 #include "runtime/converse/field_input.h"
 #include "runtime/converse/input_validation.h"
 #include "runtime/converse/field_value_display.h"
@@ -32,9 +31,7 @@ std::int16_t handle_activate_parent_panel(std::uint8_t*) { return 1; }
 std::int16_t handle_activate_child_panel(std::uint8_t*) { return 1; }
 std::int16_t handle_reset_parent_window(std::uint8_t*) { return 1; }
 
-// Fields take one event a step and no typing: a conversation moves between fields and ends on
-// its keys.
-std::uint16_t edit_entry_field() { return read_field_event(); }
+// Native fields take one event a step: a conversation moves between them and ends on its keys.
 std::uint16_t native_field_input() { return read_field_event(); }
 
 // Without groups, repeat groups, grids, custom controls and the help viewer, their fields are
@@ -45,7 +42,7 @@ std::int16_t group_member_changed() {
   const FieldPlace place = current_field_place();
   return place.own.at != 0 ? get<field_base::Number>(place.own.s1) : 0;
 }
-int resize_grid_column(std::int16_t) { return 0; }
+void resize_grid_column(std::int16_t) {}
 std::int16_t custom_control_query(std::int16_t value, std::int16_t, std::uint8_t*) { return value; }
 int show_help(int) { return 0; }
 int scroll_window_view(std::uint8_t, int) { return 0; }

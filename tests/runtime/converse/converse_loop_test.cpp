@@ -13,8 +13,10 @@
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
 #include "runtime/model/item_areas.h"
+#include "runtime/model/panel_image.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
+#include "runtime/window/converse_wait_state.h"
 #include "tests/runtime/converse/loop_panel.h"
 
 namespace wdx {
@@ -200,6 +202,64 @@ TEST_F(ConverseLoop, AClickAtANegativePixelInCursorModeRoundsTheCellDown) {
   EXPECT_EQ(w<cd::EndingKey>(), -10);
   EXPECT_EQ(w<cd::CursorRow>(), -2 - 2);
   EXPECT_EQ(w<cd::CursorColumn>(), -1 - 3);
+}
+
+TEST_F(ConverseLoop, AFieldThatReturnsOnEntryEndsAtOnceAndTakesKeysTheNextTime) {
+  test::LoopPanelSpec spec = four_fields();
+  spec.fields[1].attributes[field_attributes::Flags52::offset] = field_attributes::kReturnOnEntry;
+  open(spec);
+  set<cd::StartField>(1);
+  std::int16_t action = converse({test::kTab});
+  EXPECT_EQ(action, static_cast<std::int16_t>(converse_action::kReturnOnFieldExit)) << std::hex << action;
+  EXPECT_EQ(w<cd::EndingKey>(), -31);
+  EXPECT_EQ(w<cd::EndingValue>(), 0);
+  EXPECT_EQ(w<cd::StartField>(), 2);
+  EXPECT_EQ(w<cd::EndField>(), 2);
+  action = converse({test::kEscape});
+  EXPECT_NE(action & converse_action::kEnds, 0) << std::hex << action;
+  EXPECT_EQ(w<cd::EndingKey>(), test::kEscape);
+  EXPECT_EQ(w<cd::StartField>(), 2);
+}
+
+TEST_F(ConverseLoop, TheFirstVisibleFieldIsTheCurrentOneWhenWhollyInViewElseTheFirstInView) {
+  test::LoopPanelSpec spec;
+  spec.fields = {loop_field(1, 2, 5), loop_field(2, 6, 5, 100, 'y'), loop_field(3, 7, 5), loop_field(4, 8, 50, 200),
+                 loop_field(5, 9, 5)};
+  open(spec, 'x');
+  std::uint8_t* fixed = runtime_context().window.fixed;
+  window_fixed::FirstRow::put(fixed, 5);
+  window_fixed::VisibleRows::put(fixed, 10);
+  window_fixed::FirstColumn::put(fixed, 0);
+  window_fixed::VisibleColumns::put(fixed, 60);
+  struct Case {
+    std::int16_t current, expected;
+  };
+  // Field 4 starts in view but ends beyond column 60.
+  const Case cases[] = {{1, 3}, {5, 5}, {4, 3}, {2, 3}};
+  for (const Case& c : cases) {
+    converse_wait_state().next_field = 0;
+    ASSERT_EQ(select_field(c.current), 0);
+    find_first_visible_field();
+    EXPECT_EQ(converse_wait_state().next_field, c.expected) << "from " << c.current;
+    EXPECT_EQ(get<field_base::Number>(current_field_place().own.s1), c.current);
+  }
+  window_fixed::FirstRow::put(fixed, 40);
+  converse_wait_state().next_field = 7;
+  find_first_visible_field();
+  EXPECT_EQ(converse_wait_state().next_field, 7) << "none in view leaves the pending field";
+}
+
+TEST_F(ConverseLoop, OnAGridPanelAReleasedFrameNeverEndsTheConversation) {
+  open(four_fields());
+  const CurrentPanel& panel = runtime_context().panel;
+  panel.block[panel.options + panel_options::Flags69::offset] |= panel_options::kGridPanel;
+  converse_wait_state().event_value = 3;
+  converse({-32, test::kEscape});
+  EXPECT_EQ(w<cd::EndingKey>(), test::kEscape);
+  panel.block[panel.options + panel_options::Flags69::offset] = 0;
+  converse({-32});
+  EXPECT_EQ(w<cd::EndingKey>(), -32) << "elsewhere it ends";
+  EXPECT_EQ(w<cd::EndingValue>(), 3);
 }
 
 // Fields at (1,1) five columns wide, (1,10) three wide, and (3,0) ten wide and two rows high, on

@@ -26,9 +26,11 @@ class ConverseLoopWindow : public test::LoopPanel {
     spec.cursor_movement = movement;
     spec.fields = {loop_field(1, 2, 5), loop_field(2, 4, 5), loop_field(3, 6, 5, 100, 'y'), loop_field(4, 8, 5),
                    loop_field(5, 8, 30)};
-    open(spec);
+    open(spec, 0);
     window_ = test::window_of("LOOP");
     ASSERT_NE(window_, nullptr);
+    ShowWindow(window_, SW_SHOWNOACTIVATE);
+    UpdateWindow(window_);
   }
   // Key presses as the keyboard sends them, with the Shift key held or not.
   void press(const std::vector<UINT>& keys, bool shift = false) {
@@ -39,6 +41,8 @@ class ConverseLoopWindow : public test::LoopPanel {
     for (const UINT key : keys) {
       const LPARAM scan = static_cast<LPARAM>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC)) << 16;
       PostMessageA(window_, WM_KEYDOWN, key, 1 | scan);
+      // Tab reaches the panel as the character the key-down becomes.
+      if (key == VK_TAB) PostMessageA(window_, WM_CHAR, '\t', 1 | scan);
       PostMessageA(window_, WM_KEYUP, key, 1 | scan | (LPARAM{3} << 30));
     }
   }
@@ -98,9 +102,12 @@ TEST_F(ConverseLoopWindow, ArrowsMoveToTheNearestFieldAboveAndBelow) {
   press({VK_UP, VK_ESCAPE});
   converse();
   EXPECT_EQ(w<cd::StartField>(), 2) << "up from (8,30): the rightmost field at or left of column 30 on row 4";
-  press({VK_DOWN, VK_DOWN, VK_ESCAPE});
+  press({VK_DOWN, VK_ESCAPE});
   converse();
-  EXPECT_EQ(w<cd::StartField>(), 5) << "down from (4,5) passes the display-only row to row 8";
+  EXPECT_EQ(w<cd::StartField>(), 4) << "down from (4,5) passes the display-only row to row 8";
+  press({VK_DOWN, VK_ESCAPE});
+  converse();
+  EXPECT_EQ(w<cd::StartField>(), 1) << "down from the last row wraps to the top";
 }
 
 }  // namespace

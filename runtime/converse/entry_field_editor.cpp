@@ -1,0 +1,522 @@
+// Settled here where the text leaves room: the insert key toggles the insert state here, as
+// key translation leaves it alone; a click counts as in the field when its cell lies on the
+// field's row within its width; field groups and word-wrap groups take no moves across their
+// members yet, so a move at either edge of the field stays in it; the cursor report after
+// editing records a request of kind -3 with no run.
+#include "runtime/converse/entry_field_editor.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "runtime/common/converse_block.h"
+#include "runtime/config/option_cache.h"
+#include "runtime/converse/converse_action.h"
+#include "runtime/converse/converse_layer_state.h"
+#include "runtime/converse/entry_edit_round.h"
+#include "runtime/converse/field_value_display.h"
+#include "runtime/converse/input_validation.h"
+#include "runtime/converse/kept_input.h"
+#include "runtime/converse/key_translation.h"
+#include "runtime/converse/occurrence_state.h"
+#include "runtime/converse/stored_input.h"
+#include "runtime/model/edit_mask.h"
+#include "runtime/model/field_colours.h"
+#include "runtime/model/field_definitions.h"
+#include "runtime/model/field_protection.h"
+#include "runtime/model/field_record.h"
+#include "runtime/model/field_records.h"
+#include "runtime/model/field_values.h"
+#include "runtime/model/item_areas.h"
+#include "runtime/model/panel_image.h"
+#include "runtime/model/runtime_context.h"
+#include "runtime/model/window_pool.h"
+#include "runtime/window/caret.h"
+#include "runtime/window/cell_metrics.h"
+#include "runtime/window/converse_wait_state.h"
+#include "runtime/window/message_pump.h"
+#include "runtime/window/runtime_context_stack.h"
+
+namespace wdx {
+
+namespace {
+
+namespace fa = field_attributes;
+namespace fb = field_base;
+namespace ca = converse_action;
+
+// Panel option bytes.
+constexpr std::size_t kCursorSkipByte = 18, kCursorShowByte = 19, kBlankNumericsByte = 22, kFlags68Byte = 68;
+constexpr std::uint8_t kForceControlField = 0x01;
+// Attribute bits.
+constexpr std::uint8_t kRefreshOnlyOnChange = 0x80;  // byte 48
+constexpr std::uint8_t kBlankIfZeroBlanks = 4;      // ?IBM: the blank-if-zero field keeps it
+// Names byte 103 asks for a caret shape; 's' for none of its own.
+constexpr std::uint8_t kCaretSelectionLetter = 's';
+constexpr std::uint16_t kStartAtCursorColumn = 2;  // ConverseData word 10
+constexpr std::int16_t kScrolledToField = -18;
+constexpr std::int16_t kPfkBlockCaret = 2;
+
+const CurrentPanel& panel() { return runtime_context().panel; }
+
+std::uint8_t panel_option(std::size_t offset) {
+  if (panel().block == nullptr || !panel().has_image) return 0;
+  const PanelRecordView view = view_panel_record(panel().block + panel().record);
+  return offset < view.options_length ? view.options[offset] : 0;
+}
+
+std::int16_t panel_fixed_word(std::size_t offset) {
+  if (panel().block == nullptr || !panel().has_image) return 0;
+  const PanelRecordView view = view_panel_record(panel().block + panel().record);
+  return offset + 2 <= view.fixed_length ? static_cast<std::int16_t>(view.fixed[offset] | (view.fixed[offset + 1] << 8))
+                                         : 0;
+}
+
+std::uint8_t attribute(std::size_t offset) { return section_byte(current_field_place().definition.s2, offset); }
+
+bool is_set(std::uint8_t letter) { return letter != 0 && letter != ' '; }
+
+std::string expanded_mask() {
+  std::size_t length = 0;
+  const char* mask = field_edit_mask(length);
+  if (mask == nullptr || length == 0) return {};
+  char expanded[kExpandedMaskSize] = {};
+  const std::size_t n = expand_edit_mask(mask, length, expanded, sizeof expanded);
+  return std::string(expanded, std::min(n, sizeof expanded));
+}
+
+bool is_date_field() { return get<fa::DataType>(current_field_place().definition.s2) == 'd'; }
+bool is_numeric_field() { return get<fa::DataType>(current_field_place().definition.s2) == 'n'; }
+bool has_special_format() { return get<fa::SpecialFormat>(current_field_place().definition.s2) == 'y'; }
+
+// The field's cells on the panel's grid, the panel origin added.
+struct FieldCells {
+  std::int16_t row = 0, column = 0, width = 0;
+};
+FieldCells cells_of_field() {
+  const FieldPlace place = current_field_place();
+  return {static_cast<std::int16_t>(get<fb::Row>(place.own.s1) + panel_fixed_word(panel_fixed::OriginRow::offset)),
+          static_cast<std::int16_t>(get<fb::Column>(place.own.s1) + panel_fixed_word(panel_fixed::OriginColumn::offset)),
+          get<fb::Width>(place.definition.s1)};
+}
+
+std::int16_t visible_window_columns() {
+  const CurrentWindow& window = runtime_context().window;
+  if (window.fixed == nullptr || window.fixed_length < window_fixed::VisibleColumns::end) return 0;
+  return window_fixed::VisibleColumns::get(window.fixed);
+}
+
+char drawn_caret(char shape, bool insert, bool calculator, bool decided) {
+  if (calculator && shape == 'v') return 'v';
+  if (shape == 'v' && (option_pfk() & kPfkBlockCaret) != 0) shape = 'b';
+  if (!decided) return shape;
+  if (shape == 'v' && !insert) return 'b';
+  if (shape != 'v' && shape != 'n' && insert) return 'b';
+  return shape;
+}
+
+// The value of the field formatted for display into the buffer.
+void load_field_value(EditBuffer& text, int n) {
+  std::size_t length = 0;
+  char source = 0;
+  const char* value = get_field_value(length, source);
+  std::string shown(static_cast<std::size_t>(std::max(n, 0)) + 1, ' ');
+  const std::size_t got = value != nullptr ? format_for_display(value, length, source, shown.data(), shown.size()) : 0;
+  text.assign(shown.data(), std::min(got, static_cast<std::size_t>(std::max(n, 0))));
+}
+
+// The field's edit pass as the editor's rounds see it, with what they ask of the panel.
+class FieldEditHost final : public EditHost {
+ public:
+  FieldEditHost(EditPass& pass, const EditField& field, std::uint8_t colour)
+      : pass_(pass), field_(field), colour_(colour) {}
+  bool accept_char(char c, int position) override { return check_typed_char_and_report(c, position) != 0; }
+  void store_and_format(EditBuffer& text) override {
+    text[field_.length] = 0;
+    store_field_input(text.data());
+    load_field_value(text, field_.length);
+  }
+  int mouse_index() override {
+    const ConverseEngineState& engine = converse_layer_state().engine;
+    const CellMetrics cell = current_cell_metrics();
+    if (cell.width8 <= 0 || cell.height16 <= 0) return -1;
+    const CurrentWindow& window = runtime_context().window;
+    std::int16_t first_row = 0, first_column = 0;
+    if (window.fixed != nullptr && window.fixed_length >= window_fixed::FirstRow::end) {
+      first_row = window_fixed::FirstRow::get(window.fixed);
+      first_column = window_fixed::FirstColumn::get(window.fixed);
+    }
+    const int row = (engine.mouse_y * 16) / cell.height16 + first_row;
+    const int column = (engine.mouse_x * 8) / cell.width8 + first_column;
+    const FieldCells cells = cells_of_field();
+    const int width = std::max(cells.width / 10, 1);
+    if (row != cells.row || column < cells.column || column >= cells.column + width) return -1;
+    return column - cells.column + pass_.first_visible;
+  }
+  void blank_year(EditBuffer& text, int position) override {
+    blank_year_at_position(text.data(), static_cast<std::size_t>(field_.length), static_cast<std::size_t>(position));
+  }
+  void redraw() override {
+    const int first = std::clamp(pass_.first_visible, 0, std::max(field_.length, 0));
+    show_field_text(ShownValue{pass_.text.data(), static_cast<std::size_t>(field_.length),
+                               static_cast<std::size_t>(first), colour_, static_cast<std::size_t>(kEditLengthCut)});
+  }
+  void set_colour(std::uint8_t colour) { colour_ = colour; }
+
+ private:
+  EditPass& pass_;
+  const EditField& field_;
+  std::uint8_t colour_;
+};
+
+// While it lives, the pass's buffer is published and the field's record carries the pass's
+// changes (the extra position's width, a suspended Blank if zero); both go back at its end.
+class PublishedPass {
+ public:
+  PublishedPass(EditPass& pass, int length) : state_(converse_layer_state().entry_edit) {
+    state_.buffer = pass.text.data();
+    state_.length = length;
+    state_.modified = &pass.modified;
+    state_.first_visible = &pass.first_visible;
+  }
+  ~PublishedPass() {
+    state_.buffer = nullptr;
+    state_.length = 0;
+    state_.modified = nullptr;
+    state_.first_visible = nullptr;
+    runtime_context().justification = 0;
+  }
+  PublishedPass(const PublishedPass&) = delete;
+  PublishedPass& operator=(const PublishedPass&) = delete;
+
+ private:
+  EntryEditState& state_;
+};
+
+struct SuspendedAttributes {
+  bool widened = false;
+  std::int16_t width = 0;
+  bool blank_if_zero = false;
+  std::uint8_t blank_if_zero_letter = 0;
+};
+
+void set_editing_flag(bool on) {
+  if ((attribute(fa::Flags48::offset) & kRefreshOnlyOnChange) == 0) return;
+  const std::int16_t occurrence = get<fb::Occurrence>(current_field_place().own.s1);
+  std::uint8_t* item = on ? make_occurrence_item(occurrence_item::kFlagKind, occurrence)
+                          : find_occurrence_item(occurrence_item::kFlagKind, occurrence);
+  if (item == nullptr) return;
+  std::uint8_t& flags = item[occurrence_item::Flags::offset];
+  flags = static_cast<std::uint8_t>(on ? flags | occurrence_item::kEditing : flags & ~occurrence_item::kEditing);
+}
+
+// The field's Case letter, else ?CAS; 'u' and 'l' only.
+char field_case_letter() {
+  const std::uint8_t letter = attribute(fa::Case::offset);
+  if (letter == 'u' || letter == 'l') return static_cast<char>(letter);
+  const char option = option_case_letter();
+  return option == 'u' || option == 'l' ? option : 0;
+}
+
+EditField describe_field(char justify, char protection) {
+  const FieldPlace place = current_field_place();
+  EditField field;
+  field.mask = expanded_mask();
+  field.date = is_date_field();
+  field.numeric = is_numeric_field();
+  field.literal_stops = (has_special_format() || field.date) && !field.mask.empty();
+  field.calculator = is_calculator_entry() != 0;
+  field.justified = justify;
+  field.usage = static_cast<char>(get<fa::Usage>(place.definition.s2));
+  field.cursor_skip = panel_option(kCursorSkipByte) != 'n';
+  field.protected_p = protection == 'p' || field.usage == 'm';
+  field.case_mode = field_case_letter();
+  field.caret = edit_cursor_shape();
+  field.decimal = decimal_char();
+  field.dec = option_table().dec;
+  int n = std::max<int>(field_data_length(), 0);
+  if (n > kEditLengthCut && field.usage != 'm') n = kEditLengthCut;
+  field.length = n;
+  return field;
+}
+
+// ?DEC 16: a field whose right edge lies inside the window's visible columns gets one more place.
+void widen_for_extra_position(EditField& field, SuspendedAttributes& suspended) {
+  if ((field.dec & dec_option::kExtraPosition) == 0 || field.length <= 0) return;
+  const FieldCells cells = cells_of_field();
+  if (cells.column + cells.width / 10 >= visible_window_columns()) return;
+  const FieldPlace place = current_field_place();
+  suspended.widened = true;
+  suspended.width = cells.width;
+  put<fb::Width>(place.definition.s1, static_cast<std::int16_t>(cells.width + 2 * cells.width / field.length));
+  field.length += 1;
+  field.widened = true;
+}
+
+// Blank if zero is suspended for a Required or calculator-style field.
+void suspend_blank_if_zero(const EditField& field, SuspendedAttributes& suspended) {
+  const FieldPlace place = current_field_place();
+  const std::uint8_t letter = get<fa::BlankIfZero>(place.definition.s2);
+  if (!is_set(letter) || (charset_mode() & kBlankIfZeroBlanks) != 0) return;
+  if (get<fa::Required>(place.definition.s2) != 'y' && !field.calculator) return;
+  suspended.blank_if_zero = true;
+  suspended.blank_if_zero_letter = letter;
+  put<fa::BlankIfZero>(place.definition.s2, 0);
+}
+
+void restore_blank_if_zero(const SuspendedAttributes& suspended) {
+  if (suspended.blank_if_zero) put<fa::BlankIfZero>(current_field_place().definition.s2, suspended.blank_if_zero_letter);
+}
+
+std::uint8_t pass_colour(bool& focus_colour_used) {
+  focus_colour_used = false;
+  const std::uint8_t own = static_cast<std::uint8_t>(field_colour(0));
+  const std::int16_t focus = get_focus_colour(attribute(fa::CurrentColour::offset));
+  if (focus > 0) {
+    focus_colour_used = true;
+    return static_cast<std::uint8_t>(focus);
+  }
+  return own;
+}
+
+// Places the caret, scrolling the text while the cursor lies beyond the field's width.
+void place_edit_caret(EditPass& pass, const EditField& field, FieldEditHost& host, char shape) {
+  const FieldCells cells = cells_of_field();
+  for (int tries = 0; tries <= field.length; ++tries) {
+    const int first = std::clamp(pass.first_visible, 0, std::max(pass.cursor, 0));
+    pass.first_visible = first;
+    const int shown = std::max(field.length - first, 0);
+    const int answer = place_caret(cells.row, cells.column, static_cast<std::int16_t>(pass.cursor - first),
+                                   pass.text.data() + first, static_cast<std::size_t>(shown), cells.width, shape);
+    if (answer == 0 || pass.cursor <= first) return;
+    ++pass.first_visible;
+    host.redraw();
+  }
+}
+
+}  // namespace
+
+char mask_literal_at(int position) {
+  if (current_field_place().own.at == 0) return 0;
+  EditField field;
+  field.mask = expanded_mask();
+  field.date = is_date_field();
+  field.literal_stops = (has_special_format() || field.date) && !field.mask.empty();
+  return mask_literal_at(field, position);
+}
+
+char edit_cursor_shape() { return edit_cursor_state(0); }
+
+char edit_cursor_state(int what) {
+  const ConverseArea names = runtime_context().converse.names_area();
+  const std::uint8_t asked = names.get<converse_names::CursorShow>();
+  if (what == 1) return static_cast<char>(converse_layer_state().engine.edit_mode & converse_edit_mode::kInsertMode);
+  if (what == 2) return asked == kCaretSelectionLetter ? 's' : 0;
+  if (is_set(asked) && asked != kCaretSelectionLetter) return static_cast<char>(asked);
+  if (current_field_place().own.at != 0) {
+    if (attribute(fa::ControlKind::offset) == field_kind::kPicture) return 'n';
+    const std::uint8_t own = attribute(fa::CursorShow::offset);
+    if (is_set(own)) return static_cast<char>(own);
+  }
+  return static_cast<char>(panel_option(kCursorShowByte));
+}
+
+int is_calculator_entry() {
+  if (current_field_place().own.at == 0) return 0;
+  if ((option_table().dec & dec_option::kCalculatorEntry) == 0) return 0;
+  if (attribute(fa::Justify::offset) != 'r') return 0;
+  if (!is_numeric_field() && !is_date_field() && !has_special_format()) return 0;
+  std::size_t length = 0;
+  const char* mask = field_edit_mask(length);
+  return mask != nullptr && length != 0 ? 1 : 0;
+}
+
+int mask_decimal_index() {
+  EditField field;
+  field.mask = expanded_mask();
+  return mask_decimal_index(field);
+}
+
+std::uint16_t apply_field_exit_rule(std::uint16_t action, bool modified) {
+  EntryEditState& state = converse_layer_state().entry_edit;
+  state.field_modified = modified;
+  ConverseArea names = runtime_context().converse.names_area();
+  if (modified && runtime_context().converse.names_length > converse_names::Modified::offset) {
+    names.put<converse_names::Modified>('y');
+  }
+  const FieldPlace place = current_field_place();
+  if (place.own.at == 0) return action;
+  const std::int16_t number = get<fb::Number>(place.own.s1);
+  if (state.remembered_field != 0 && state.remembered_field != number) state.remembered_field = 0;
+  const std::uint8_t kind = get<fa::ControlKind>(place.definition.s2);
+  if ((kind == field_kind::kPushButton || kind == field_kind::kPicture) && (action & ca::kEnds) != 0) return action;
+  const bool force = (panel_option(kFlags68Byte) & kForceControlField) != 0;
+  const bool field_move = (action & ca::kFieldClass) != 0;
+  const bool applies = field_move || ((action & ca::kEnds) != 0 && force && state.remembered_field == 0 &&
+                                      ca::code_of(action) != ca::kButtonPress);
+  if (!applies) return action;
+  const std::uint8_t control = get<fa::ProgramControl>(place.definition.s2);
+  if (!(control == 'a' || control == 'o' || (control == 'm' && modified))) return action;
+  ConverseWaitState& cells = converse_wait_state();
+  const ConverseArea data = runtime_context().converse.data_area();
+  const std::int16_t key = data.get<converse_data::EndingKey>();
+  if (cells.next_field == number && key != kScrolledToField) return action;
+  action = static_cast<std::uint16_t>(action | ca::kReturnOnFieldExit);
+  if (force) {
+    if (!field_move) cells.key = key;
+    if (cells.key != 0) state.remembered_field = number;
+  }
+  return action;
+}
+
+char* current_edit_buffer(int* length) {
+  const EntryEditState& state = converse_layer_state().entry_edit;
+  if (length != nullptr) *length = state.buffer != nullptr ? state.length : 0;
+  return state.buffer;
+}
+
+void mark_edit_buffer_modified() {
+  const EntryEditState& state = converse_layer_state().entry_edit;
+  if (state.modified != nullptr) *state.modified = true;
+}
+
+std::uint16_t edit_entry_field() {
+  if (current_field_place().own.at == 0) return ca::kEnds;
+  ConverseEngineState& engine = converse_layer_state().engine;
+  EntryEditState& shared = converse_layer_state().entry_edit;
+  namespace em = converse_edit_mode;
+
+  // Start of the pass.
+  if ((engine.edit_mode & em::kModeUndecided) != 0) {
+    engine.edit_mode = edit_cursor_shape() == 'v' ? em::kInsertMode : 0;
+  }
+  const bool entered_by_jump = converse_wait_state().next_field != 0;
+  const char justify = field_justify_letter(1);
+  runtime_context().justification = justify;
+  const char protection = get_entry_protection();
+  EditField field = describe_field(justify, protection);
+  SuspendedAttributes suspended;
+  widen_for_extra_position(field, suspended);
+  suspend_blank_if_zero(field, suspended);
+  const bool required_suspension = suspended.blank_if_zero && !field.calculator;
+
+  if (HWND window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(current_record_window()))) SetFocus(window);
+
+  EditPass pass(field.length);
+  PublishedPass published(pass, field.length);
+  pass.pending_deletion = shared.pending_deletion;
+  shared.pending_deletion = 0;
+  pass.entered_by_jump = entered_by_jump;
+  pass.insert = (engine.edit_mode & em::kInsertMode) != 0;
+  {
+    std::string kept(static_cast<std::size_t>(pass.text.size()), ' ');
+    if (restore_kept_input(kept.data(), kept.size()) != 0) {
+      pass.text.assign(kept.data(), static_cast<std::size_t>(field.length));
+      pass.modified = true;
+    } else {
+      load_field_value(pass.text, field.length);
+    }
+  }
+  bool focus_colour_used = false;
+  const std::uint8_t colour = pass_colour(focus_colour_used);
+  FieldEditHost host(pass, field, colour);
+
+  const std::int16_t field_column = get<fb::Column>(current_field_place().own.s1);
+  int offset = engine.cursor_column - field_column;
+  pass.cursor = starting_cursor(pass, field, offset);
+  if (justify != 0 && !has_special_format() && !field.date && pass.text.leading_blanks(field.length) > 0) {
+    pass.cursor = std::max(pass.cursor - pass.text.leading_blanks(field.length), 0);
+  }
+  if (engine.converse_mode_flags == kStartAtCursorColumn && !shared.started) pass.cursor = std::max(offset, 0);
+  shared.started = true;
+  pass.cursor = std::clamp(pass.cursor, 0, std::max(field.length, 0));
+
+  pass.blank_first = attribute(fa::BlankFirst::offset) == 'y' ||
+                     (field.numeric && protection != 'p' && !field.calculator && panel_option(kBlankNumericsByte) != 'n');
+  pass.blank_first_at_start = pass.blank_first;
+  set_editing_flag(true);
+
+  if ((justify != 0 && !has_special_format() && !field.date) || field_fills_from_right() != 0) {
+    pass.text.left_justify(field.length);
+    host.redraw();
+  } else if (focus_colour_used) {
+    host.redraw();
+  }
+  if (required_suspension) restore_blank_if_zero(suspended);
+  if (field.usage == 'm') {
+    pass.literal_passes = 2;
+    pass.on_literal = true;
+  }
+
+  // The rounds.
+  std::uint16_t action = 0;
+  std::int16_t previous_key = 0;
+  EditStep step = settle_edit_pass(pass, field, host);
+  for (;;) {
+    while (!step.leaves) {
+      const bool decided = (engine.edit_mode & em::kModeUndecided) == 0;
+      place_edit_caret(pass, field, host, drawn_caret(field.caret, pass.insert, field.calculator, decided));
+      runtime_context().justification = 0;
+      std::int16_t key = wait_for_terminating_event();
+      ConverseArea data = runtime_context().converse.data_area();
+      data.put<converse_data::EndingKey>(key);
+      KeyContext context;
+      context.previous_key = previous_key;
+      context.capture_mode = static_cast<std::uint8_t>(engine.capture_mode);
+      context.click_in_field = host.mouse_index() >= 0;
+      const std::uint16_t translated = translate_converse_key(key, context);
+      data.put<converse_data::EndingKey>(key);
+      previous_key = key;
+      runtime_context().justification = justify;
+      if (ca::code_of(translated) == ca::kInsertToggle && decided) {
+        engine.edit_mode ^= em::kInsertMode;
+      }
+      pass.insert = (engine.edit_mode & em::kInsertMode) != 0;
+      step = edit_key(pass, field, host, translated, key);
+    }
+    action = step.action;
+    if (field.protected_p) break;
+    pass.text[field.length] = 0;
+    int cursor = pass.cursor;
+    int first = pass.first_visible;
+    const int valid = validate_field_input(pass.text.data(), &action, &cursor, &first, 'p');
+    if (valid == 0) break;
+    pass.blank_first = pass.blank_first_at_start;
+    pass.cursor = std::clamp(cursor, 0, std::max(field.length - 1, 0));
+    pass.first_visible = std::clamp(first, 0, pass.cursor);
+    host.redraw();
+    step = settle_edit_pass(pass, field, host);
+  }
+
+  // End of the pass.
+  set_editing_flag(false);
+  action = apply_field_exit_rule(action, pass.modified);
+  if (!required_suspension) restore_blank_if_zero(suspended);
+  runtime_context().justification = field_justify_letter(0);
+  const bool always_store = (field.dec & dec_option::kAlwaysStore) != 0;
+  const bool caret_outside = get_last_run_width(0) != 0;
+  if (caret_outside) get_last_run_width(1);
+  if (pass.modified || field_fills_from_right() != 0 || suspended.blank_if_zero || always_store || caret_outside) {
+    if ((action & ca::kOverride) == 0 && (pass.modified || always_store)) {
+      pass.text[field.length] = 0;
+      store_field_input(pass.text.data());
+    }
+    load_field_value(pass.text, field.length);
+  }
+  pass.first_visible = 0;
+  if (focus_colour_used) host.set_colour(static_cast<std::uint8_t>(field_colour(0)));
+  if (suspended.widened) put<fb::Width>(current_field_place().definition.s1, suspended.width);
+  // The field is drawn at its own width again; its last edit stays on the screen.
+  field.length = std::min(field.length, std::max<int>(field_data_length(), 0));
+  host.redraw();
+  if (panel().block != nullptr && panel().runtime_area != 0 &&
+      (panel_runtime::Flags::get(panel().block + panel().runtime_area) & panel_runtime::kCursorRequestPending) != 0) {
+    set_cursor_request(-3, 0, 0);
+  }
+  engine.cursor_column = static_cast<std::int16_t>(field_column + pass.cursor);
+  return action;
+}
+
+}  // namespace wdx
