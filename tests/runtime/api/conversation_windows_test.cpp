@@ -252,7 +252,8 @@ TEST_F(Conversation, TheDriversKeysReachTheRuntimesWaitAsTheKeyboardSendsThem) {
   EXPECT_TRUE(user.finish()) << user.failure();
 }
 
-// Waits for the entry-field editor, which takes the typing into the record.
+// Disabled until typed text is parsed into the record (the parse of field input is still the
+// pending one, which stores nothing); their endings and fields already come out as expected.
 using DISABLED_Conversation = Conversation;
 
 // ---------------------------------------------------------------------------------------
