@@ -23,6 +23,7 @@
 #include "runtime/model/item_areas.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/repeat_group_record.h"
+#include "runtime/model/repeat_group_redraw.h"
 #include "runtime/model/repeat_groups.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/status_line.h"

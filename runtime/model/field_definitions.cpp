@@ -147,9 +147,21 @@ std::uint8_t* runtime_flags() {
   return p.block + p.runtime_area + panel_runtime::Flags::offset;
 }
 
-// Repaints the field of a request; false when its row is not on the screen (or, with a
-// record asked for, when the occurrence found is another one).
-bool refresh_request_field(std::int16_t field, std::int16_t row, bool current_group_only, std::uint32_t must_be = 0) {
+// The field drawn with the request's run handed to the text drawing, and without it after.
+void refresh_field_with_run(const TextRun* run) {
+  if (run == nullptr) {
+    refresh_field();
+    return;
+  }
+  item_display().hand_text_run(run);
+  refresh_field();
+  item_display().hand_text_run(nullptr);
+}
+
+// Repaints the field of a request (with its run, when given); false when its row is not on the
+// screen (or, with a record asked for, when the occurrence found is another one).
+bool refresh_request_field(std::int16_t field, std::int16_t row, bool current_group_only, std::uint32_t must_be = 0,
+                           const TextRun* run = nullptr) {
   if (select_field(field) != 0) return false;
   const FieldPlace place = current_field_place();
   const std::int16_t group = get<fb::RepeatGroupId>(place.definition.s1);
@@ -165,7 +177,7 @@ bool refresh_request_field(std::int16_t field, std::int16_t row, bool current_gr
     }
   }
   if (must_be != 0 && runtime_context().field.record != must_be) return false;
-  refresh_field();
+  refresh_field_with_run(run);
   return true;
 }
 
@@ -444,11 +456,14 @@ int set_cursor_request(std::int16_t start, std::uint16_t length, std::uint8_t co
     put_i16le(item + 4, start);
     put_u16le(item + 6, length);
     put_u16le(item + 8, colour);
-    refresh_field();
+    const TextRun run{start, length, colour};
+    refresh_field_with_run(&run);
     if ((flags = runtime_flags()) != nullptr) *flags = static_cast<std::uint8_t>(*flags | panel_runtime::kCursorRequestPending);
     return 0;
   }
-  if (!refresh_request_field(stored(0), stored(2), start == -2 || start == -3, start == -3 ? caller.record : 0)) {
+  const TextRun run{stored(4), static_cast<std::uint16_t>(stored(6)), static_cast<std::uint8_t>(stored(8))};
+  if (!refresh_request_field(stored(0), stored(2), start == -2 || start == -3, start == -3 ? caller.record : 0,
+                             &run)) {
     runtime_context().field = caller;
   }
   return 0;

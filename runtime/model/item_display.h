@@ -13,6 +13,13 @@
 
 namespace wdx {
 
+// The run of characters of a field drawn alone in a colour of its own.
+struct TextRun {
+  std::int16_t first = 0;
+  std::uint16_t length = 0;
+  std::uint8_t colour = 0;
+};
+
 class ItemDisplay {
  public:
   virtual ~ItemDisplay() = default;
@@ -65,6 +72,9 @@ class ItemDisplay {
   // The current field placed in the window at its cells (its window made when it has none;
   // how it looks comes with the field kinds). 0.
   virtual int place_field() { return 0; }
+
+  // The run of a set-cursor request that the next field drawing shows in its colour; null: none.
+  virtual void hand_text_run(const TextRun* /*run*/) {}
 
   // Tab-page focus cycling of a tab-page window: entering 1 when the Tab key is to move the
   // focus into the tab control, 2 or 3 while the tab control holds it, else 0.

@@ -140,6 +140,15 @@ std::int16_t StaticItemDisplay::text_width_in_columns(const char* text, std::siz
   return measure_text_columns(text, length, font_id);
 }
 
+void StaticItemDisplay::hand_text_run(const TextRun* run) {
+  if (run == nullptr) {
+    set_highlight_run(nullptr);
+    return;
+  }
+  const HighlightRun highlight{run->first, run->length, run->colour};
+  set_highlight_run(&highlight);
+}
+
 std::int16_t StaticItemDisplay::text_height_in_rows(const char* text, std::size_t length, std::int16_t font_id,
                                                     std::int16_t width) {
   return measure_text_rows(text, length, font_id, width);

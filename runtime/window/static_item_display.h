@@ -17,6 +17,7 @@ class StaticItemDisplay : public ItemDisplay {
   std::int16_t text_width_in_columns(const char* text, std::size_t length, std::int16_t font_id) override;
   std::int16_t text_height_in_rows(const char* text, std::size_t length, std::int16_t font_id,
                                    std::int16_t width) override;
+  void hand_text_run(const TextRun* run) override;
 };
 
 // Invalidates the window rectangle of the current static item (a height of 0 counts as one

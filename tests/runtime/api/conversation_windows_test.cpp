@@ -1,0 +1,544 @@
+// Whole conversations under the window system, driven as a user drives them: converse-panel
+// through the dispatcher on a panel of three entry fields bound to the caller's record, with a
+// driver thread typing, tabbing, clicking and ending. Each test checks what the program gets
+// back: the ending key, the field it ended in and the record that holds what was typed.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "runtime/common/byte_layout.h"
+#include "runtime/common/converse_block.h"
+#include "runtime/converse/converse_split.h"
+#include "runtime/model/field_record.h"
+#include "runtime/model/panel_image.h"
+#include "runtime/model/runtime_context.h"
+#include "runtime/window/cell_metrics.h"
+#include "runtime/window/colour_cache.h"
+#include "runtime/window/message_pump.h"
+#include "tests/runtime/model/item_blocks.h"
+#include "tests/runtime/model/model_test_support.h"
+#include "tests/runtime/window/window_picture.h"
+#include "tests/support/user_driver.h"
+
+namespace wdx {
+namespace {
+
+using test::dispatch;
+using test::UserDriver;
+
+constexpr std::int16_t kOpenWindow = 0, kPutPanel = 5, kConverse = 4, kTerminate = 16, kConversePanel = 19,
+                       kDisplayField = 58, kSetCursor = 84, kSendKeys = 85;
+constexpr std::int16_t kFieldLength = 10;
+constexpr std::size_t kRecordLength = 3 * kFieldLength;
+constexpr std::uint8_t kFieldColour = 5;  // white on grey
+
+std::string key_list(std::initializer_list<std::int16_t> keys) {
+  std::string bytes;
+  for (const std::int16_t key : keys) {
+    bytes.push_back(static_cast<char>(key & 0xFF));
+    bytes.push_back(static_cast<char>((key >> 8) & 0xFF));
+  }
+  return bytes;
+}
+
+// The usual cursor keys; Enter, Escape, F1 with override, F2 to F10 and the page keys end.
+const std::string kCursorKeys =
+    key_list({331, 333, 328, 336, 9, 271, 0, 0, 339, 8, 0, 338, 327, 335});
+const std::string kControlKeys = key_list({13, 27, -315, 316, 317, 318, 319, 320, 321, 322, 323, 324, 329, 337});
+
+// A converse-panel block (list of 38) or a converse block (list of 6) with the caller's record
+// behind it as user area 1.
+class ConverseRequest {
+ public:
+  static ConverseRequest panel(const std::string& name, std::size_t record_length) {
+    ConverseRequest request;
+    const std::size_t head = 2 + converse_list::kConversePanelList;
+    request.bytes_.assign(head + converse_data::kSize + converse_names::kSize + 6 + 2 + record_length, 0);
+    std::uint8_t* block = request.bytes_.data();
+    converse_list::ListLength::put(block, converse_list::kConversePanelList);
+    converse_list::DataLength::put(block, converse_data::kSize);
+    converse_list::NamesLength::put(block, converse_names::kSize);
+    converse_list::PositionLength::put(block, 6);
+    converse_list::OptionsLength::put(block, 2);
+    converse_list::UserArea1Length::put(block, static_cast<std::uint16_t>(record_length));
+    request.data_at_ = head;
+    request.record_at_ = head + converse_data::kSize + converse_names::kSize + 8;
+    request.record_length_ = record_length;
+    std::memset(block + request.record_at_, ' ', record_length);
+    std::memset(block + request.record_at_ - 2, ' ', 2);  // options: none
+    request.set_panel_name(name);
+    return request;
+  }
+  static ConverseRequest plain() {
+    ConverseRequest request;
+    const std::size_t head = 2 + converse_list::kConverseList;
+    request.bytes_.assign(head + converse_data::kSize + converse_names::kSize, 0);
+    std::uint8_t* block = request.bytes_.data();
+    converse_list::ListLength::put(block, converse_list::kConverseList);
+    converse_list::DataLength::put(block, converse_data::kSize);
+    converse_list::NamesLength::put(block, converse_names::kSize);
+    request.data_at_ = head;
+    request.set_panel_name("");
+    return request;
+  }
+
+  std::uint8_t* block() { return bytes_.data(); }
+  std::uint8_t* data() { return bytes_.data() + data_at_; }
+  std::uint8_t* names() { return data() + converse_data::kSize; }
+  template <typename Word>
+  std::int16_t get() {
+    return Word::get(data());
+  }
+  template <typename Word>
+  void set(std::int16_t value) {
+    Word::put(data(), value);
+  }
+  void set_name_byte(std::size_t offset, std::uint8_t value) { names()[offset] = value; }
+  void set_panel_name(const std::string& name) {
+    std::memset(names(), ' ', 8);
+    std::memcpy(names(), name.data(), std::min<std::size_t>(8, name.size()));
+  }
+  // The caller's record (converse-panel only).
+  std::string record() const {
+    return std::string(bytes_.begin() + static_cast<std::ptrdiff_t>(record_at_),
+                       bytes_.begin() + static_cast<std::ptrdiff_t>(record_at_ + record_length_));
+  }
+  std::string field_data(int n) const { return record().substr(static_cast<std::size_t>(kFieldLength * (n - 1)), kFieldLength); }
+  std::uint8_t* record_bytes() { return bytes_.data() + record_at_; }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+  std::size_t data_at_ = 0, record_at_ = 0, record_length_ = 0;
+};
+
+std::string padded(const std::string& text) { return text + std::string(kFieldLength - text.size(), ' '); }
+
+// Three entry fields of ten characters at rows 2, 4 and 6, column 4, bound to the record at
+// offsets 0, 10 and 20; their tab order is as given (tab_positions[n - 1] for field n).
+struct Field {
+  std::int16_t tab_position = 0;
+  char protection = ' ';
+};
+
+class Conversation : public test::FreshRuntime {
+ protected:
+
+  void SetUp() override { test::FreshRuntime::SetUp(); }
+  void TearDown() override {
+    std::vector<std::uint8_t> none(2, 0);
+    dispatch(kTerminate, none);
+    test::FreshRuntime::TearDown();
+  }
+
+  void open(const std::vector<Field>& fields = {{1}, {2}, {3}}, const std::string& panel_name = "CONV",
+            const std::string& control_keys = kControlKeys) {
+    test::WindowSpec window;
+    window.name = panel_name;
+    window.columns = 40;
+    window.rows = 12;
+    window.title = "Conversation";
+    window.show = 0;
+    std::vector<std::uint8_t> open_block = test::window_block(window);
+    ASSERT_EQ(dispatch(kOpenWindow, open_block), 0);
+    window_ = test::window_of(panel_name);
+    ASSERT_NE(window_, nullptr);
+    ShowWindow(window_, SW_SHOWNOACTIVATE);
+    test::PanelSpec panel;
+    panel.name = panel_name;
+    panel.width = 40;
+    panel.height = 12;
+    panel.texts[2] = kCursorKeys;
+    panel.texts[3] = control_keys;
+    std::vector<std::uint8_t> put_panel = test::put_panel_block(panel);
+    ASSERT_EQ(dispatch(kPutPanel, put_panel), 0);
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      const auto n = static_cast<std::int16_t>(i + 1);
+      std::vector<std::uint8_t> block = test::field_put_block(entry(n, fields[i].tab_position, fields[i].protection));
+      ASSERT_EQ(dispatch(test::kPutField, block), 0) << "field " << n;
+    }
+    panel_fixed::ProgramLength::put(runtime_context().panel.block + runtime_context().panel.fixed,
+                                    static_cast<std::int16_t>(kRecordLength));
+    panel_name_ = panel_name;
+    settle();
+  }
+  // Wine shows a new window asynchronously; what that brings is handled before the test.
+  static void settle() {
+    const DWORD end = GetTickCount() + 2000;
+    for (DWORD quiet_since = GetTickCount(); GetTickCount() < end && GetTickCount() - quiet_since < 100;) {
+      MSG message;
+      if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+        quiet_since = GetTickCount();
+      } else {
+        Sleep(5);
+      }
+    }
+  }
+  static test::FieldDef entry(std::int16_t n, std::int16_t tab_position, char protection) {
+    test::FieldDef f;
+    f.number = n;
+    f.row = static_cast<std::int16_t>(2 * n);
+    f.column = 4;
+    f.width = kFieldLength * 10;
+    f.maximum_length = kFieldLength;
+    f.program_length = kFieldLength;
+    f.tab_position = tab_position;
+    f.named("FIELD" + std::to_string(n));
+    f.protection(protection);
+    f.attributes[field_attributes::ColourId::offset] = kFieldColour;
+    f.base_words = {{14, static_cast<std::int16_t>(kFieldLength * (n - 1))}};
+    return f;
+  }
+  ConverseRequest request() { return ConverseRequest::panel(panel_name_, kRecordLength); }
+
+  // Runs the request through the dispatcher while the driver plays the user; the answer.
+  static std::int16_t converse(std::int16_t code, ConverseRequest& request, UserDriver& user) {
+    user.start();
+    const std::int16_t answer = dispatch(code, request.block());
+    EXPECT_TRUE(user.finish()) << user.failure();
+    return answer;
+  }
+
+  // A client point inside field n.
+  static POINT inside_field(int n) {
+    const CellMetrics cell = current_cell_metrics();
+    return {columns_to_pixels(cell, 5), rows_to_pixels(cell, 2 * n) + rows_to_pixels(cell, 1) / 2};
+  }
+  static RECT field_box(int n) {
+    const CellMetrics cell = current_cell_metrics();
+    const int left = columns_to_pixels(cell, 4), top = rows_to_pixels(cell, 2 * n);
+    return {left, top, left + tenth_columns_to_pixels(cell, kFieldLength * 10), top + tenth_rows_to_pixels(cell, 10)};
+  }
+
+  HWND window_ = nullptr;
+  std::string panel_name_;
+};
+
+// The driver against the runtime's own wait, before any conversation: each key comes back as
+// the wait's key, with the modifiers the driver held seen by the key translation (F10 comes as
+// a system key: Alt+F10's code without ?F10).
+TEST_F(Conversation, TheDriversKeysReachTheRuntimesWaitAsTheKeyboardSendsThem) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  ConverseRequest conversation = request();
+  split_converse_block(conversation.block());
+  SetFocus(window_);
+  struct Pressed {
+    UINT key;
+    unsigned modifiers;
+    std::int16_t expected;
+  };
+  const Pressed keys[] = {{VK_F3, 0, 317},        {VK_TAB, test::kShift, 271}, {VK_TAB, 0, 9},
+                          {VK_RETURN, 0, 13},     {VK_F10, 0, 369},            {VK_NEXT, 0, 337},
+                          {VK_LEFT, 0, 331}};
+  for (const Pressed& pressed : keys) {
+    UserDriver user;
+    user.key(pressed.key, pressed.modifiers);
+    user.start();
+    EXPECT_EQ(wait_for_terminating_event(), pressed.expected) << "key " << pressed.key;
+    EXPECT_TRUE(user.finish()) << user.failure();
+  }
+  UserDriver user;
+  user.type("a");
+  user.start();
+  EXPECT_EQ(wait_for_terminating_event(), 'a');
+  EXPECT_TRUE(user.finish()) << user.failure();
+}
+
+// ---------------------------------------------------------------------------------------
+// The keys that end a conversation, each after "1234" was typed into the first field (where
+// every key ends, nothing can be typed first).
+struct EndingCase {
+  const char* name;
+  UINT key;
+  std::int16_t ending;  // ConverseData word 0
+  bool text_taken;      // false: an override ending drops what was typed
+  const char* typed = "1234";
+  char wait_mode = 0;
+  bool all_keys_panel_option = false;
+  std::string control_keys = kControlKeys;
+};
+
+std::ostream& operator<<(std::ostream& out, const EndingCase& c) { return out << c.name; }
+
+class EndingKeys : public Conversation, public ::testing::WithParamInterface<EndingCase> {};
+
+TEST_P(EndingKeys, ConversePanelAnswersTheEndingKeyAndTheRecordHoldsWhatWasTyped) {
+  const EndingCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(open({{1}, {2}, {3}}, "CONV", c.control_keys));
+  if (c.all_keys_panel_option) {
+    const CurrentPanel& panel = runtime_context().panel;
+    view_panel_record(panel.block + panel.record).options[71] |= 0x10;
+  }
+  ConverseRequest conversation = request();
+  conversation.set_name_byte(converse_names::WaitMode::offset, static_cast<std::uint8_t>(c.wait_mode));
+  UserDriver user;
+  user.type(c.typed).key(c.key);
+  ASSERT_EQ(converse(kConversePanel, conversation, user), 0);
+  EXPECT_EQ(conversation.get<converse_data::EndingKey>(), c.ending);
+  EXPECT_EQ(conversation.get<converse_data::EndFieldNumber>(), 1);
+  EXPECT_EQ(conversation.field_data(1), padded(c.text_taken ? c.typed : ""));
+  EXPECT_EQ(conversation.field_data(2), padded(""));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryEnding, EndingKeys,
+    ::testing::Values(EndingCase{"Enter", VK_RETURN, 13, true}, EndingCase{"Escape", VK_ESCAPE, 27, true},
+                      EndingCase{"F1WithOverride", VK_F1, 315, false}, EndingCase{"F2", VK_F2, 316, true},
+                      EndingCase{"F3", VK_F3, 317, true}, EndingCase{"F4", VK_F4, 318, true},
+                      EndingCase{"F5", VK_F5, 319, true}, EndingCase{"F6", VK_F6, 320, true},
+                      EndingCase{"F7", VK_F7, 321, true}, EndingCase{"F8", VK_F8, 322, true},
+                      EndingCase{"F9", VK_F9, 323, true},
+                      // F10 comes as a system key, which is translated as Alt+F10 (without ?F10).
+                      EndingCase{"F10AsSystemKey", VK_F10, 369, true, "1234", 0, false, kControlKeys + key_list({369})},
+                      EndingCase{"PageUp", VK_PRIOR, 329, true}, EndingCase{"PageDown", VK_NEXT, 337, true},
+                      // Any-key mode: a key that is no control key ends too.
+                      EndingCase{"AnyKeyModeF11", VK_F11, 389, true, "", '1'},
+                      // The panel option that makes every key a control key.
+                      EndingCase{"AllKeysOptionF12", VK_F12, 390, true, "", 0, true},
+                      // A first control key 513 on a panel name of at most four characters.
+                      EndingCase{"FirstEntry513F11", VK_F11, 389, true, "", 0, false, key_list({513})}),
+    [](const ::testing::TestParamInfo<EndingCase>& ending) { return std::string(ending.param.name); });
+
+// ---------------------------------------------------------------------------------------
+TEST_F(Conversation, TabAndShiftTabMoveAsTheTabOrderSays) {
+  // Tab order: field 2, field 3, field 1. The conversation starts on the first in tab order.
+  ASSERT_NO_FATAL_FAILURE(open({{3}, {1}, {2}}));
+  ConverseRequest conversation = request();
+  UserDriver user;
+  user.type("b").key(VK_TAB).type("c").key(VK_TAB).type("a").key(VK_TAB).key(VK_TAB, test::kShift).key(VK_RETURN);
+  ASSERT_EQ(converse(kConversePanel, conversation, user), 0);
+  EXPECT_EQ(conversation.get<converse_data::EndingKey>(), 13);
+  EXPECT_EQ(conversation.field_data(1), padded("a"));
+  EXPECT_EQ(conversation.field_data(2), padded("b"));
+  EXPECT_EQ(conversation.field_data(3), padded("c"));
+  // Tab from field 1 wrapped to field 2, and Shift+Tab went back to field 1.
+  EXPECT_EQ(conversation.get<converse_data::EndFieldNumber>(), 1);
+  EXPECT_EQ(conversation.get<converse_data::EndTabPosition>(), 3);
+}
+
+TEST_F(Conversation, ArrowsGoToTheNearestFieldBelowAndAboveWithVerticalCursorMovement) {
+  ASSERT_NO_FATAL_FAILURE(open({{3}, {2}, {1}}));
+  const CurrentPanel& panel = runtime_context().panel;
+  view_panel_record(panel.block + panel.record).options[20] = 'v';
+  ConverseRequest conversation = request();
+  conversation.set<converse_data::StartFieldNumber>(1);
+  UserDriver user;
+  user.type("x").key(VK_DOWN).type("y").key(VK_DOWN).key(VK_UP).key(VK_RETURN);
+  ASSERT_EQ(converse(kConversePanel, conversation, user), 0);
+  EXPECT_EQ(conversation.field_data(1), padded("x"));
+  EXPECT_EQ(conversation.field_data(2), padded("y"));
+  EXPECT_EQ(conversation.field_data(3), padded(""));
+  EXPECT_EQ(conversation.get<converse_data::EndFieldNumber>(), 2);
+}
+
+TEST_F(Conversation, TheConversationStartsInTheFieldTheBlockNames) {
+  struct Start {
+    const char* how;
+    std::int16_t field_id, field_number, tab_position;
+    std::string name;
+    std::int16_t expected;
+  };
+  // Tab order 3, 1, 2 by field: field 2 is first in tab order.
+  const Start starts[] = {
+      {"by id", 3, 0, 0, "", 3},
+      {"by tab position (over the field number)", 0, 1, 3, "", 1},
+      {"by field number", 0, 3, 0, "", 3},
+      {"by name", 0, 0, 0, "FIELD3", 3},
+      {"none: first in tab order", 0, 0, 0, "", 2},
+  };
+  for (const Start& start : starts) {
+    SCOPED_TRACE(start.how);
+    ASSERT_NO_FATAL_FAILURE(open({{3}, {1}, {2}}));
+    ConverseRequest conversation = request();
+    conversation.set<converse_data::StartField>(start.field_id);
+    conversation.set<converse_data::StartFieldNumber>(start.field_number);
+    conversation.set<converse_data::StartTabPosition>(start.tab_position);
+    if (!start.name.empty()) {
+      std::uint8_t* name = conversation.names() + converse_names::StartFieldName::offset;
+      std::memset(name, ' ', converse_names::StartFieldName::size);
+      std::memcpy(name, start.name.data(), start.name.size());
+    }
+    UserDriver user;
+    user.type("s").key(VK_RETURN);
+    ASSERT_EQ(converse(kConversePanel, conversation, user), 0);
+    EXPECT_EQ(conversation.get<converse_data::EndFieldNumber>(), start.expected);
+    EXPECT_EQ(conversation.field_data(start.expected), padded("s"));
+    TearDown();
+    SetUp();
+  }
+}
+
+TEST_F(Conversation, AProtectedFieldIsSkipped) {
+  ASSERT_NO_FATAL_FAILURE(open({{1}, {2, 'y'}, {3}}));
+  ConverseRequest conversation = request();
+  UserDriver user;
+  user.type("a").key(VK_TAB).type("c").key(VK_RETURN);
+  ASSERT_EQ(converse(kConversePanel, conversation, user), 0);
+  EXPECT_EQ(conversation.field_data(1), padded("a"));
+  EXPECT_EQ(conversation.field_data(2), padded(""));
+  EXPECT_EQ(conversation.field_data(3), padded("c"));
+  EXPECT_EQ(conversation.get<converse_data::EndFieldNumber>(), 3);
+}
+
+TEST_F(Conversation, AProtectedStartingFieldGivesWayToTheNextInTabOrder) {
+  ASSERT_NO_FATAL_FAILURE(open({{1, 'y'}, {2}, {3}}));
+  ConverseRequest conversation = request();
+  conversation.set<converse_data::StartFieldNumber>(1);
+  UserDriver user;
+  user.type("b").key(VK_RETURN);
+  ASSERT_EQ(converse(kConversePanel, conversation, user), 0);
+  EXPECT_EQ(conversation.get<converse_data::EndFieldNumber>(), 2);
+  EXPECT_EQ(conversation.field_data(2), padded("b"));
+}
+
+// Disabled: a click on a panel reaches no field until the panel window's mouse handling comes
+// (the click is taken as no event and the typing stays in the first field).
+TEST_F(Conversation, DISABLED_AClickOnAnotherFieldMovesTheConversationThere) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  ConverseRequest conversation = request();
+  const POINT third = inside_field(3);
+  UserDriver user;
+  user.type("a").click(window_, third.x, third.y).type("c").key(VK_RETURN);
+  ASSERT_EQ(converse(kConversePanel, conversation, user), 0);
+  EXPECT_EQ(conversation.field_data(1), padded("a"));
+  EXPECT_EQ(conversation.field_data(3).substr(0, 1), "c");
+  EXPECT_EQ(conversation.get<converse_data::EndFieldNumber>(), 3);
+}
+
+TEST_F(Conversation, SendKeysQueuesKeysThatTheNextConversationTakes) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  std::vector<std::uint8_t> keys = {0, 0, 4, 0};
+  const std::string list = key_list({317, 13});
+  keys.insert(keys.end(), list.begin(), list.end());
+  ASSERT_EQ(dispatch(kSendKeys, keys), 0);
+  // The first conversation takes F3, the second Enter, without a key from the user.
+  for (const std::int16_t expected : {std::int16_t{317}, std::int16_t{13}}) {
+    ConverseRequest conversation = request();
+    UserDriver user;  // no steps: it only keeps a conversation that would not end from hanging
+    ASSERT_EQ(converse(kConversePanel, conversation, user), 0);
+    EXPECT_EQ(conversation.get<converse_data::EndingKey>(), expected);
+  }
+}
+
+TEST_F(Conversation, ATimeOutEndsTheConversationWithKeyMinusOneAndDropsTheTyping) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  ConverseRequest conversation = request();
+  conversation.set_name_byte(converse_names::WaitMode::offset, 'a');
+  conversation.set_name_byte(converse_names::TimeOutSeconds::offset, 1);
+  UserDriver user;
+  user.type("12");
+  ASSERT_EQ(converse(kConversePanel, conversation, user), 0);
+  EXPECT_EQ(conversation.get<converse_data::EndingKey>(), -1);
+  EXPECT_EQ(conversation.field_data(1), padded(""));
+}
+
+TEST_F(Conversation, ConverseWithoutAPanelChangeGoesOnWithTheCurrentPanel) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  ConverseRequest first = request();
+  {
+    UserDriver user;
+    user.type("one").key(VK_TAB).key(VK_RETURN);
+    ASSERT_EQ(converse(kConversePanel, first, user), 0);
+  }
+  EXPECT_EQ(first.field_data(1), padded("one"));
+  // The second conversation names no panel and starts where the first left off (word 1).
+  ConverseRequest again = ConverseRequest::plain();
+  again.set<converse_data::StartField>(first.get<converse_data::StartField>());
+  UserDriver user;
+  user.type("two").key(VK_F2);
+  ASSERT_EQ(converse(kConverse, again, user), 0);
+  EXPECT_EQ(again.get<converse_data::EndingKey>(), 316);
+  EXPECT_EQ(again.get<converse_data::EndFieldNumber>(), 2);
+  EXPECT_EQ(first.field_data(2), padded("two")) << "the record bound by converse-panel takes the typing";
+}
+
+// A display-field request for field n with the caller's data.
+std::vector<std::uint8_t> display_field_block(std::int16_t n, const std::string& data) {
+  test::FieldDef request;
+  request.number = n;
+  request.texts[2] = data;
+  request.named("");
+  return test::field_put_block(request);
+}
+
+TEST_F(Conversation, DisplayFieldChangesOneFieldWhileTheOthersKeepTheirText) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  ConverseRequest conversation = request();
+  std::memcpy(conversation.record_bytes(), "first     second    third     ", kRecordLength);
+  {
+    UserDriver user;
+    user.key(VK_RETURN);
+    ASSERT_EQ(converse(kConversePanel, conversation, user), 0);
+  }
+  const test::WindowPicture before(window_);
+  // The record changes under all three fields; only field 2 is shown again.
+  std::memcpy(conversation.record_bytes(), "FIRST     SECOND    THIRD     ", kRecordLength);
+  std::vector<std::uint8_t> block = display_field_block(2, "");
+  ASSERT_EQ(dispatch(kDisplayField, block), 0);
+  UpdateWindow(window_);
+  const test::WindowPicture after(window_);
+  after.save("conversation_display_field");
+  const auto differing = [&](int n) {
+    const RECT box = field_box(n);
+    int count = 0;
+    for (int y = box.top; y < box.bottom; ++y) {
+      for (int x = box.left; x < box.right; ++x) count += before.at(x, y) != after.at(x, y) ? 1 : 0;
+    }
+    return count;
+  };
+  EXPECT_GT(differing(2), 0) << "field 2 shows SECOND";
+  EXPECT_EQ(differing(1), 0) << "field 1 keeps first";
+  EXPECT_EQ(differing(3), 0) << "field 3 keeps third";
+  std::vector<std::uint8_t> missing = display_field_block(9, "");
+  EXPECT_EQ(dispatch(kDisplayField, missing), 1);
+}
+
+// A set-cursor request: field n, characters start to start + length marked in a colour.
+std::vector<std::uint8_t> set_cursor_block(std::int16_t n, std::int16_t start, std::int16_t length,
+                                           std::uint8_t colour) {
+  test::FieldDef request;
+  request.number = n;
+  request.named("");
+  request.base_words = {{14, start}, {28, length}};
+  request.program_length = length;
+  request.attributes[70] = colour;
+  return test::field_put_block(request);
+}
+
+// Disabled: the run set-cursor records is never handed to the field text drawing (nothing sets
+// the highlight run), so the field is drawn without it.
+TEST_F(Conversation, SetCursorMarksItsRunOfTheFieldWhileTheConversationShowsIt) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  ConverseRequest conversation = request();
+  std::memcpy(conversation.record_bytes(), "first     second    third     ", kRecordLength);
+  constexpr std::uint8_t kMark = 4;
+  std::vector<std::uint8_t> block = set_cursor_block(2, 0, 3, kMark);
+  ASSERT_EQ(dispatch(kSetCursor, block), 0);
+  std::vector<std::uint8_t> missing = set_cursor_block(9, 0, 3, kMark);
+  EXPECT_EQ(dispatch(kSetCursor, missing), 1);
+  UserDriver user;
+  user.key(VK_RETURN);
+  ASSERT_EQ(converse(kConversePanel, conversation, user), 0);
+  const test::WindowPicture picture(window_);
+  picture.save("conversation_set_cursor");
+  const COLORREF mark = static_cast<COLORREF>(colour_rgb(kMark, 'b') & 0xFFFFFF);
+  const RECT box = field_box(2);
+  const CellMetrics cell = current_cell_metrics();
+  const int run_right = box.left + columns_to_pixels(cell, 3);
+  const int outside = picture.count_not(mark, run_right + 2, box.top, box.right, box.bottom);
+  const int inside = picture.count_not(mark, box.left, box.top, run_right, box.bottom);
+  const int area = (run_right - box.left) * (box.bottom - box.top);
+  EXPECT_LT(inside, area) << "the run is in the mark's colour";
+  EXPECT_EQ(outside, (box.right - run_right - 2) * (box.bottom - box.top)) << "the rest is not";
+}
+
+}  // namespace
+}  // namespace wdx
