@@ -1,5 +1,6 @@
 // What the converse engine remembers for the process: the cells of the conversation that the
-// loop, key translation and the field input share, and the kept input of a field left invalid.
+// loop, key translation and the field input share, the kept input of a field left invalid and
+// the input-error messages.
 // The cells the window procedures fill for the wait (the pending key, the pending field, the
 // switch window and the event value) are the window layer's ConverseWaitState.
 #pragma once
@@ -7,6 +8,8 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+
+#include "runtime/converse/input_messages.h"
 
 namespace wdx {
 
@@ -42,6 +45,7 @@ struct KeptInput {
 struct ConverseLayerState {
   ConverseEngineState engine;
   KeptInput kept_input;
+  InputMessages input_messages;
   bool operator==(const ConverseLayerState&) const = default;
 };
 

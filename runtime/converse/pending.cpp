@@ -10,7 +10,6 @@
 #include "runtime/converse/converse_loop.h"
 #include "runtime/converse/entry_field_editor.h"
 #include "runtime/converse/field_input.h"
-#include "runtime/converse/input_validation.h"
 #include "runtime/converse/field_value_display.h"
 #include "runtime/converse/line_text.h"
 #include "runtime/converse/panel_lookups.h"
@@ -31,10 +30,6 @@ std::int16_t handle_reset_parent_window(std::uint8_t*) { return 1; }
 std::int16_t converse_panel() { return static_cast<std::int16_t>(converse_action::kEnds); }
 std::uint16_t field_input() { return converse_action::kEnds; }
 std::uint16_t edit_entry_field() { return converse_action::kEnds; }
-
-// Typed text is taken as it stands.
-int validate_field_input(char*, std::uint16_t*, int*, int*, char) { return 0; }
-int check_typed_char_and_report(char, int) { return 1; }
 
 // The fields that are window controls keep what they show until the controls come; values
 // are shown unmasked until the edit masks come.

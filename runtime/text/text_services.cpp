@@ -1,4 +1,4 @@
-// Small text services: lower-casing in the display code page and the length of a text
+// Small text services: lower- and upper-casing in the display code page and the length of a text
 // without its surrounding blanks.
 #include "runtime/text/text_services.h"
 
@@ -27,12 +27,31 @@ std::uint8_t lower_1252(std::uint8_t c) {
   }
 }
 
+// The mirror of lower_1252; the division sign 0xF7 has no capital.
+std::uint8_t upper_1252(std::uint8_t c) {
+  if (c >= 'a' && c <= 'z') return static_cast<std::uint8_t>(c - 0x20);
+  if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<std::uint8_t>(c - 0x20);
+  switch (c) {
+    case 0x9A: return 0x8A;
+    case 0x9C: return 0x8C;
+    case 0x9E: return 0x8E;
+    case 0xFF: return 0x9F;
+    default: return c;
+  }
+}
+
 }  // namespace
 
 void lower_text(char* text, std::size_t length) {
   if (text == nullptr) return;
   auto* bytes = reinterpret_cast<std::uint8_t*>(text);
   for (std::size_t i = 0; i < length; ++i) bytes[i] = lower_1252(bytes[i]);
+}
+
+void upper_text(char* text, std::size_t length) {
+  if (text == nullptr) return;
+  auto* bytes = reinterpret_cast<std::uint8_t*>(text);
+  for (std::size_t i = 0; i < length; ++i) bytes[i] = upper_1252(bytes[i]);
 }
 
 std::size_t skip_leading_blanks(const char* text, std::size_t length, std::size_t* count) {
