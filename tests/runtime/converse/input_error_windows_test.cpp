@@ -18,7 +18,6 @@
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
 #include "runtime/window/cell_metrics.h"
-#include "runtime/window/colour_cache.h"
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/window/shown_panel.h"
@@ -54,7 +53,7 @@ class InputErrorWindows : public test::FreshRuntime {
     test::FreshRuntime::TearDown();
   }
   // A regular entry field of ten characters at row 2.
-  void put_field(char type, char required, char justify) {
+  void put_field(char type, char required, char justify, char embedded_blanks = 0) {
     test::FieldDef f;
     f.number = 1;
     f.row = 2;
@@ -66,7 +65,7 @@ class InputErrorWindows : public test::FreshRuntime {
     f.attributes[field_attributes::DataType::offset] = static_cast<std::uint8_t>(type);
     f.attributes[field_attributes::Required::offset] = static_cast<std::uint8_t>(required);
     f.attributes[field_attributes::Justify::offset] = static_cast<std::uint8_t>(justify);
-    f.attributes[field_attributes::ColourId::offset] = 5;
+    f.attributes[field_attributes::ImbeddedBlanks::offset] = static_cast<std::uint8_t>(embedded_blanks);
     std::vector<std::uint8_t> block = test::field_put_block(f);
     ASSERT_EQ(dispatch(test::kPutField, block), 0);
     ASSERT_EQ(select_field(1), 0);
@@ -121,24 +120,25 @@ TEST_F(InputErrorWindows, TheMessageFileGivesTheCaptionAndTheTexts) {
 }
 
 TEST_F(InputErrorWindows, AFailedJustifiedFieldIsShownAgainFromItsFirstCharacter) {
-  put_field('n', 'y', 'r');
+  put_field(0, 0, 'r', 'n');
   std::vector<std::uint8_t> none(2, 0);
   ASSERT_EQ(dispatch(kDisplayPanel, none), 0);
+  ASSERT_EQ(select_field(1), 0);  // the display walked the fields
   test::MessageBoxWatcher watcher(IDOK);
-  // Zeros of a required numeric field count as empty once the mask has passed them.
-  std::string text = "      0000";
+  // Justified to the right first, then found with an embedded blank.
+  std::string text = "  AB CD";
   EXPECT_EQ(validate(text), -1);
   ASSERT_TRUE(watcher.wait_for(1, kBoxWaitMs));
-  EXPECT_EQ(watcher.seen()[0].text, "Input is required");
-  EXPECT_EQ(text.substr(0, 10), "0000      ");
+  EXPECT_EQ(watcher.seen()[0].text, "Input must not have embedded blanks");
+  EXPECT_EQ(text.substr(0, 10), "AB CD     ");
   const test::WindowPicture picture(window_);
   picture.save("input_error_left_justified");
   // The text now stands in the field's left half: ten characters in twenty columns.
   const CellMetrics cell = current_cell_metrics();
   const int left = columns_to_pixels(cell, 4), top = rows_to_pixels(cell, 2);
   const int right = left + tenth_columns_to_pixels(cell, 200), bottom = top + tenth_rows_to_pixels(cell, 10);
-  const COLORREF back = static_cast<COLORREF>(colour_rgb(5, 'b') & 0xFFFFFF);
-  const int middle = left + tenth_columns_to_pixels(cell, 40);  // behind "0000"
+  const COLORREF back = picture.at(1, 1);  // the field is drawn on the panel's background here
+  const int middle = left + tenth_columns_to_pixels(cell, 50);  // behind "AB CD"
   EXPECT_GT(picture.count_not(back, left, top, middle, bottom), 0);
   EXPECT_EQ(picture.count_not(back, middle, top, right, bottom), 0);
 }
