@@ -1,5 +1,6 @@
 // What the converse engine remembers for the process: the cells of the conversation that the
-// loop, key translation and the field input share, and the kept input of a field left invalid.
+// loop, key translation and the field input share, the kept input of a field left invalid and
+// the input-error messages.
 // The cells the window procedures fill for the wait (the pending key, the pending field, the
 // switch window and the event value) are the window layer's ConverseWaitState.
 #pragma once
@@ -9,6 +10,7 @@
 #include <cstdint>
 
 #include "runtime/converse/entry_edit_state.h"
+#include "runtime/converse/input_messages.h"
 
 namespace wdx {
 
@@ -55,6 +57,7 @@ struct ConverseLayerState {
   KeptInput kept_input;
   ConverseLoopState loop;
   EntryEditState entry_edit;
+  InputMessages input_messages;
   bool operator==(const ConverseLayerState&) const = default;
 };
 

@@ -1,5 +1,5 @@
 // What the conversation asks of the services around it that are not offered yet: the help
-// viewer, the view scroll of the panel window, the focus, the group and repeat-group
+// viewer, the view scroll of the panel window, the group and repeat-group
 // conversations, and grids and custom controls. Each answers, in
 // pending.cpp, what a runtime without them does.
 #pragma once
@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "runtime/model/repeat_group_redraw.h"
+#include "runtime/window/field_focus.h"
 
 namespace wdx {
 
@@ -14,8 +15,6 @@ namespace wdx {
 int show_help(int mode);
 // Scrolls the current window's view by a page action (15 to 18). 0.
 int scroll_window_view(std::uint8_t action_code, int mode);
-// Gives the panel window the focus; forgets the pending field unless a window switch waits.
-void set_focus_to_panel();
 // After a window switch, the panel of the window now current becomes the current panel.
 void reselect_window_panel();
 // Selects characters first to last of the current system entry field.

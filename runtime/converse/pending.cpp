@@ -11,7 +11,6 @@
 #include "runtime/converse/converse_services.h"
 #include "runtime/converse/end_session.h"
 #include "runtime/converse/field_input.h"
-#include "runtime/converse/input_validation.h"
 #include "runtime/converse/field_value_display.h"
 #include "runtime/converse/line_text.h"
 #include "runtime/converse/panel_lookups.h"
@@ -46,7 +45,6 @@ void resize_grid_column(std::int16_t) {}
 std::int16_t custom_control_query(std::int16_t value, std::int16_t, std::uint8_t*) { return value; }
 int show_help(int) { return 0; }
 int scroll_window_view(std::uint8_t, int) { return 0; }
-void set_focus_to_panel() {}
 void reselect_window_panel() {}
 void set_edit_selection(std::int16_t, std::int16_t) {}
 
@@ -61,10 +59,6 @@ void get_child_converse_window(std::uint8_t* name8) { std::memset(name8, ' ', 8)
 void clear_child_panel_state() {}
 std::int16_t show_help_by_name(const std::uint8_t*) { return 0; }
 std::int16_t show_help_for_field(const std::uint8_t*, std::uint8_t*) { return 0; }
-
-// Typed text is taken as it stands.
-int validate_field_input(char*, std::uint16_t*, int*, int*, char) { return 0; }
-int check_typed_char_and_report(char, int) { return 1; }
 
 // The fields that are window controls keep what they show until the controls come.
 int show_control_value(ValueRoutine, const ShownValue&) { return 0; }

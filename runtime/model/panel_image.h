@@ -158,6 +158,7 @@ using CurrentColour = LeField<std::uint8_t, 17>;
 using AssumeDecimal = LeField<std::uint8_t, 23>;       // not 0: on
 using FormatNumerics = LeField<std::uint8_t, 24>;      // 'n': no
 using InitializeNumerics = LeField<std::uint8_t, 26>;  // 'n': no
+using BackTabOverridesRequired = LeField<std::uint8_t, 27>;  // 'a', 'b' yes; 'c' no
 using CellUnits = LeField<std::uint8_t, 28>;
 using Flags30 = LeField<std::uint8_t, 30>;
 using CellWidthDivision = LeField<std::uint8_t, 31>;

@@ -114,4 +114,11 @@ std::uint8_t ansi_to_oem_char(std::uint8_t character) {
   return character >= 160 ? kDisplayHigh[character - 160] : character;
 }
 
+std::uint8_t oem_to_ansi_char(std::uint8_t character) {
+  if (character < 128) return character;
+  const std::int16_t euro = option_euro();
+  if (euro != 0 && character == euro) return kEuro;
+  return kProgramHigh[character - 128];
+}
+
 }  // namespace wdx

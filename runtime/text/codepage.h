@@ -13,5 +13,8 @@ void ansi_to_oem(std::size_t length, const char* source, char* target);
 std::uint8_t ansi_to_oem_char(std::uint8_t character);
 // Copies length bytes, 437 to 1252 under the ?IBM translation.
 void oem_to_ansi(std::size_t length, const char* source, char* target);
+// The 1252 character for a 437 character of 128 or more (?EUR's stands for the euro sign),
+// whatever ?IBM says.
+std::uint8_t oem_to_ansi_char(std::uint8_t character);
 
 }  // namespace wdx

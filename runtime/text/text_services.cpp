@@ -1,4 +1,4 @@
-// Small text services: lower-casing in the display code page and the length of a text
+// Small text services: lower- and upper-casing in the display code page and the length of a text
 // without its surrounding blanks.
 #include "runtime/text/text_services.h"
 

@@ -1,0 +1,32 @@
+#include "runtime/window/field_focus.h"
+
+#include "runtime/common/converse_block.h"
+#include "runtime/model/runtime_context.h"
+#include "runtime/window/converse_wait_state.h"
+#include "runtime/window/runtime_context_stack.h"
+
+namespace wdx {
+
+namespace {
+
+bool wait_mode_keeps_focus() {
+  switch (runtime_context().converse.names_area().get<converse_names::WaitMode>()) {
+    case converse_wait_mode::kKeepFocus:
+    case converse_wait_mode::kCheckFirst:
+    case converse_wait_mode::kTimeOutRunningKeepFocus:
+    case converse_wait_mode::kTimeOutEachWaitKeepFocus:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+void set_focus_to_panel() {
+  ConverseWaitState& cells = converse_wait_state();
+  if (cells.panel_switch == 0) cells.next_field = 0;
+  if (!wait_mode_keeps_focus()) set_keyboard_focus(current_record_window());
+}
+
+}  // namespace wdx

@@ -1,0 +1,18 @@
+// Where the keyboard focus goes when a converse step ends on a field: to the field's own
+// control, or to the panel window.
+#pragma once
+
+#include <cstdint>
+
+namespace wdx {
+
+// The current field's control takes the focus; a field without one leaves it where it is.
+void focus_current_control();
+// Ends a converse step on the panel: the pending next field is forgotten unless a window
+// switch is pending, and the panel window takes the focus unless the converse block's wait
+// mode keeps it where it is ('s', 'c', 'u', 'b').
+void set_focus_to_panel();
+// The window system's focus for a window (an HWND as a value); 0 leaves it alone.
+void set_keyboard_focus(std::uint64_t window);
+
+}  // namespace wdx
