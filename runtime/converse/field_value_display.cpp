@@ -108,6 +108,38 @@ EntryPaintInput entry_paint_input(const FieldPlace& place, const ShownValue& val
   return in;
 }
 
+constexpr std::uint8_t kNoFrameDrawn = 0x40;  // attributes byte 38: printer escape field
+
+// The frames of shown fields drawn after this one reach into its cells where their rows or
+// columns meet; what its text filled of them is drawn again.
+void restore_later_frames(std::uint32_t record, const FrameRect& filled) {
+  const CurrentPanel& p = panel();
+  if (filled.right <= filled.left || record < p.fields) return;
+  const CurrentField saved = runtime_context().field;
+  std::uint32_t offset = record - p.fields;
+  const std::uint32_t own_length = field_record_at(p.fields_size, offset);
+  for (offset += own_length; own_length != 0;) {
+    const std::uint32_t length = field_record_at(p.fields_size, offset);
+    if (length == 0) break;
+    offset += length;
+    const FieldPlace place = current_field_place();
+    const SectionPlace& attributes = place.definition.s2;
+    const std::uint8_t border = get<fa::BorderType>(attributes);
+    if (border == 0 || border == 'a' || (get<fa::Flags38>(attributes) & kNoFrameDrawn) != 0) continue;
+    if (get<fa::ControlKind>(attributes) != field_kind::kNone) continue;
+    const std::uint8_t* state = field_state_byte(get<fb::Number>(place.own.s1));
+    if (state == nullptr || (*state & panel_runtime::kShown) == 0) continue;
+    const std::uint8_t border_colour = get<fa::BorderColour>(attributes);
+    const std::uint8_t colour = border == 'L' && border_colour != 0 ? border_colour : get<fa::ColourId>(attributes);
+    const FieldCells cells = cells_of(place);
+    const FrameRect kept = field_text_area(cells.row, cells.column, cells.width, cells.height, border);
+    restore_frame_lines(frame_request_on_current_window(cells.row, cells.column, cells.width, cells.height,
+                                                        border == 'f' ? 'F' : border, 0, colour),
+                        filled, kept);
+  }
+  runtime_context().field = saved;
+}
+
 int paint_subwindow_field(const ShownValue& value) {
   if (po::ColourId::get(panel_options_part()) != kWorkPanelColour) return 0;
   return paint_entry_field(value);
@@ -178,6 +210,7 @@ int paint_entry_field(const ShownValue& value) {
     underline_hotkey_char(cells.row, cells.column, static_cast<std::size_t>(plan.underline), text.data(), text.size(),
                           plan.colour);
   }
+  restore_later_frames(place.own.at, field_text_area(cells.row, cells.column, cells.width, cells.height, plan.style));
   return 0;
 }
 

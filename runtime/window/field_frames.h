@@ -21,6 +21,11 @@ int draw_frame_request(const FrameRequest& request);
 // Draws a plan's steps on the shared device context. 0.
 int draw_frame_plan(const FramePlan& plan);
 
+// Draws again the lines of a shown item's frame that lie in an area another field's text has
+// filled, leaving the item's own text area (kept) alone: the frames of fields on adjacent rows
+// and columns reach into their neighbours' cells. 0.
+int restore_frame_lines(const FrameRequest& request, const FrameRect& area, const FrameRect& kept);
+
 // The request draw_field_frame makes of its arguments on the current window.
 FrameRequest frame_request_on_current_window(std::int32_t row, std::int32_t column, std::int32_t width,
                                              std::int32_t height, std::uint8_t style, std::uint8_t erase_style,

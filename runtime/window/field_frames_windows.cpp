@@ -1,6 +1,8 @@
 // Draws frame plans on the shared device context with the colour cache's pens and brushes.
 #include <windows.h>
 
+#include <algorithm>
+
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/cell_metrics.h"
@@ -158,6 +160,30 @@ int draw_frame_plan(const FramePlan& plan) {
   if (dc != nullptr) {
     KeptDrawingObjects objects(dc);
     for (const FrameStep& step : plan.steps) draw_step(dc, objects, step);
+  }
+  release_window_dc(took);
+  return 0;
+}
+
+int restore_frame_lines(const FrameRequest& request, const FrameRect& area, const FrameRect& kept) {
+  const FramePlan plan = plan_field_frame(request, cell_conversions());
+  if (plan.invalidate_only || plan.steps.empty()) return 0;
+  const FrameRect overlap{std::max(area.left, plan.rect.left), std::max(area.top, plan.rect.top),
+                          std::min(area.right, plan.rect.right), std::min(area.bottom, plan.rect.bottom)};
+  if (overlap.right <= overlap.left || overlap.bottom <= overlap.top) return 0;
+  const int took = acquire_window_dc();
+  HDC dc = static_cast<HDC>(shared_window_dc());
+  if (dc != nullptr) {
+    const int saved = SaveDC(dc);
+    IntersectClipRect(dc, overlap.left, overlap.top, overlap.right, overlap.bottom);
+    if (kept.right > kept.left && kept.bottom > kept.top) {
+      ExcludeClipRect(dc, kept.left, kept.top, kept.right, kept.bottom);
+    }
+    {
+      KeptDrawingObjects objects(dc);
+      for (const FrameStep& step : plan.steps) draw_step(dc, objects, step);
+    }
+    RestoreDC(dc, saved);
   }
   release_window_dc(took);
   return 0;

@@ -21,6 +21,11 @@ namespace wdx {
 int draw_field_text(std::int16_t row, std::int16_t column, std::int16_t width, std::int16_t height, const char* text,
                     std::uint8_t colour, std::int16_t length, std::int16_t flags);
 
+// The pixel rectangle draw_field_text fills for the same arguments (empty for a width of 0),
+// before any highlight run or alignment.
+FrameRect field_text_area(std::int16_t row, std::int16_t column, std::int16_t width, std::int16_t height,
+                          std::int16_t flags);
+
 // Fills a rectangle: its top the row (less the first visible row) plus an offset in tenths of
 // a row, its size in tenths. Nothing while printing. 0.
 int erase_field_rect(std::int16_t row, std::int16_t offset, std::int16_t column, std::int16_t width,

@@ -7,6 +7,7 @@ int draw_field_text(std::int16_t, std::int16_t, std::int16_t, std::int16_t, cons
                     std::int16_t) {
   return 0;
 }
+FrameRect field_text_area(std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::int16_t) { return {}; }
 int erase_field_area(std::int16_t, std::int16_t, std::int16_t, std::int16_t, std::uint8_t) { return 0; }
 int underline_hotkey_char(std::int16_t, std::int16_t, std::size_t, const char*, std::size_t, std::uint8_t) {
   return 0;

@@ -84,7 +84,28 @@ class KeptTextAttributes {
 
 bool is_empty(const FrameRect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
+// The field's cell rectangle in pixels, before the frame insets.
+FrameRect text_cell_rect(std::int16_t row, std::int16_t column, std::int16_t width, std::int16_t height,
+                         std::uint8_t letter) {
+  if (letter == kPixelLetter) return FrameRect{column, row, column + width, row + height};
+  const CellConversionSlots& slots = cell_conversions();
+  FrameRect cell;
+  cell.left = slots.columns(column - first_column());
+  cell.top = slots.rows(row - first_row());
+  cell.right = cell.left + slots.tenth_columns(width);
+  cell.bottom = cell.top + slots.tenth_rows(height);
+  return cell;
+}
+
 }  // namespace
+
+FrameRect field_text_area(std::int16_t row, std::int16_t column, std::int16_t width, std::int16_t height,
+                          std::int16_t flags) {
+  if (width == 0) return {};
+  const auto letter = static_cast<std::uint8_t>(flags & 0xFF);
+  if (height == 0) height = default_text_height(letter, cell_height_pixels());
+  return inset_text_rect(text_cell_rect(row, column, width, height, letter), text_insets(letter, current_3d_level()));
+}
 
 std::uint8_t window_colour_of(std::uint8_t colour) {
   if (colour != kWindowColour) return colour;
@@ -274,16 +295,7 @@ class FieldTextDrawing {
   bool rich() const { return multi_line() && (flags_ & kEscapeCommandsFlag) != 0; }
 
   void place() {
-    FrameRect cell;
-    if (letter_ == kPixelLetter) {
-      cell = FrameRect{column_, row_, column_ + width_, row_ + height_};
-    } else {
-      const CellConversionSlots& slots = cell_conversions();
-      cell.left = slots.columns(column_ - first_column());
-      cell.top = slots.rows(row_ - first_row());
-      cell.right = cell.left + slots.tenth_columns(width_);
-      cell.bottom = cell.top + slots.tenth_rows(height_);
-    }
+    const FrameRect cell = text_cell_rect(row_, column_, width_, height_, letter_);
     origin_x_ = cell.left;
     origin_y_ = cell.top;
     const TextInsets insets = text_insets(letter_, current_3d_level());

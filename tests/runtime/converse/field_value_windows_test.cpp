@@ -9,9 +9,11 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/common/installed.h"
+#include "runtime/converse/field_value_display.h"
 #include "runtime/model/field_display.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
@@ -287,6 +289,50 @@ TEST_F(FieldValueWindows, PutFieldChangesOneFieldWhileTheOthersKeepTheirText) {
   EXPECT_FALSE(same(field_box(4)));
   const COLORREF back = rgb_of(colour_rgb(kFieldColour, 'b'));
   EXPECT_GT(inked(after, field_box(4), back), 0);
+}
+
+// Framed fields on adjacent rows: each frame reaches into the cells of the row above and below.
+// Redrawing one field the way the editor does leaves every pixel outside its own text as it was.
+TEST_F(FieldValueWindows, RedrawingAFramedFieldLeavesItsNeighboursFramesWhole) {
+  const std::vector<std::pair<std::int16_t, std::string>> fields = {{2, "10042"}, {3, "Name"}, {4, "0.00"}};
+  for (const auto& [n, value] : fields) {
+    test::FieldDef f = entry(n, value);
+    f.base_words = {{14, static_cast<std::int16_t>(10 * (n - 2))}};
+    f.attributes[field_attributes::BorderType::offset] = '3';
+    put(f);
+  }
+  prefill();
+  display();
+  const Picture shown(window_);
+  shown.save("field_values_framed_rows");
+  const Box middle = field_box(3);
+  const int x = (middle.left + middle.right) / 2;
+  ASSERT_NE(hex(shown.at(x, middle.top - 2)), hex(shown.at(x, middle.top + 1))) << "a frame line above row 3";
+  std::vector<COLORREF> last;
+  for (int y = 0; y < shown.height(); ++y) {
+    for (int xx = 0; xx < shown.width(); ++xx) last.push_back(shown.at(xx, y));
+  }
+  for (const auto& [n, value] : fields) {
+    ASSERT_EQ(select_field(n), 0);
+    const std::string typed = value + "7";
+    show_field_text(ShownValue{typed.data(), typed.size(), 0, kFieldColour, 500});
+    const Picture after(window_);
+    after.save("field_values_framed_rows_" + std::to_string(n));
+    // Only the field's text may change: its cells, less the two pixel rows at their bottom that
+    // the frame of the row below takes (no glyph of these values reaches them).
+    const Box own = field_box(n);
+    int changed = 0;
+    for (int y = 0; y < after.height(); ++y) {
+      for (int xx = 0; xx < after.width(); ++xx) {
+        const bool inside = xx >= own.left && xx <= own.right && y >= own.top && y < own.bottom - 2;
+        const COLORREF now = after.at(xx, y);
+        if (!inside && now != last[static_cast<std::size_t>(y * after.width() + xx)]) ++changed;
+        last[static_cast<std::size_t>(y * after.width() + xx)] = now;
+      }
+    }
+    EXPECT_EQ(changed, 0) << "pixels outside field " << n << " changed by its redraw";
+    EXPECT_GT(after.count_not(rgb_of(colour_rgb(kFieldColour, 'b')), own.left, own.top, own.right, own.bottom), 0);
+  }
 }
 
 }  // namespace
