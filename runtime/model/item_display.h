@@ -72,6 +72,8 @@ class ItemDisplay {
   // The current field placed in the window at its cells (its window made when it has none;
   // how it looks comes with the field kinds). 0.
   virtual int place_field() { return 0; }
+  // Makes the current field's native control by its control kind, showing a value. 0.
+  virtual int display_field_control(const char*, std::size_t) { return 0; }
 
   // The run of a set-cursor request that the next field drawing shows in its colour; null: none.
   virtual void hand_text_run(const TextRun* /*run*/) {}
@@ -124,6 +126,9 @@ inline std::size_t get_control_text(char* buffer, std::size_t capacity) {
 }
 inline std::uint32_t get_control_items(std::uint8_t* target) { return item_display().get_control_items(target); }
 inline int place_field() { return item_display().place_field(); }
+inline int display_field_control(const char* value, std::size_t length) {
+  return item_display().display_field_control(value, length);
+}
 inline int tab_focus_state(int entering) { return item_display().tab_focus_state(entering); }
 
 }  // namespace wdx

@@ -11,6 +11,7 @@
 #include "runtime/model/window_pool.h"
 #include "runtime/model/window_view.h"
 #include "runtime/window/cell_metrics_services.h"
+#include "runtime/window/field_controls.h"
 #include "runtime/window/field_request_display.h"
 #include "runtime/window/help_viewer.h"
 #include "runtime/window/mouse_capture_request.h"
@@ -51,6 +52,51 @@ int repaint_control() { return 0; }
 int set_list_multi_selection(const char*, std::size_t) { return 0; }
 void release_cached_picture(const char*, std::size_t) {}
 
+// Field controls: no field has a native control yet.
+std::uint64_t current_control_handle() { return 0; }
+int field_has_control(int) { return 0; }
+int create_control_window(const char*, const char*, std::uint32_t, int, int, int, int, int) { return 0; }
+ControlPlace field_control_place() { return {}; }
+int make_field_control(const char*, std::size_t) { return 0; }
+int refresh_control() { return 0; }
+int redraw_control() { return 0; }
+int destroy_current_field_control() { return 0; }
+int draw_control_focus_rect() { return 0; }
+int erase_control_focus_rect() { return 0; }
+int reshow_transparent_controls() { return 0; }
+std::int16_t field_of_control_handle(std::uint64_t) { return 0; }
+int create_edit_control() { return 0; }
+int put_edit_text(const char*, int) { return 0; }
+int get_edit_text(char* buffer, std::size_t capacity) {
+  if (capacity != 0) buffer[0] = 0;
+  return 0;
+}
+int get_edit_selection(std::int16_t& start, std::int16_t& length) {
+  start = 0;
+  length = 0;
+  return 0;
+}
+int scroll_edit_to_char(std::int16_t) { return 0; }
+int create_push_button(const char*, std::size_t) { return 0; }
+int create_check_radio_button(const char*) { return 0; }
+int set_button_caption(const char*, std::size_t) { return 0; }
+int set_default_button_style(int) { return 0; }
+int set_check_state(int, const char*) { return 0; }
+int create_list_control(const char*, std::size_t) { return 0; }
+int put_list_value(const char*, int) { return 0; }
+int select_list_item_by_text(const char*) { return 0; }
+std::size_t format_drive_item(const char*, std::size_t, char* target, std::size_t capacity) {
+  if (capacity != 0) target[0] = 0;
+  return 0;
+}
+int fill_directory_list(const char*, std::size_t, int) { return 0; }
+int create_combo_control(const char*, std::size_t) { return 0; }
+int put_combo_value(const char*, std::size_t) { return 0; }
+int open_combo_dropdown() { return 0; }
+int close_combo_dropdown() { return 0; }
+int create_scrollbar_control(const char*, std::size_t) { return 0; }
+int set_scrollbar_position(int, char) { return 0; }
+
 namespace {
 
 // The Windows window of a record, its view, painting and controls: no window is made yet.
@@ -73,7 +119,7 @@ class PendingWindowView final : public CellWindowView {
   int update_scroll_thumb(std::int16_t, char) override { return 0; }
   void set_keep_view() override {}
   int apply_panel_visibility() override { return apply_current_panel_visibility(); }
-  int destroy_field_control() override { return 0; }
+  int destroy_field_control() override { return destroy_current_field_control(); }
   int remove_panel_items() override { return remove_panel_item_windows(); }
   void drain_messages() override {
 #ifdef _WIN32
