@@ -5,7 +5,6 @@
 #include "runtime/model/edit_mask.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "runtime/config/option_cache.h"
@@ -46,9 +45,10 @@ std::int16_t data_length_of(const FieldPlace& place) {
 bool MaskField::program_length_given() const { return (data_flags & fa::kProgramLengthGiven) != 0; }
 bool MaskField::decimals_given() const { return (data_flags & fa::kDecimalsGiven) != 0; }
 
-MaskField current_mask_field() {
+MaskField current_mask_field() { return mask_field_of(current_field_place()); }
+
+MaskField mask_field_of(const FieldPlace& place) {
   MaskField field;
-  const FieldPlace place = current_field_place();
   if (place.own.at != 0) {
     const SectionPlace& attributes = place.definition.s2;
     field.type = get<fa::DataType>(attributes);
@@ -81,7 +81,7 @@ MaskField current_mask_field() {
 }
 
 bool is_data_position(char c, bool date) {
-  switch (std::toupper(static_cast<unsigned char>(c))) {
+  switch (mask_upper(c)) {
     case 'X': case 'A': case '9': case 'Z': case '$':
       return true;
     case 'M': case 'D': case 'Y':
@@ -121,7 +121,7 @@ std::size_t expand_mask_layout(const MaskField& field, const char* mask, std::si
     std::size_t j = i + 1;
     std::size_t count = 0;
     for (; j < length && mask[j] != ')'; ++j) {
-      if (std::isdigit(static_cast<unsigned char>(mask[j])) != 0) {
+      if (mask[j] >= '0' && mask[j] <= '9') {
         count = std::min(count * 10 + static_cast<std::size_t>(mask[j] - '0'), kCountLimit);
       }
     }
@@ -218,7 +218,7 @@ void count_date_letters_in(const char* mask, std::size_t length, std::int16_t* m
   std::int16_t m = 0, d = 0, y = 0;
   const std::size_t n = mask == nullptr ? 0 : std::min<std::size_t>(length, static_cast<std::size_t>(std::max<std::int16_t>(field_data_length(), 0)));
   for (std::size_t i = 0; i < n; ++i) {
-    switch (std::toupper(static_cast<unsigned char>(mask[i]))) {
+    switch (mask_upper(mask[i])) {
       case 'M': ++m; break;
       case 'D': ++d; break;
       case 'Y': ++y; break;
@@ -237,7 +237,7 @@ void count_date_letters(const char* mask, std::int16_t* months, std::int16_t* da
 
 int date_letter_offset(char letter, int k, const DateLetters& letters, std::uint8_t date_format) {
   const int m = letters.months, d = letters.days, y = letters.years;
-  const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  const char upper = mask_upper(letter);
   switch (date_format) {
     case kDayFirst:
       return upper == 'M' ? d + k : upper == 'D' ? k : upper == 'Y' ? m + d + k : k;

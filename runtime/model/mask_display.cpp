@@ -8,7 +8,9 @@
 #include <cstring>
 
 #include "runtime/model/edit_mask.h"
+#include "runtime/model/mask_layout_cache.h"
 #include "runtime/model/field_definitions.h"
+#include "runtime/model/field_records.h"
 #include "runtime/model/field_record.h"
 #include "runtime/text/trailing_sign.h"
 #include "runtime/text/codepage.h"
@@ -155,9 +157,10 @@ void use_locale_separators(const MaskField& field, char* out, std::size_t length
 std::size_t format_for_display(const char* value, std::size_t length, char mode, char* out, std::size_t room) {
   if (out == nullptr || room == 0) return 0;
   std::memset(out, kBlank, std::min(room, kSize));
-  const MaskField field = current_mask_field();
+  const FieldPlace place = current_field_place();
+  const MaskField field = mask_field_of(place);
   std::size_t mask_text_length = 0;
-  const char* mask_text = field_edit_mask(mask_text_length);
+  const char* mask_text = field_edit_mask(place, mask_text_length);
   const bool unformatted = !is_mask(mask_text, mask_text_length) || (mode == kProgramData && !field.format_numerics) ||
                            field.multiline || field.control_kind == field_kind::kPicture;
   if (unformatted) {
@@ -173,7 +176,7 @@ std::size_t format_for_display(const char* value, std::size_t length, char mode,
 
   char mask[kSize];
   MaskLayout layout;
-  expand_mask_layout(field, mask_text, mask_text_length, mask, sizeof mask, layout);
+  expand_mask_layout_cached(field, mask_text, mask_text_length, mask, sizeof mask, layout);
   const bool numeric_or_date = field.numeric() || field.date();
   if ((!field.initialize_numerics || field.initialize == 'n') && numeric_or_date &&
       (value == nullptr || length == 0 || value[0] == kBlank)) {
