@@ -34,10 +34,13 @@ constexpr std::int16_t kDecimalInDigits = 64;  // ?DEC
 
 bool is_sign(char c) { return c == '-' || c == '+'; }
 
+std::int16_t data_length_for(std::uint8_t kind, std::int16_t item_length, std::int16_t maximum_length) {
+  return kind == field_kind::kListBox || kind == field_kind::kComboBox ? item_length : maximum_length;
+}
+
 std::int16_t data_length_of(const FieldPlace& place) {
-  const std::uint8_t kind = get<fa::ControlKind>(place.definition.s2);
-  if (kind == field_kind::kListBox || kind == field_kind::kComboBox) return get<fb::ItemLength>(place.definition.s1);
-  return get<fb::MaximumLength>(place.definition.s1);
+  return data_length_for(get<fa::ControlKind>(place.definition.s2), get<fb::ItemLength>(place.definition.s1),
+                         get<fb::MaximumLength>(place.definition.s1));
 }
 
 }  // namespace
@@ -50,20 +53,22 @@ MaskField current_mask_field() { return mask_field_of(current_field_place()); }
 MaskField mask_field_of(const FieldPlace& place) {
   MaskField field;
   if (place.own.at != 0) {
-    const SectionPlace& attributes = place.definition.s2;
-    field.type = get<fa::DataType>(attributes);
-    field.decimals = get<fa::Decimals>(attributes);
-    field.initialize = get<fa::InitializeNumeric>(attributes);
-    field.justify = get<fa::Justify>(attributes);
-    field.fill = get<fa::FillCharacter>(attributes);
-    field.special = get<fa::SpecialFormat>(attributes) == 'y';
-    field.blank_if_zero = get<fa::BlankIfZero>(attributes) == 'y';
-    field.control_kind = get<fa::ControlKind>(attributes);
-    field.data_flags = get<fa::DataFlags>(attributes);
-    field.maximum_length = get<fb::MaximumLength>(place.definition.s1);
-    field.program_length = get<fb::ProgramLength>(place.definition.s1);
-    field.multiline = is_multiline_entry(place) != 0;
-    field.data_length = std::max<int>(data_length_of(place), 0);
+    const SectionSnapshot<fa::DataFlags::end> attributes(place.definition.s2);
+    const SectionSnapshot<fb::ItemLength::end> base(place.definition.s1);
+    field.type = attributes.get<fa::DataType>();
+    field.decimals = attributes.get<fa::Decimals>();
+    field.initialize = attributes.get<fa::InitializeNumeric>();
+    field.justify = attributes.get<fa::Justify>();
+    field.fill = attributes.get<fa::FillCharacter>();
+    field.special = attributes.get<fa::SpecialFormat>() == 'y';
+    field.blank_if_zero = attributes.get<fa::BlankIfZero>() == 'y';
+    field.control_kind = attributes.get<fa::ControlKind>();
+    field.data_flags = attributes.get<fa::DataFlags>();
+    field.maximum_length = base.get<fb::MaximumLength>();
+    field.program_length = base.get<fb::ProgramLength>();
+    field.multiline = is_multiline_usage(field.control_kind, attributes.get<fa::Usage>());
+    field.data_length =
+        std::max<int>(data_length_for(field.control_kind, base.get<fb::ItemLength>(), field.maximum_length), 0);
   }
   const CurrentPanel& panel = runtime_context().panel;
   if (panel.block != nullptr && panel.has_image) {
