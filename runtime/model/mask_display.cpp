@@ -49,6 +49,7 @@ struct Merge {
   MaskLayout& layout;  // a leading sign floats: its position moves
   const char* data;  // the working copy
   std::size_t used;  // data characters that count
+  std::size_t filled;  // the working copy's bytes that are set; blanks beyond
   char fill;
   char* out;
 };
@@ -91,7 +92,7 @@ void merge_left(Merge& m) {
       const std::size_t at = m.field.date()
                                  ? static_cast<std::size_t>(date_data_offset(m.mask, i, letters, m.field.date_format))
                                  : taken;
-      c = at < kSize ? m.data[at] : kBlank;
+      c = at < m.filled ? m.data[at] : kBlank;
     }
     m.out[i] = c == kBlank ? m.fill : c;
     ++taken;
@@ -191,8 +192,10 @@ std::size_t format_for_display(const char* value, std::size_t length, char mode,
       layout.zero_suppression_end != -1 && (mask[0] == '$' || (layout.mask_length > 1 && mask[1] == '$'));
 
   // The working copy: the caller's value (perhaps the panel's own initial value) stays as it is.
+  // Only the part the merge reads is blanked; a date's letters may read past the value.
   char work[kSize];
-  std::memset(work, kBlank, sizeof work);
+  const std::size_t filled = std::min(kSize, std::max(layout.mask_length, used));
+  std::memset(work, kBlank, filled);
   if (value == nullptr) {
     used = 0;
   } else if (mode == kProgramData) {
@@ -211,7 +214,7 @@ std::size_t format_for_display(const char* value, std::size_t length, char mode,
   }
 
   const bool numeric = field.numeric() && mask[0] != 'X' && mask[0] != 'x';
-  Merge merge{field, mask, layout, work, used, fill_character(field), shown};
+  Merge merge{field, mask, layout, work, used, filled, fill_character(field), shown};
   if ((field.justify == 'r' || field.justify == 's' || numeric) && !field.special) {
     if (numeric && layout.sign_position < 0 && used > 0 && !is_digit(work[used - 1])) {
       decode_trailing_sign(work, used, mode);

@@ -287,8 +287,11 @@ int parse_masked_input(const char* text, char mode, char* data) {
     return picture_text(masked, data, data_length, static_cast<int>(layout.mask_length), layout.sign_position, decimals);
   }
 
+  // Blanked as far as the parse reads: the mask, the data length and a decimal character it
+  // may put in.
   char work[kSize + 2];
-  std::memset(work, kBlank, sizeof work);
+  const std::size_t reached = std::max(layout.mask_length, static_cast<std::size_t>(std::max(n, 0))) + 2;
+  std::memset(work, kBlank, std::min(sizeof work, reached));
   if (mode == kProgramData) {
     ansi_to_oem(layout.mask_length, text, work);
   } else {
