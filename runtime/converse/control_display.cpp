@@ -19,6 +19,7 @@
 #include "runtime/converse/converse_layer_state.h"
 #include "runtime/converse/occurrence_state.h"
 #include "runtime/converse/protection_state.h"
+#include "runtime/converse/stored_input.h"
 #include "runtime/model/field_colours.h"
 #include "runtime/model/field_definitions.h"
 #include "runtime/model/field_record.h"
@@ -39,6 +40,8 @@ namespace fb = field_base;
 namespace oi = occurrence_item;
 
 constexpr std::uint8_t kDefaultPushButton = 1;        // attributes byte 30 of a push button
+constexpr std::uint8_t kBitmapRadioButton = 3;        // attributes byte 30 of a picture
+constexpr std::uint8_t kBitmapCheckBox = 4;
 constexpr std::uint8_t kProtectedButtonShown = 0x80;  // window options byte 28
 constexpr std::int16_t kHorizontalScroll = -1;        // a repeat group's cursor movement word
 constexpr std::size_t kTextFilePrefix = 9;            // "TEXTFILE="
@@ -242,6 +245,25 @@ int show_check_or_radio(const ShownValue& value) {
   }
   apply_protection(field_facts_with_protection());
   return 0;
+}
+
+int show_icon_value(const ShownValue& value) {
+  const FieldPlace place = current_field_place();
+  if (place.own.at == 0) return 0;
+  const std::uint8_t type = get<fa::DataType>(place.definition.s2);
+  if (type == kBitmapRadioButton || type == kBitmapCheckBox) {
+    const int marked = current_item_marked();
+    const int selected = sync_choice_selection(1, marked);
+    if ((selected != 0) != (marked != 0)) {
+      set_item_marked(selected != 0 ? kMarkItem : 0, get<fb::Occurrence>(place.own.s1));
+    }
+  }
+  bool changed = false;
+  if (const std::size_t item_length = field_item_length(); item_length != 0) {
+    const std::string kept = padded(value.text, value.length, item_length);
+    changed = set_occurrence_value(kept.data(), kept.size()) != 0;
+  }
+  return show_icon_pictures(value, changed);
 }
 
 int show_combo_box(const ShownValue& value) {

@@ -17,8 +17,11 @@ int show_check_or_radio(const ShownValue& value);
 int show_list_box(const ShownValue& value);
 int show_combo_box(const ShownValue& value);
 int show_scrollbar();
-// Picture fields, which come with the pictures.
+// A picture field: a bitmap radio button or check box reconciles its mark, and a value of an
+// item length is kept per occurrence; then its pictures are shown (changed: the kept value
+// changed), which come with the pictures.
 int show_icon_value(const ShownValue& value);
+int show_icon_pictures(const ShownValue& value, bool changed);
 
 // A multi-line system entry's initial value "TEXTFILE=" and a file name: the file's text goes
 // into the control, or its name when the file cannot be read whole. 0.

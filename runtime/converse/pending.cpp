@@ -63,7 +63,7 @@ std::int16_t show_help_by_name(const std::uint8_t*) { return 0; }
 std::int16_t show_help_for_field(const std::uint8_t*, std::uint8_t*) { return 0; }
 
 // Picture fields keep what they show until pictures are loaded.
-int show_icon_value(const ShownValue&) { return 0; }
+int show_icon_pictures(const ShownValue&, bool) { return 0; }
 
 // TEXTLIST lists stay empty until lists named by fields are read from their files.
 int fill_textlist_from_file() { return 0; }

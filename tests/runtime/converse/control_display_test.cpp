@@ -11,7 +11,6 @@
 
 #include "runtime/common/installed.h"
 #include "runtime/converse/choice_marks.h"
-#include "runtime/converse/control_calls.h"
 #include "runtime/converse/control_display.h"
 #include "runtime/converse/converse_layer_state.h"
 #include "runtime/converse/field_value_display.h"
@@ -22,6 +21,7 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/panelfile/os_files.h"
 #include "tests/runtime/converse/converse_panel.h"
+#include "tests/runtime/converse/recorded_control_calls.h"
 
 namespace wdx {
 namespace {
@@ -29,60 +29,8 @@ namespace {
 namespace fa = field_attributes;
 namespace fb = field_base;
 
-class RecordedCalls final : public ControlCalls {
- public:
-  std::vector<std::string> calls;
-  std::string selection;  // what get_list_selection reads
-  std::string directory_items;
-
-  int draw_field_frame(std::uint16_t, std::uint16_t, std::uint16_t, std::int16_t, std::uint8_t style,
-                       std::uint8_t erase_style, std::uint8_t) override {
-    calls.push_back(style != 0 ? "frame " + std::string(1, static_cast<char>(style))
-                               : "erase frame " + std::string(1, static_cast<char>(erase_style)));
-    return 0;
-  }
-  int show_enable_control(int mode) override { return note("enable " + std::to_string(mode)); }
-  int redraw_control() override { return note("redraw"); }
-  int put_edit_text(const char* value, int length) override {
-    return note("edit " + (length < 0 ? std::string(value) : std::string(value, static_cast<std::size_t>(length))) +
-                (length < 0 ? " (text)" : ""));
-  }
-  int scroll_edit_to_char(std::int16_t position) override { return note("scroll " + std::to_string(position)); }
-  int set_check_state(int state, const char* caption) override {
-    return note("check " + std::to_string(state) + " " + caption);
-  }
-  int put_list_value(const char* value, int n) override {
-    return note("list " + std::to_string(n) + (n == -1 ? " " + std::string(value) : ""));
-  }
-  int select_list_item_by_text(const char* text) override { return note("select '" + std::string(text) + "'"); }
-  std::size_t format_drive_item(const char* value, std::size_t length, char* target, std::size_t capacity) override {
-    note("drive " + std::string(value, length));
-    const std::string item = "[-" + std::string(value, 1) + "-]";
-    std::snprintf(target, capacity, "%s", item.c_str());
-    return item.size();
-  }
-  int fill_directory_list(const char* path, std::size_t length, int mode) override {
-    return note("fill " + std::to_string(mode) + " '" + std::string(path, length) + "'");
-  }
-  int fill_textlist_from_file() override { return note("textlist"); }
-  std::size_t get_list_selection(char* buffer, std::size_t capacity, int) override {
-    const std::size_t n = std::min(capacity, selection.size());
-    std::memcpy(buffer, selection.data(), n);
-    return n;
-  }
-  int put_combo_value(const char* value, std::size_t length) override {
-    return note("combo '" + std::string(value, length) + "'");
-  }
-  int set_scrollbar_position(int position, char) override { return note("bar " + std::to_string(position)); }
-
- private:
-  int note(const std::string& call) {
-    calls.push_back(call);
-    return 0;
-  }
-};
-
-using Calls = std::vector<std::string>;
+using test::Calls;
+using test::RecordedCalls;
 
 constexpr std::int16_t kDataOffset = 4;
 
@@ -486,6 +434,25 @@ TEST_F(ControlDisplay, APushButtonBecomesTheDefaultButtonAndShowsItsProtection) 
   EXPECT_EQ(show("OK"), Calls{"enable 1"});
   put<fa::Protection>(current_field_place().definition.s2, ' ');
   EXPECT_EQ(show("OK"), Calls{"enable 4"});
+}
+
+TEST_F(ControlDisplay, ABitmapCheckBoxTakesItsMarkFromItsDataAndOtherPicturesKeepTheirs) {
+  struct Case {
+    std::uint8_t type;
+    std::string data;
+    int marked;
+  };
+  const std::vector<Case> cases = {{4, "Y", 1}, {4, "N", 0}, {3, "Y", 1}, {0, "Y", 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int{c.type});
+    TearDown();
+    SetUp();
+    load_field('i', 1, "", "YN");
+    put<fa::DataType>(current_field_place().definition.s2, c.type);
+    set_data(c.data);
+    EXPECT_EQ(show("PICTURE"), Calls{});
+    EXPECT_EQ(current_item_marked(), c.marked);
+  }
 }
 
 }  // namespace
