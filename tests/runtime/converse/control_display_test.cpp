@@ -143,7 +143,9 @@ TEST_F(ControlDisplay, ACheckBoxFollowsItsDataAndCallbackByteAndWritesItsValues)
     if (c.marked_before) set_item_marked(kMarkItem | kMarkStateOnly, 0);
     EXPECT_EQ(show("Caption"), c.calls);
     EXPECT_EQ(data(1), c.data_after);
-    if (!c.callback.empty()) EXPECT_EQ(std::string(callbacks_.begin(), callbacks_.end()), c.callback_after);
+    if (!c.callback.empty()) {
+      EXPECT_EQ(std::string(callbacks_.begin(), callbacks_.end()), c.callback_after);
+    }
     EXPECT_EQ(current_item_marked(), c.marked_after);
   }
 }
