@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "runtime/converse/occurrence_state.h"
+#include "runtime/model/converse_state.h"
 #include "runtime/model/field_definitions.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
@@ -27,6 +28,7 @@ namespace fb = field_base;
 namespace oi = occurrence_item;
 
 constexpr int kCallbackAreaSlot = 3;
+constexpr std::int16_t kCallerAreasAbsent = 1;  // save mode: the program's areas count as absent
 constexpr std::int16_t kAnyOccurrence = -1;
 
 std::uint8_t control_kind() { return get<fa::ControlKind>(current_field_place().definition.s2); }
@@ -89,6 +91,8 @@ bool is_empty_data(const std::uint8_t* data, std::size_t length) {
 std::uint8_t* choice_callback_byte(int choice) {
   const CurrentPanel& panel = runtime_context().panel;
   if (panel.block == nullptr || panel.runtime_end == 0 || choice < 1 || in_repeat_group()) return nullptr;
+  const std::int16_t save_mode = converse_state().save_mode;
+  if (save_mode != -1 && (save_mode & kCallerAreasAbsent) != 0) return nullptr;
   const std::uint32_t callback = field_callback_index();
   if (callback == 0) return nullptr;
   const std::uint64_t index = std::uint64_t{callback} - 1 + static_cast<std::uint64_t>(choice - 1);

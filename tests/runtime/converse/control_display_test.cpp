@@ -15,6 +15,7 @@
 #include "runtime/converse/converse_layer_state.h"
 #include "runtime/converse/field_value_display.h"
 #include "runtime/converse/occurrence_state.h"
+#include "runtime/model/converse_state.h"
 #include "runtime/model/field_definitions.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/panel_image.h"
@@ -148,6 +149,19 @@ TEST_F(ControlDisplay, ACheckBoxFollowsItsDataAndCallbackByteAndWritesItsValues)
     }
     EXPECT_EQ(current_item_marked(), c.marked_after);
   }
+}
+
+TEST_F(ControlDisplay, CallbackBytesLieInsideTheProgramCountAndAreAbsentWhileTheSaveModeSaysSo) {
+  load_field('l', 5, "");
+  bind_callbacks("abc");
+  EXPECT_EQ(choice_callback_byte(1), callbacks_.data());
+  EXPECT_EQ(choice_callback_byte(3), callbacks_.data() + 2);
+  EXPECT_EQ(choice_callback_byte(4), nullptr);
+  EXPECT_EQ(choice_callback_byte(0), nullptr);
+  converse_state().save_mode = 1;
+  EXPECT_EQ(choice_callback_byte(1), nullptr);
+  converse_state().save_mode = 2;
+  EXPECT_EQ(choice_callback_byte(1), callbacks_.data());
 }
 
 // Items of five characters: RED, GREEN, BLUE; three items in a maximum length of 15.
