@@ -19,6 +19,7 @@
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/window/shown_panel.h"
+#include "tests/runtime/window/window_picture.h"
 
 namespace wdx {
 namespace {
@@ -99,6 +100,7 @@ TEST_F(ControlValueWindows, DisplayPanelShowsEachNativeKindWithTheValueOfItsProg
                                   static_cast<std::int16_t>(data.size()));
   std::vector<std::uint8_t> none(2, 0);
   ASSERT_EQ(dispatch(kDisplayPanel, none), 0);
+  test::WindowPicture(window_).save("control_values_display");
 
   std::size_t offset = 0;
   for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -106,8 +108,12 @@ TEST_F(ControlValueWindows, DisplayPanelShowsEachNativeKindWithTheValueOfItsProg
     SCOPED_TRACE(std::string("field ") + std::to_string(i + 1) + " kind " + k.kind);
     const std::string prefix = std::to_string(i + 1) + ": ";
     std::vector<std::string> calls;
+    // The window's paint may show the fields again, where entries and combo boxes put their
+    // values again: each call counts once.
     for (const std::string& call : recorded_.calls) {
-      if (call.rfind(prefix, 0) == 0) calls.push_back(call.substr(prefix.size()));
+      if (call.rfind(prefix, 0) != 0) continue;
+      const std::string asked = call.substr(prefix.size());
+      if (std::find(calls.begin(), calls.end(), asked) == calls.end()) calls.push_back(asked);
     }
     EXPECT_EQ(calls, k.calls);
     EXPECT_EQ(std::string(data.begin() + static_cast<std::ptrdiff_t>(offset),
