@@ -1,5 +1,6 @@
 #include "runtime/converse/converse_fields.h"
 
+#include "runtime/converse/choice_marks.h"
 #include "runtime/converse/occurrence_state.h"
 
 namespace wdx {
@@ -11,5 +12,7 @@ std::uint8_t* EngineFieldConversation::find_occurrence_state(int kind, std::int1
 std::uint8_t* EngineFieldConversation::make_occurrence_state(int kind, std::int16_t occurrence) {
   return make_occurrence_item(kind, occurrence);
 }
+
+int EngineFieldConversation::field_item_marked() { return current_item_marked(); }
 
 }  // namespace wdx
