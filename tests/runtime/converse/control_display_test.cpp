@@ -350,6 +350,12 @@ TEST_F(ControlDisplay, ASystemEntryPutsItsValueDrawsItsFrameAndAppliesItsProtect
   }
 }
 
+// The library and static test programs run at the same time in one folder: each writes files of
+// its own.
+std::string text_file(const char* base) {
+  return std::string("entry_") + base + (WDX_LIBRARY_BUILD ? "_l" : "_s") + ".txt";
+}
+
 class TextFileEntry : public ControlDisplay {
  protected:
   void TearDown() override {
@@ -371,16 +377,17 @@ class TextFileEntry : public ControlDisplay {
 };
 
 TEST_F(TextFileEntry, AMultiLineEntryShowsItsTextFileReadOnlyOrItsNameWhenTheFileCannotBeRead) {
-  write_file("g1notes.txt", 5, 'n');
-  write_file("g1large.txt", kLargestTextFile + 1, 'x');
+  const std::string notes = write_file(text_file("notes"), 5, 'n');
+  const std::string large = write_file(text_file("large"), kLargestTextFile + 1, 'x');
+  const std::string missing = text_file("missing");
   struct Case {
     std::string initial;
     std::string shown;
   };
   const std::vector<Case> cases = {
-      {"TEXTFILE=g1notes.txt  ", "edit nnnnn (text)"},
-      {"TEXTFILE=g1missing.txt", "edit g1missing.txt (text)"},
-      {"TEXTFILE=g1large.txt", "edit g1large.txt (text)"},
+      {"TEXTFILE=" + notes + "  ", "edit nnnnn (text)"},
+      {"TEXTFILE=" + missing, "edit " + missing + " (text)"},
+      {"TEXTFILE=" + large, "edit " + large + " (text)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.initial);
@@ -396,16 +403,16 @@ TEST_F(TextFileEntry, AMultiLineEntryShowsItsTextFileReadOnlyOrItsNameWhenTheFil
 }
 
 TEST_F(TextFileEntry, AWholeFileIsReadInPiecesUpToTheLargestSize) {
-  write_file("g1whole.txt", kLargestTextFile, 'w');
-  load_text_entry("TEXTFILE=g1whole.txt");
+  const std::string whole = "TEXTFILE=" + write_file(text_file("whole"), kLargestTextFile, 'w');
+  load_text_entry(whole);
   const Calls calls = show("");
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls.front(), "edit " + std::string(kLargestTextFile, 'w') + " (text)");
   // A single-line entry shows the value itself.
   TearDown();
   SetUp();
-  load_field('e', 30, "TEXTFILE=g1whole.txt");
-  EXPECT_EQ(show("TEXTFILE=g1whole.txt"), (Calls{"edit TEXTFILE=g1whole.txt", "redraw"}));
+  load_field('e', 30, whole);
+  EXPECT_EQ(show(whole), (Calls{"edit " + whole, "redraw"}));
 }
 
 TEST_F(ControlDisplay, AComboBoxGetsItsValueOverTheItemLength) {
