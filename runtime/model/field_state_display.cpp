@@ -27,6 +27,7 @@ namespace fb = field_base;
 // display leaves undrawn.
 constexpr std::uint8_t kLeavingScreen = 0x80;
 constexpr std::uint8_t kLargestPlainPictureType = 10;
+constexpr std::uint8_t kDesignerPanelColour = 4;  // panel options byte 38 of the work panel
 
 bool one_of(std::uint8_t letter, const char* letters) { return letter != 0 && std::strchr(letters, letter) != nullptr; }
 
@@ -170,6 +171,19 @@ int show_field_in_focus_colour(const char* text, std::size_t length, std::uint8_
   const FieldPlace after = current_field_place();
   if (lend_colour && after.own.at != 0) put<fa::ColourId>(after.definition.s2, own_colour);
   if (unshown && (state = field_state_byte(number)) != nullptr) {
+    *state = static_cast<std::uint8_t>(*state | panel_runtime::kShown);
+  }
+  return 0;
+}
+
+// Only the designer's work panel shows a sub-window field as itself; elsewhere the child panel
+// it names is shown in its place.
+int mark_subwindow_field_shown() {
+  const CurrentPanel& panel = runtime_context().panel;
+  const FieldPlace place = current_field_place();
+  if (panel.block == nullptr || !panel.has_image || place.own.at == 0) return 0;
+  if (panel_options::ColourId::get(panel.block + panel.options) != kDesignerPanelColour) return 0;
+  if (std::uint8_t* state = field_state_byte(get<fb::Number>(place.own.s1))) {
     *state = static_cast<std::uint8_t>(*state | panel_runtime::kShown);
   }
   return 0;
