@@ -135,6 +135,7 @@ class ItemWindows final : public StaticItemDisplay {
   int set_button_caption(const char* caption, std::size_t length) override {
     return wdx::set_button_caption(caption, length);
   }
+  int set_default_button_style(int on) override { return wdx::set_default_button_style(on); }
 };
 
 BOOL CALLBACK destroy_item_window(HWND child, LPARAM parent) {

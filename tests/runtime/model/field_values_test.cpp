@@ -12,6 +12,7 @@
 #include "runtime/model/converse_state.h"
 #include "runtime/model/field_colours.h"
 #include "runtime/model/field_conversation.h"
+#include "runtime/model/field_display.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
 #include "runtime/model/field_value_display.h"
@@ -41,6 +42,10 @@ class RecordingDisplay final : public ItemDisplay, public WindowView, public Fie
   }
   int set_button_caption(const char* caption, std::size_t length) override {
     asked.push_back("caption " + std::string(caption, length));
+    return 0;
+  }
+  int set_default_button_style(int on) override {
+    asked.push_back("style " + std::to_string(get<fb::Number>(current_field_place().own.s1)) + (on != 0 ? " on" : " off"));
     return 0;
   }
   int refill_combo_list(const char* value, std::size_t length) override {
@@ -311,6 +316,32 @@ TEST_F(FieldValueRequests, AButtonCaptionFromProgramDataIsConvertedAndPassedOn) 
   EXPECT_EQ(set_field_caption("Save", 4, 'p'), 0);
   EXPECT_EQ(set_field_caption(nullptr, 3, 0), 0);
   EXPECT_EQ(recorder_.asked, (Asked{"caption Save", "caption "}));
+}
+
+// Buttons 1 and 2 (the default) and entry field 3, in record order.
+TEST_F(FieldValueRequests, TheDefaultStyleGoesBackToTheDefaultButtonWhenThePushButtonsLoseTheFocus) {
+  ASSERT_EQ(put(field(1, 'p', 0, 2)), 0);
+  test::FieldDef default_button = field(2, 'p', 2, 2);
+  default_button.attributes[fa::DataType::offset] = 1;
+  ASSERT_EQ(put(default_button), 0);
+  ASSERT_EQ(put(field(3, 0, 4, 2)), 0);
+  panel_fixed::DefaultButton::put(runtime_context().panel.block + runtime_context().panel.fixed, 2);
+  const auto moved = [this](std::int16_t focus, int flag) {
+    recorder_.asked.clear();
+    EXPECT_EQ(select_field(focus), 0);
+    update_default_button(flag);
+    EXPECT_EQ(get<fb::Number>(current_field_place().own.s1), focus) << "the field with the focus stays current";
+    return recorder_.asked;
+  };
+  EXPECT_EQ(moved(3, 1), (Asked{"style 2 on", "style 1 off"}));
+  EXPECT_NE(state(2) & panel_runtime::kMarked, 0);
+  EXPECT_EQ(moved(3, 1), Asked{});
+  EXPECT_EQ(moved(1, 0), Asked{"style 2 off"});
+  EXPECT_EQ(state(2) & panel_runtime::kMarked, 0);
+  // The first button keeps a style it has the focus for.
+  EXPECT_EQ(moved(1, 0), Asked{});
+  EXPECT_EQ(moved(3, 0), Asked{"style 1 off"});
+  EXPECT_EQ(moved(2, 1), (Asked{"style 2 on", "style 1 off"}));
 }
 
 }  // namespace
