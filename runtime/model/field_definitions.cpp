@@ -128,16 +128,24 @@ std::uint8_t* request_item(bool make) {
   const std::int16_t occurrence = get<fb::Occurrence>(place.own.s1);
   const std::int16_t group = get<fb::RepeatGroupId>(place.definition.s1);
   const std::int16_t length = get<fb::MaximumLength>(place.definition.s1);
+  const std::int16_t program_length = get<fb::ProgramLength>(place.definition.s1);
+  const std::uint8_t kind = get<fa::ControlKind>(place.definition.s2);
+  // The value size follows the kind and both lengths: as an entry field of 10 bytes the
+  // request never gets the smaller item of a scroll bar or a short combo box.
   put<fb::Number>(place.own.s1, kRequestField);
   put<fb::Occurrence>(place.own.s1, 0);
   put<fb::RepeatGroupId>(place.definition.s1, 0);
   put<fb::MaximumLength>(place.definition.s1, static_cast<std::int16_t>(kRequestSize));
+  put<fb::ProgramLength>(place.definition.s1, 0);
+  put<fa::ControlKind>(place.definition.s2, field_kind::kNone);
   std::uint8_t* item = make ? make_occurrence_state(2, 0) : find_occurrence_state(2, 0);
   place = current_field_place();
   put<fb::Number>(place.own.s1, number);
   put<fb::Occurrence>(place.own.s1, occurrence);
   put<fb::RepeatGroupId>(place.definition.s1, group);
   put<fb::MaximumLength>(place.definition.s1, length);
+  put<fb::ProgramLength>(place.definition.s1, program_length);
+  put<fa::ControlKind>(place.definition.s2, kind);
   return item;
 }
 
