@@ -3,6 +3,7 @@
 // the order refresh and put-field ask for them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -59,6 +60,28 @@ class RecordingDisplay final : public ItemDisplay, public WindowView, public Fie
   int move_field_control(std::int16_t row, std::int16_t column) override {
     asked.push_back("move from " + std::to_string(row) + "," + std::to_string(column));
     return 0;
+  }
+  std::size_t get_list_selection(char* buffer, std::size_t capacity, int kind) override {
+    asked.push_back("selection of list kind " + std::to_string(kind));
+    return copy_out("two", buffer, capacity);
+  }
+  std::size_t get_list_item_at_cursor(char* buffer, std::size_t capacity) override {
+    asked.push_back("item at cursor");
+    return copy_out("one", buffer, capacity);
+  }
+  std::size_t get_list_multi_selection(char* buffer, std::size_t capacity, int, std::int16_t first) override {
+    asked.push_back("selection from " + std::to_string(first));
+    return copy_out("twothr", buffer, capacity);
+  }
+  std::int16_t last_list_item_index() override { return 5; }
+  std::size_t get_control_text(char* buffer, std::size_t capacity) override {
+    asked.push_back("control text");
+    return copy_out("lines", buffer, capacity);
+  }
+  static std::size_t copy_out(const std::string& text, char* buffer, std::size_t capacity) {
+    const std::size_t n = std::min(text.size(), capacity);
+    std::memcpy(buffer, text.data(), n);
+    return n;
   }
   int destroy_field_control() override {
     asked.push_back("destroy");
@@ -316,6 +339,50 @@ TEST_F(FieldValueRequests, AButtonCaptionFromProgramDataIsConvertedAndPassedOn) 
   EXPECT_EQ(set_field_caption("Save", 4, 'p'), 0);
   EXPECT_EQ(set_field_caption(nullptr, 3, 0), 0);
   EXPECT_EQ(recorder_.asked, (Asked{"caption Save", "caption "}));
+}
+
+// get-field-contents of the controls that hold their contents: the selection of a list box (the
+// item under the mouse for a request that asks for it, the items from a start index for a
+// multiple-selection list) and the text of a multi-line edit control.
+TEST_F(FieldValueRequests, TheContentsOfAListOrEditControlAreReadFromTheControl) {
+  struct Case {
+    const char* name;
+    char kind;
+    std::uint8_t usage, request48, request73;
+    std::int16_t start;
+    std::string contents;
+    Asked asked;
+    std::int16_t start_after, last_after;
+  };
+  const std::vector<Case> cases = {
+      {"single selection", 'l', 0, 0, 0, 0, "two     ", {"selection of list kind 0"}, 0, 5},
+      {"item under the mouse", 'l', 0, fa::kReturnOnRightClick, 0, 0, "one     ", {"item at cursor"}, 0, 5},
+      {"multiple from the start", 'l', 'm', 0, 0, 7, "twothr  ", {"selection from 1"}, 7, 5},
+      {"multiple from an index", 'l', 'n', 0, fa::kListFromIndex, 2, "twothr  ", {"selection from 2"}, 4, 5},
+      {"from index 0 as 1", 'l', 'm', 0, fa::kListFromIndex, 0, "twothr  ", {"selection from 1"}, 3, 5},
+      {"multi-line edit", 'e', 'm', 0, 0, 0, "lines   ", {"control text"}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::FieldDef f = field(1, c.kind, 0, 3);
+    f.item_length = 3;
+    f.attributes[fa::Usage::offset] = c.usage;
+    ASSERT_EQ(put(f), 0);
+    constexpr std::size_t kBinary = 32, kCharacter = 84, kVariable = 158;
+    std::vector<std::uint8_t> block = test::field_get_block(1, {0, 0, 8}, 8);
+    block[kCharacter + fa::Flags48::offset] = c.request48;
+    block[kCharacter + fa::DataFlags::offset] = c.request73;
+    put_i16le(block.data() + kBinary + fb::Callback::offset, c.start);
+    recorder_.asked.clear();
+    ASSERT_EQ(test::dispatch(test::kGetFieldContents, block), 0);
+    EXPECT_EQ(recorder_.asked, c.asked);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.data() + kVariable), 8), c.contents);
+    EXPECT_EQ(test::list_word(block, 6), c.contents.find(' ') == std::string::npos ? 8u : c.contents.find(' '));
+    EXPECT_EQ(get_i16le(block.data() + kBinary + fb::Callback::offset), c.start_after);
+    EXPECT_EQ(get_i16le(block.data() + kBinary + fb::DataOffset::offset), c.last_after);
+    std::vector<std::uint8_t> gone = test::field_get_block(1);
+    ASSERT_EQ(test::dispatch(test::kDeleteField, gone), 0);
+  }
 }
 
 // Buttons 1 and 2 (the default) and entry field 3, in record order.
