@@ -152,6 +152,17 @@ bool all_blank(const std::uint8_t* data, std::size_t length) {
   return std::all_of(data, data + length, [](std::uint8_t c) { return c == ' '; });
 }
 
+// On a panel that does not format numerics the program's record holds the edited text: the
+// data is formatted with number formatting on for this once and written back.
+void store_edited_text(std::uint8_t* data, std::size_t length) {
+  std::uint8_t* options = panel().block + panel().options;
+  std::vector<char> edited(std::max(kWorkBuffer, length), ' ');
+  panel_options::FormatNumerics::put(options, ' ');
+  const std::size_t shown = format_for_display(reinterpret_cast<const char*>(data), length, 'p', edited.data(), edited.size());
+  panel_options::FormatNumerics::put(panel().block + panel().options, 'n');
+  ansi_to_oem(std::min(shown, length), edited.data(), reinterpret_cast<char*>(data));
+}
+
 // Empty program data receives its first contents: zeros for numbers and dates that are
 // initialised, else blanks, then the initial value.
 void initialise_program_data(const FieldPlace& place, std::uint8_t* data, std::size_t length, bool with_initial_value) {
@@ -174,6 +185,7 @@ void initialise_program_data(const FieldPlace& place, std::uint8_t* data, std::s
     value_length -= skip;
   }
   if (value != nullptr && value_length != 0) ansi_to_oem(std::min(value_length, n), value, reinterpret_cast<char*>(data));
+  if (panel_options::FormatNumerics::get(panel_options_part()) == 'n') store_edited_text(data, n);
 }
 
 // A push button shows its value under ?IBM bit value 4 or with push-button fields area, else

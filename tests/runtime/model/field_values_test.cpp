@@ -221,6 +221,24 @@ TEST_F(FieldValueRequests, AFieldRefreshedOnlyOnChangeIsDrawnWhenItsValueChanged
   EXPECT_EQ(refreshed(1), Asked{"show zbcd"});
 }
 
+// Without number formatting the program's record holds a number as it is shown.
+TEST_F(FieldValueRequests, EmptyDataOfAPanelThatDoesNotFormatNumericsReceivesTheEditedInitialValue) {
+  test::FieldDef f = field(1, 0, 0, 6);
+  f.attributes[fa::DataType::offset] = 'n';
+  f.texts[field_text::kFormat] = "ZZ9.99";
+  f.texts[field_text::kValue] = "00712";  // the five digits of the mask
+  ASSERT_EQ(put(f), 0);
+  options()[panel_options::FormatNumerics::offset] = 'n';
+  std::vector<std::uint8_t> data(6, 0);
+  bind(data);
+  ASSERT_EQ(select_field(1), 0);
+  std::size_t length = 0;
+  char source = 0;
+  get_field_value(length, source);
+  EXPECT_EQ(std::string(data.begin(), data.end()), "  7.12");
+  EXPECT_EQ(options()[panel_options::FormatNumerics::offset], 'n');
+}
+
 TEST_F(FieldValueRequests, AValueKeptForTheOccurrenceAnswersUntilProgramDataIsBound) {
   ASSERT_EQ(put(field(1, 0, 0, 4)), 0);
   ASSERT_EQ(select_field(1), 0);
