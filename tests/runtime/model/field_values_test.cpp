@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/common/byte_layout.h"
 #include "runtime/common/installed.h"
 #include "runtime/model/converse_state.h"
 #include "runtime/model/field_colours.h"
@@ -400,6 +401,49 @@ TEST_F(FieldValueRequests, TheContentsOfAListOrEditControlAreReadFromTheControl)
     EXPECT_EQ(get_i16le(block.data() + kBinary + fb::DataOffset::offset), c.last_after);
     std::vector<std::uint8_t> gone = test::field_get_block(1);
     ASSERT_EQ(test::dispatch(test::kDeleteField, gone), 0);
+  }
+}
+
+// display-field draws from the request's data only when it covers the field's program length
+// and the program's record does not hold the field (or the request's rows live in the group);
+// what it drew is kept as the occurrence's value.
+TEST_F(FieldValueRequests, DisplayFieldDrawsTheRequestsDataOnlyWhereTheProgramsRecordDoesNotServe) {
+  struct Case {
+    const char* name;
+    bool bound;
+    std::string data;
+    std::uint8_t flags73;
+    std::string shown;
+  };
+  const std::vector<Case> cases = {
+      {"short data: the initial value", false, "AB", 0, "show Init "},
+      {"no record: the request's data", false, "Jones", 0, "show Jones"},
+      // The value drawn from a request is kept for the field's later redraws.
+      {"short data after it: the kept value", false, "AB", 0, "show Jones"},
+      {"the record", true, "Jones", 0, "show Smith"},
+      {"short data over a record", true, "AB", 0, "show Smith"},
+      {"rows in the group's buffer", true, "Jones", 0x20, "show Jones"},
+  };
+  test::FieldDef f = field(1, 0, 0, 5);
+  f.texts[field_text::kValue] = "Init";
+  ASSERT_EQ(put(f), 0);
+  std::vector<std::uint8_t> data = {'S', 'm', 'i', 't', 'h'};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.bound) {
+      bind(data);
+    } else {
+      const CurrentPanel& panel = runtime_context().panel;
+      put_u64le(panel.block + panel.runtime_area + panel_runtime::pointer_slot_offset(1), 0);
+    }
+    test::FieldDef request;
+    request.number = 1;
+    request.texts[field_text::kValue] = c.data;
+    request.attributes[fa::DataFlags::offset] = c.flags73;
+    std::vector<std::uint8_t> block = test::field_put_block(request);
+    recorder_.asked.clear();
+    ASSERT_EQ(test::dispatch(58, block), 0);
+    EXPECT_EQ(recorder_.asked, Asked{c.shown});
   }
 }
 
