@@ -148,6 +148,14 @@ void display_control(std::uint8_t kind, const char* value, std::size_t length) {
   display_field_control(value, length);
 }
 
+// Under a save mode, or on a panel of the old data handling, entry fields, system entries and
+// combo boxes keep what they read from the caller's data.
+bool keeps_data_in_state(std::uint8_t kind) {
+  const bool old_handling = (panel_options::Flags67::get(panel_options_part()) & panel_options::kOldDataHandling) != 0;
+  return (save_mode() != 0 || old_handling) &&
+         (kind == field_kind::kNone || kind == field_kind::kSystemEntry || kind == field_kind::kComboBox);
+}
+
 bool all_blank(const std::uint8_t* data, std::size_t length) {
   return std::all_of(data, data + length, [](std::uint8_t c) { return c == ' '; });
 }
@@ -158,7 +166,8 @@ void store_edited_text(std::uint8_t* data, std::size_t length) {
   std::uint8_t* options = panel().block + panel().options;
   std::vector<char> edited(std::max(kWorkBuffer, length), ' ');
   panel_options::FormatNumerics::put(options, ' ');
-  const std::size_t shown = format_for_display(reinterpret_cast<const char*>(data), length, 'p', edited.data(), edited.size());
+  const std::size_t shown =
+      format_for_display(reinterpret_cast<const char*>(data), length, 'p', edited.data(), edited.size());
   panel_options::FormatNumerics::put(panel().block + panel().options, 'n');
   ansi_to_oem(std::min(shown, length), edited.data(), reinterpret_cast<char*>(data));
 }
@@ -253,8 +262,7 @@ const char* get_field_value(std::size_t& length, char& source) {
       const bool blank_default = (get<fa::Flags52>(place.definition.s2) & kDefaultIfBlank) != 0;
       if ((data[0] == 0 || (blank_default && all_blank(data, n))) && kind != field_kind::kListBox) {
         initialise_program_data(place, data, n, !edited || save_mode() != 0);
-      } else if ((save_mode() != 0 || (panel_options::Flags67::get(panel_options_part()) & panel_options::kOldDataHandling) != 0) &&
-                 data[0] != 0 && (kind == field_kind::kNone || kind == field_kind::kSystemEntry || kind == field_kind::kComboBox)) {
+      } else if (keeps_data_in_state(kind) && data[0] != 0) {
         keep_data_in_state(data, n);
       }
       source = 'p';
@@ -341,9 +349,12 @@ int refresh_field() {
   // A list or combo box whose program value is one item keeps its items in the initial value:
   // the list shows the items, the combo box its value in the display code page.
   const bool item_value = (kind == field_kind::kListBox || kind == field_kind::kComboBox) && source == 'p' &&
-                          length <= static_cast<std::size_t>(std::max<std::int16_t>(get<fb::ItemLength>(place.definition.s1), 0));
+                          length <= static_cast<std::size_t>(
+                                        std::max<std::int16_t>(get<fb::ItemLength>(place.definition.s1), 0));
   std::vector<char> program_value;
-  if (item_value && kind == field_kind::kComboBox) program_value.assign(work.begin(), work.begin() + static_cast<std::ptrdiff_t>(shown));
+  if (item_value && kind == field_kind::kComboBox) {
+    program_value.assign(work.begin(), work.begin() + static_cast<std::ptrdiff_t>(shown));
+  }
   std::size_t items_length = 0;
   const char* items = item_value ? field_initial_value(items_length) : nullptr;
   const std::int16_t number = get<fb::Number>(current_field_place().own.s1);

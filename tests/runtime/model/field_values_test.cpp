@@ -47,7 +47,8 @@ class RecordingDisplay final : public ItemDisplay, public WindowView, public Fie
     return 0;
   }
   int set_default_button_style(int on) override {
-    asked.push_back("style " + std::to_string(get<fb::Number>(current_field_place().own.s1)) + (on != 0 ? " on" : " off"));
+    const std::int16_t number = wdx::get<fb::Number>(current_field_place().own.s1);
+    asked.push_back("style " + std::to_string(number) + (on != 0 ? " on" : " off"));
     return 0;
   }
   int refill_combo_list(const char* value, std::size_t length) override {
@@ -282,7 +283,7 @@ class ReplacedControls : public FieldValueRequests {
   // The field is shown with a control, as the window layer leaves it.
   void show_with_control(std::int16_t number) {
     ASSERT_EQ(select_field(number), 0);
-    put<fb::HandleLow>(current_field_place().own.s1, 0x1234);
+    wdx::put<fb::HandleLow>(current_field_place().own.s1, 0x1234);
     *field_state_byte(number) |= panel_runtime::kShown;
   }
   Asked replaced(const test::FieldDef& f) {
@@ -325,7 +326,7 @@ TEST_F(ReplacedControls, AControlOfTheSameShapeIsUpdatedInPlaceElseMovedOrRebuil
     EXPECT_EQ(replaced(f), c.asked);
     EXPECT_EQ((state(1) & panel_runtime::kShown) != 0, c.stays_shown);
     ASSERT_EQ(select_field(1), 0);
-    EXPECT_EQ(get<fb::HandleLow>(current_field_place().own.s1), 0x1234u) << "the block's handle is not taken";
+    EXPECT_EQ(wdx::get<fb::HandleLow>(current_field_place().own.s1), 0x1234u) << "the block's handle is not taken";
     std::vector<std::uint8_t> gone = test::field_get_block(1);
     ASSERT_EQ(test::dispatch(test::kDeleteField, gone), 0);
   }
@@ -348,7 +349,7 @@ TEST_F(ReplacedControls, AShownFieldWithoutControlIsTakenOffAtTheLargerSize) {
   f.width = 100;
   EXPECT_EQ(replaced(f), Asked{"invalidate width " + std::to_string(200 * cell_width / 10)});
   ASSERT_EQ(select_field(1), 0);
-  EXPECT_EQ(get<fb::Width>(current_field_place().definition.s1), 100);
+  EXPECT_EQ(wdx::get<fb::Width>(current_field_place().definition.s1), 100);
 }
 
 TEST_F(FieldValueRequests, AButtonCaptionFromProgramDataIsConvertedAndPassedOn) {
@@ -459,7 +460,7 @@ TEST_F(FieldValueRequests, TheDefaultStyleGoesBackToTheDefaultButtonWhenThePushB
     recorder_.asked.clear();
     EXPECT_EQ(select_field(focus), 0);
     update_default_button(flag);
-    EXPECT_EQ(get<fb::Number>(current_field_place().own.s1), focus) << "the field with the focus stays current";
+    EXPECT_EQ(wdx::get<fb::Number>(current_field_place().own.s1), focus) << "the field with the focus stays current";
     return recorder_.asked;
   };
   EXPECT_EQ(moved(3, 1), (Asked{"style 2 on", "style 1 off"}));
