@@ -13,9 +13,12 @@
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
 #include "runtime/model/field_value_display.h"
+#include "runtime/model/field_definitions.h"
 #include "runtime/model/flag_bits.h"
 #include "runtime/model/item_display.h"
 #include "runtime/model/panel_image.h"
+#include "runtime/model/repeat_group_record.h"
+#include "runtime/model/repeat_groups.h"
 #include "runtime/model/runtime_context.h"
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
@@ -163,8 +166,8 @@ TEST_F(SetCursor, AColourMarksTheRunAndColourZeroRemovesTheMark) {
 
 // A set-cursor block for a field: the run from start over length characters in a colour.
 std::vector<std::uint8_t> cursor_request(std::int16_t number, std::int16_t start, std::int16_t length,
-                                         std::uint8_t colour) {
-  std::vector<std::uint8_t> block = request(number, 0);
+                                         std::uint8_t colour, std::int16_t occurrence = 0) {
+  std::vector<std::uint8_t> block = request(number, occurrence);
   const std::size_t binary = 2 + get_u16le(block.data() + 2);
   put_i16le(block.data() + binary + 14, start);
   put_i16le(block.data() + binary + 28, length);
@@ -202,9 +205,9 @@ class CursorMarks : public FieldRequests {
     installed<FieldValueDisplay>() = saved_values_;
     FieldRequests::TearDown();
   }
-  std::vector<std::string> marked(std::int16_t number, std::uint8_t colour) {
+  std::vector<std::string> marked(std::int16_t number, std::uint8_t colour, std::int16_t occurrence = 0) {
     recorder_.asked.clear();
-    std::vector<std::uint8_t> block = cursor_request(number, 1, 2, colour);
+    std::vector<std::uint8_t> block = cursor_request(number, 1, 2, colour, occurrence);
     EXPECT_EQ(dispatch(kSetCursor, block), 0);
     return recorder_.asked;
   }
@@ -259,6 +262,34 @@ TEST_F(CursorMarks, TheRequestOfAScrollBarOrComboBoxKeepsItsWholeItem) {
     std::vector<std::uint8_t> gone = test::field_get_block(1);
     ASSERT_EQ(dispatch(test::kDeleteField, gone), 0);
   }
+}
+
+// A mark on a row of a repeat group follows the row: scrolled off the top it is not drawn when
+// the rows are repainted, scrolled back into view it is.
+TEST_F(CursorMarks, AMarkOnARowScrolledOffTheTopIsDrawnAgainWhenTheRowComesBack) {
+  entry(1, 3, "AMOUNT", 4, 0);
+  std::vector<std::uint8_t> group =
+      test::repeat_put_block(test::RepeatDef{0, 3, 1, 300, 100, 50, 0, 1, 0, 0, 0, {1}, {}});
+  ASSERT_EQ(dispatch(test::kPutRepeatGroup, group), 0);
+  ASSERT_FALSE(marked(1, 7, 3).empty());
+  // The occurrence's master keeps its definition through the request's lookups.
+  const std::vector<std::uint8_t> master = get(1);
+  EXPECT_EQ(test::base_word(master, 40), 1);
+  EXPECT_EQ(test::base_word(master, 26), 4);
+  const auto repaint_rows_from = [this](std::int16_t first_visible) {
+    EXPECT_EQ(select_repeat_group(1), 0);
+    put_i16le(runtime_context().panel.block + runtime_context().repeat_group.section1 +
+                  repeat_fixed::FirstVisible::offset,
+              first_visible);
+    recorder_.asked.clear();
+    set_cursor_request(-2, 0, 0);
+    return recorder_.asked;
+  };
+  EXPECT_EQ(repaint_rows_from(3), std::vector<std::string>{});
+  const std::vector<std::string> back = repaint_rows_from(1);
+  ASSERT_EQ(back.size(), 3u);
+  EXPECT_EQ(back[0], "run 1+2 in 7");
+  EXPECT_EQ(back[2], "run off");
 }
 
 }  // namespace
