@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "runtime/config/trace.h"
 #include "runtime/converse/converse_action.h"
 #include "runtime/converse/converse_services.h"
 #include "runtime/converse/entry_field_editor.h"
@@ -57,6 +58,7 @@ std::uint16_t field_input() {
   if ((get<fa::Flags52>(place.definition.s2) & fa::kReturnOnEntry) != 0 &&
       data.get<converse_data::EndingKey>() != converse_key::kReturnOnEntry) {
     data.put<converse_data::EndingKey>(converse_key::kReturnOnEntry);
+    trace_key(converse_key::kReturnOnEntry);
     return converse_action::kReturnOnFieldExit;
   }
   show_field_status_text(0, get<field_base::Number>(place.own.s1));

@@ -183,9 +183,8 @@ bool refresh_request_field(std::int16_t field, std::int16_t row, bool current_gr
     const std::int16_t first = get_i16le(bytes_at(runtime_context().repeat_group.section1 + repeat_fixed::FirstVisible::offset));
     // The request names the occurrence it marked: its row is found again through its master.
     const std::int16_t member = master_field_number();
-    if (row <= first || select_repeat_field_occurrence(member, member, static_cast<std::int16_t>(row - first), 1) != 0) {
-      return false;
-    }
+    if (row <= first) return false;
+    if (select_repeat_field_occurrence(member, member, static_cast<std::int16_t>(row - first), 1) != 0) return false;
   }
   if (must_be != 0 && runtime_context().field.record != must_be) return false;
   refresh_field_with_run(run);
