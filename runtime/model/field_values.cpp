@@ -6,7 +6,6 @@
 //   value instead.
 // - A value kept in the occurrence state answers only while no program data is bound: bound
 //   data is the newer one, as the caller changes it between conversations.
-// - The occurrence colour lies in the two bytes behind the flags of the occurrence's flag item.
 #include "runtime/model/field_values.h"
 
 #include <algorithm>
