@@ -3,7 +3,7 @@
 // Decisions where the text leaves room:
 // - A save mode that keeps colours in the occurrence states (bit 0x01) shows the stored colour
 //   whether or not the field has an override table.
-// - The stored colour lies in the byte behind the flags word of the occurrence's flag item.
+// - The stored colour lies in the first byte behind the header of the occurrence's flag item.
 #include "runtime/model/field_colours.h"
 
 #include "runtime/common/byte_layout.h"
