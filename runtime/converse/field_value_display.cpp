@@ -17,6 +17,7 @@
 
 #include "runtime/converse/entry_paint_plan.h"
 #include "runtime/converse/protection_state.h"
+#include "runtime/model/field_clipboard.h"
 #include "runtime/model/field_display.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
@@ -221,6 +222,8 @@ class ConverseFieldValueDisplay final : public FieldValueDisplay {
  public:
   int show_field_value(const char* text, std::size_t length, std::size_t first_visible, std::uint8_t colour,
                        std::size_t limit, char justify) override {
+    // While a clipboard copy collects, an entry field's text goes to it instead of the screen.
+    if (collect_shown_field_text(text, length)) return 0;
     // The alignment word holds for this one display.
     set_text_alignment(static_cast<TextAlignment>(static_cast<std::uint8_t>(justify)));
     wdx::show_field_value(ShownValue{text, length, first_visible, colour, limit});

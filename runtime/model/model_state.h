@@ -11,6 +11,7 @@
 
 #include "runtime/model/converse_state.h"
 #include "runtime/model/data_layout_state.h"
+#include "runtime/model/field_clipboard.h"
 #include "runtime/model/font_cache_state.h"
 #include "runtime/model/panel_display.h"
 #include "runtime/model/panel_store.h"
@@ -79,6 +80,7 @@ struct ModelState {
   TabOrderState tab_order;
   DataLayoutState data_layout;
   PanelDisplayState panel_display;
+  FieldClipboardState field_clipboard;
   bool operator==(const ModelState&) const = default;
 };
 
