@@ -18,6 +18,8 @@
 #include "runtime/model/model_state.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/repeat_group_record.h"
+#include "runtime/model/repeat_groups.h"
+#include "runtime/model/item_areas.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/system_clipboard.h"
 #include "tests/runtime/converse/converse_panel.h"
@@ -308,6 +310,90 @@ TEST_F(FieldClipboard, TheShownTextOfAnEntryFieldGoesToTheCollectionOnlyWhileOne
   EXPECT_TRUE(collect_shown_field_text("WXYZ", 4));
   EXPECT_EQ(clipboard_.text, "WXYZ");
   EXPECT_EQ(model_state().field_clipboard.collection_mode, 0);
+}
+
+// A repeat group of one member (field 1) of the given length over rows visible rows, its
+// occurrences fields 2 to rows, row r at program offset (r - 1) * length.
+class RepeatClipboard : public FieldClipboard {
+ protected:
+  void load_repeat(std::int16_t length, const std::vector<std::string>& rows) {
+    test::PanelSpec spec;
+    spec.name = "ROWS";
+    const auto count = static_cast<std::int16_t>(rows.size());
+    for (std::int16_t r = 1; r <= count; ++r) {
+      test::FieldSpec f;
+      f.number = r;
+      f.row = r;
+      f.column = 2;
+      f.width = static_cast<std::int16_t>(10 * length);
+      f.kind = 0;
+      f.name = "LINE";
+      f.program_length = length;
+      f.repeat_group = 1;
+      f.given_offset = static_cast<std::int16_t>((r - 1) * length);
+      if (r >= 2) {
+        f.occurrence = r;
+        f.master = 1;
+      }
+      spec.fields.push_back(f);
+    }
+    test::RepeatGroupSpec group;
+    group.id = 1;
+    group.rows = count;
+    group.visible_rows = count;
+    group.members = {1};
+    spec.repeat_groups = {group};
+    load(spec);
+    record_.clear();
+    for (const std::string& row : rows) record_ += row + std::string(static_cast<std::size_t>(length) - row.size(), ' ');
+    panel_fixed::ProgramLength::put(runtime_context().panel.block + runtime_context().panel.fixed,
+                                    static_cast<std::int16_t>(record_.size()));
+    dispatch(13, reinterpret_cast<std::uint8_t*>(record_.data()));
+    set_row_length(length);
+  }
+  void set_row_length(std::int16_t length) {
+    ASSERT_EQ(select_repeat_group(1), 0);
+    put<repeat_fixed::RowLength>(record_place(runtime_context().repeat_group.record).s1, length);
+    put<repeat_fixed::MemberCount>(record_place(runtime_context().repeat_group.record).s1, 1);
+  }
+};
+
+TEST_F(RepeatClipboard, CopyRepeatGivesEveryVisibleRowEndedByCrLf) {
+  load_repeat(8, {"ONE", "TWO", "THREE"});
+  select(1);
+  field_clipboard_command('y', nullptr, 0, 1, 0);
+  EXPECT_EQ(clipboard_.text, "ONE     \r\nTWO     \r\nTHREE   \r\n");
+}
+
+TEST_F(RepeatClipboard, CopyRepeatColumnTakesTheWordAtTheColumnOfEachRow) {
+  load_repeat(40, {"Smith    1200.50 Paid on time", "Jones    75      Late  again", "Brown"});
+  select(1);
+  // The mouse at column 2 + 9 of the panel: the tenth character of each row.
+  field_clipboard_command('r', nullptr, 0, 1, 11);
+  EXPECT_EQ(clipboard_.text, "1200.50\r\n75\r\n\r\n");
+  field_clipboard_command('r', nullptr, 0, 1, 2 + 17);
+  EXPECT_EQ(clipboard_.text, "Paid on time\r\nLate\r\n\r\n");
+  // A column left of the field counts from its first character.
+  field_clipboard_command('r', nullptr, 0, 1, -50);
+  EXPECT_EQ(clipboard_.text, "Smith\r\nJones\r\nBrown\r\n");
+  EXPECT_EQ(model_state().field_clipboard.column_start, -1);
+}
+
+TEST_F(RepeatClipboard, PasteRepeatCarriesTheWordsPastTheFieldIntoTheNextRow) {
+  load_repeat(10, {"", "", "", ""});
+  select(1);
+  clipboard_.text = "alpha beta gamma\r\nz";
+  field_clipboard_command('s', nullptr, 0, 1, 0);
+  EXPECT_EQ(record_, "alpha betagamma     z                   ");
+}
+
+TEST_F(RepeatClipboard, SecretRowsAreNotCopied) {
+  load_repeat(6, {"PUBLIC", "HIDDEN"});
+  select(1);
+  put<field_attributes::Protection>(current_field_place().definition.s2, 's');
+  clipboard_.text = "before";
+  field_clipboard_command('y', nullptr, 0, 1, 0);
+  EXPECT_EQ(clipboard_.text, "\r\n\r\n");
 }
 
 }  // namespace
