@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/converse/converse_layer_state.h"
 #include "runtime/converse/entry_paint_plan.h"
 #include "runtime/converse/protection_state.h"
 #include "runtime/model/field_clipboard.h"
@@ -229,6 +230,13 @@ class ConverseFieldValueDisplay final : public FieldValueDisplay {
     wdx::show_field_value(ShownValue{text, length, first_visible, colour, limit});
     set_text_alignment(0);
     return 0;
+  }
+
+  // The buffer of the running edit pass, so that a repaint or a paste shows what is typed.
+  const char* edited_text(std::size_t& length) override {
+    const EntryEditState& state = converse_layer_state().entry_edit;
+    length = state.buffer != nullptr ? static_cast<std::size_t>(std::max(state.length, 0)) : 0;
+    return state.buffer;
   }
 };
 

@@ -641,6 +641,11 @@ TEST_F(PopupConversation, CopyFromOneFieldAndPasteIntoAnotherThroughThePopupMenu
   user.key(VK_TAB);
   popup_on(user, 2, on_second, menu_window);
   user.type("p");  // "&Paste"
+  HWND window = window_;
+  user.run([window](HWND) {
+    test::WindowPicture(window).save("edit_popup_pasted");
+    return true;
+  });
   user.key(VK_RETURN);
   ASSERT_EQ(converse(kConversePanel, conversation, user), 0);
   EXPECT_EQ(on_first, kEntryFieldMenu);
