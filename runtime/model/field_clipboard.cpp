@@ -222,7 +222,8 @@ void paste_group(std::int16_t field) {
 
 // Step 4: the clipboard into the edit buffer of the field being edited.
 void paste_into_edited(std::int16_t field) {
-  if (field != current_number() || current_field_refuses_paste()) return;
+  KeptSelection kept;
+  if (select_field(field) != 0 || current_field_refuses_paste()) return;
   std::size_t room = 0;
   char* buffer = edited_buffer(room);
   if (buffer == nullptr) return;
