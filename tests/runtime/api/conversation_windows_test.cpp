@@ -615,12 +615,13 @@ class PopupConversation : public Conversation {
         SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&popup_on_request)));
   }
   // Opens the menu on field n and reads its items (and the menu window) once it is shown.
-  void popup_on(UserDriver& user, std::int16_t n, std::vector<MenuItem>& items, HWND& menu_window) {
+  void popup_on(UserDriver& user, std::int16_t n, std::vector<MenuItem>& items, HWND& menu_window,
+                const std::string& shot) {
     HWND window = window_;
     user.run([window, n](HWND) { return PostMessageA(window, kOpenPopup, static_cast<WPARAM>(n), 0) != FALSE; });
-    user.run([&items, &menu_window](HWND) {
+    user.run([&items, &menu_window, shot](HWND) {
       items = shown_menu_items(menu_window);
-      if (menu_window != nullptr) test::WindowPicture(menu_window).save("edit_popup_menu");
+      if (menu_window != nullptr) test::WindowPicture(menu_window).save(shot);
       return !items.empty();
     });
   }
@@ -636,10 +637,10 @@ TEST_F(PopupConversation, CopyFromOneFieldAndPasteIntoAnotherThroughThePopupMenu
   std::vector<MenuItem> on_first, on_second;
   HWND menu_window = nullptr;
   user.type("HELLO");
-  popup_on(user, 1, on_first, menu_window);
+  popup_on(user, 1, on_first, menu_window, "edit_popup_menu");
   user.type("c");  // the mnemonic of "&Copy"
   user.key(VK_TAB);
-  popup_on(user, 2, on_second, menu_window);
+  popup_on(user, 2, on_second, menu_window, "edit_popup_menu_second");
   user.type("p");  // "&Paste"
   HWND window = window_;
   user.run([window](HWND) {
@@ -664,7 +665,7 @@ TEST_F(PopupConversation, ASecretFieldIsNotCopiedAndItsMenuGreysCopy) {
   std::vector<MenuItem> items;
   HWND menu_window = nullptr;
   user.type("PIN42");
-  popup_on(user, 1, items, menu_window);
+  popup_on(user, 1, items, menu_window, "edit_popup_menu_secret");
   user.type("c");
   // A greyed item keeps the menu open: Escape closes it.
   user.run([&menu_window](HWND focus) {
