@@ -147,6 +147,26 @@ class FieldClipboard : public test::ConversePanelTest {
   EditPass pass_;
 };
 
+// The clipboard blocks: a length past the variable area puts the area only, a get copies at most
+// the area, and a list without the length word takes no count.
+TEST_F(FieldClipboard, ClipboardBlocksKeepToTheirAreas) {
+  std::vector<std::uint8_t> block = {0, 0, 10, 0, 0, 0, 0, 0, 4, 0, 200, 0, 'a', 'b', 'c', 'd', 0xEE, 0xEE};
+  ASSERT_EQ(clipboard_put_text(block.data()), 0);
+  EXPECT_EQ(clipboard_.text, "abcd");
+  clipboard_.text = "0123456789";
+  ASSERT_EQ(clipboard_get_text(block.data()), 0);
+  EXPECT_EQ(std::string(block.begin() + 12, block.begin() + 16), "0123");
+  EXPECT_EQ(block[10], 4);
+  EXPECT_EQ(block[16], 0xEE);
+  std::vector<std::uint8_t> short_list = {0, 0, 8, 0, 0, 0, 0, 0, 3, 0, 'x', 'y', 'z', 0xEE};
+  ASSERT_EQ(clipboard_get_text(short_list.data()), 0);
+  EXPECT_EQ(std::string(short_list.begin() + 10, short_list.begin() + 13), "012");
+  EXPECT_EQ(short_list[13], 0xEE);
+  clipboard_.opens = false;
+  EXPECT_EQ(clipboard_put_text(block.data()), 1);
+  EXPECT_EQ(clipboard_get_text(block.data()), 1);
+}
+
 TEST_F(FieldClipboard, CopyOfAFieldNotBeingEditedTakesItsShownTextAndCutOnlyCopiesIt) {
   load_fields({{1, 0, 0, 6, "ALPHA"}, {2, 0, 10, 6, "BRAVO"}});
   select(1);
