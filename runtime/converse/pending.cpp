@@ -12,6 +12,7 @@
 #include "runtime/converse/control_display.h"
 #include "runtime/converse/converse_services.h"
 #include "runtime/converse/end_session.h"
+#include "runtime/converse/field_edit_services.h"
 #include "runtime/converse/field_input.h"
 #include "runtime/converse/field_value_display.h"
 #include "runtime/converse/line_text.h"
@@ -110,6 +111,7 @@ void install_converse_engine() {
   install_field_value_display();
   install_key_translation();
   install_end_session_rule();
+  install_field_edit_context();
   install<LineTexts>(line_texts);
 }
 

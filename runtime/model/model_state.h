@@ -11,6 +11,7 @@
 
 #include "runtime/model/converse_state.h"
 #include "runtime/model/data_layout_state.h"
+#include "runtime/model/field_clipboard.h"
 #include "runtime/model/font_cache_state.h"
 #include "runtime/model/mask_layout_cache.h"
 #include "runtime/model/panel_display.h"
@@ -81,6 +82,7 @@ struct ModelState {
   TabOrderState tab_order;
   DataLayoutState data_layout;
   PanelDisplayState panel_display;
+  FieldClipboardState field_clipboard;
   bool operator==(const ModelState&) const = default;
 };
 
