@@ -14,6 +14,7 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/cell_metrics.h"
+#include "runtime/window/combo_controls_windows.h"
 #include "runtime/window/field_frames.h"
 #include "runtime/window/field_text.h"
 #include "runtime/window/group_frames.h"
@@ -117,6 +118,8 @@ class ItemWindows final : public StaticItemDisplay {
     place_item_window(kFieldIdBase + field_base::Number::get(base), client_rect(place), std::string(), WS_BORDER);
     return 0;
   }
+
+  int refill_combo_list(const char* value, std::size_t length) override { return wdx::refill_combo_list(value, length); }
 
   int draw_group_frame() override { return draw_current_group_frame(); }
   int erase_group_frame() override { return erase_current_group_frame(); }
