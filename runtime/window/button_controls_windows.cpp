@@ -18,6 +18,7 @@
 #include "runtime/window/choice_control_facts.h"
 #include "runtime/window/choice_controls_windows.h"
 #include "runtime/window/field_controls.h"
+#include "runtime/window/field_request_display.h"
 #include "runtime/window/panel_window_services.h"
 
 namespace wdx {

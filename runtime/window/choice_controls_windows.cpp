@@ -13,7 +13,12 @@
 namespace wdx {
 
 HWND current_control_window() {
-  HWND control = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(current_control_handle()));
+  const FieldPlace place = current_field_place();
+  if (place.own.at == 0) return nullptr;
+  // The halves are joined here from the record itself: the record is where the handle lives.
+  const std::uint64_t low = get<field_base::HandleLow>(place.own.s1);
+  const std::uint64_t high = get<field_attributes::HandleHigh>(place.definition.s2);
+  HWND control = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(low | (high << 32)));
   return control != nullptr && IsWindow(control) ? control : nullptr;
 }
 

@@ -147,7 +147,7 @@ int fill_combo_list(const char* value, std::size_t length, std::size_t first_off
   return 0;
 }
 
-int refill_combo_list(const char* value, std::size_t length) {
+int refill_combo_control(const char* value, std::size_t length) {
   const ChoiceFieldFacts field = current_choice_field();
   if (!field.present) return 0;
   return fill_combo_list(value, length, item_length_of(field, length));

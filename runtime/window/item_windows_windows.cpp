@@ -119,7 +119,7 @@ class ItemWindows final : public StaticItemDisplay {
     return 0;
   }
 
-  int refill_combo_list(const char* value, std::size_t length) override { return wdx::refill_combo_list(value, length); }
+  int refill_combo_list(const char* value, std::size_t length) override { return refill_combo_control(value, length); }
 
   int draw_group_frame() override { return draw_current_group_frame(); }
   int erase_group_frame() override { return erase_current_group_frame(); }
