@@ -16,6 +16,7 @@
 #include "runtime/window/cell_measure.h"
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/choice_control_facts.h"
+#include "runtime/window/choice_control_plans.h"
 #include "runtime/window/choice_controls_windows.h"
 #include "runtime/window/field_controls.h"
 #include "runtime/window/field_request_display.h"
@@ -27,8 +28,12 @@ namespace {
 
 namespace cf = choice_flags;
 
-constexpr int kPushButtonPixels = 24;
-constexpr int kCheckButtonPixels = 16;
+namespace cs = control_style;
+static_assert(cs::kChild == WS_CHILD && cs::kVisible == WS_VISIBLE && cs::kMultiLine == BS_MULTILINE);
+static_assert(cs::kPushButton == BS_PUSHBUTTON && cs::kDefaultPushButton == BS_DEFPUSHBUTTON &&
+              cs::kAutoCheckBox == BS_AUTOCHECKBOX && cs::kAutoRadioButton == BS_AUTORADIOBUTTON &&
+              cs::kOwnerDraw == BS_OWNERDRAW && cs::kButtonTypeMask == BS_TYPEMASK);
+
 constexpr int kWindowCaption = 1;
 constexpr std::int16_t kSkipLeadingBlanks = 4;  // ?IBM
 constexpr std::int32_t kSmallUnscaledWidth = 161;
@@ -71,7 +76,8 @@ std::uint16_t converse_key_word() {
 int create_push_button(const char* caption, std::size_t length) {
   const ChoiceFieldFacts field = current_choice_field();
   if (!field.present) return 0;
-  const std::int16_t tenths = field.height != 0 ? field.height : tenths_for_pixels(kPushButtonPixels, cell_height_pixels());
+  const ControlPlan plan =
+      push_button_plan(field, get_field_protection(-1) == field_attributes::kHidden, cell_height_pixels());
   if (caption == nullptr) length = 0;
   if ((charset_mode() & kSkipLeadingBlanks) != 0) {
     while (length > 0 && *caption == ' ') {
@@ -81,13 +87,9 @@ int create_push_button(const char* caption, std::size_t length) {
   }
   const char* shown = "";
   const std::vector<char> text = push_caption(caption, length, shown);
-  const bool runtime_coloured = field.colour >= 2 || (field.flags48 & cf::kAllowColourChange) != 0;
-  DWORD style = WS_CHILD | BS_PUSHBUTTON;
-  if (get_field_protection(-1) != field_attributes::kHidden) style |= WS_VISIBLE;
-  if ((field.flags51 & cf::kMultiLineButton) != 0) style |= BS_MULTILINE;
   const ControlPlace place = field_control_place();
-  create_control_window("BUTTON", utf8_controls() ? "" : shown, style, place.x, place.y, place.width,
-                        row_pixels(tenths), choice_control_id(field.number, runtime_coloured));
+  create_control_window("BUTTON", utf8_controls() ? "" : shown, plan.style, place.x, place.y, place.width,
+                        row_pixels(plan.height), plan.id);
   HWND control = current_control_window();
   if (control == nullptr) return 0;
   if (utf8_controls()) set_wide_control_text(control, shown, kMostWideButtonText);
@@ -99,20 +101,15 @@ int create_check_radio_button(const char* caption) {
   if (printing_panel()) return 0;
   const ChoiceFieldFacts field = current_choice_field();
   if (!field.present) return 0;
-  const std::int16_t tenths =
-      field.height != 0 ? field.height : tenths_for_pixels(kCheckButtonPixels, cell_height_pixels());
+  const ControlPlan plan = check_radio_plan(field, cell_height_pixels());
   const std::size_t length = caption != nullptr ? current_caption_length() : 0;
   const std::vector<char> text = check_caption(caption, length);
-  DWORD style = WS_CHILD | WS_VISIBLE | (field.kind == field_kind::kCheckBox ? BS_AUTOCHECKBOX : BS_AUTORADIOBUTTON);
-  // Every 64-bit Windows is version 4 or later: the runtime colours every check box and radio
-  // button, and draws those in a colour of their own.
-  if (field.colour > 0) style = (style & ~static_cast<DWORD>(BS_TYPEMASK)) | BS_OWNERDRAW;
   const ControlPlace place = field_control_place();
   int width = place.width;
   const std::int32_t design_width = static_cast<std::int32_t>(field.width) * cell_width_pixels();
   if (design_scaling_on() && length == 0 && design_width < kSmallUnscaledWidth) width = design_width / 10;
-  create_control_window("BUTTON", utf8_controls() ? "" : text.data(), style, place.x, place.y, width,
-                        row_pixels(tenths), choice_control_id(field.number, true));
+  create_control_window("BUTTON", utf8_controls() ? "" : text.data(), plan.style, place.x, place.y, width,
+                        row_pixels(plan.height), plan.id);
   HWND control = current_control_window();
   if (control == nullptr) return 0;
   if (utf8_controls()) set_wide_control_text(control, text.data(), kMostWideButtonText);

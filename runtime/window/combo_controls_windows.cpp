@@ -13,6 +13,7 @@
 #include "runtime/window/cell_measure.h"
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/choice_control_facts.h"
+#include "runtime/window/choice_control_plans.h"
 #include "runtime/window/choice_controls_windows.h"
 #include "runtime/window/combo_controls_windows.h"
 #include "runtime/window/field_controls.h"
@@ -25,9 +26,11 @@ namespace {
 
 namespace cf = choice_flags;
 
-constexpr std::uint8_t kDropDownListType = 1, kSimpleType = 2;
-constexpr std::uint8_t kProtectedList = 'p';
-constexpr std::uint8_t kSortedStyle = 'o';
+namespace cs = control_style;
+static_assert(cs::kVerticalScroll == WS_VSCROLL && cs::kComboSimple == CBS_SIMPLE && cs::kComboDropDown == CBS_DROPDOWN &&
+              cs::kComboDropDownList == CBS_DROPDOWNLIST && cs::kComboSort == CBS_SORT &&
+              cs::kComboNoIntegralHeight == CBS_NOINTEGRALHEIGHT && cs::kComboLowerCase == CBS_LOWERCASE &&
+              cs::kComboUpperCase == CBS_UPPERCASE);
 constexpr std::size_t kMostWideItem = 2000;
 constexpr char kPreviousProcedure[] = "WDXComboProc";
 
@@ -55,26 +58,8 @@ std::string prepared_item(const char* source, std::size_t length, std::size_t it
   return item;
 }
 
-DWORD combo_style(const ChoiceFieldFacts& field) {
-  DWORD style = WS_CHILD | WS_VSCROLL;
-  if (field.type == kSimpleType) {
-    style |= CBS_SIMPLE;
-  } else if (field.type == kDropDownListType || field.protection == kProtectedList) {
-    style |= CBS_DROPDOWNLIST;
-  } else {
-    style |= CBS_DROPDOWN;
-  }
-  if (field.entry_style == kSortedStyle) style |= CBS_SORT;
-  if (field.protection == ' ' || field.protection == 0) {
-    if (field.case_letter == 'l') style |= CBS_LOWERCASE;
-    if (field.case_letter == 'u') style |= CBS_UPPERCASE;
-  }
-  if ((field.flags48 & cf::kNoIntegralHeight) != 0) style |= CBS_NOINTEGRALHEIGHT;
-  return style;
-}
-
 bool is_drop_down_list(HWND control) {
-  return (GetWindowLongPtrA(control, GWL_STYLE) & 0x3) == CBS_DROPDOWNLIST;
+  return (GetWindowLongPtrA(control, GWL_STYLE) & CBS_DROPDOWNLIST) == CBS_DROPDOWNLIST;
 }
 
 void subclass_for_colours(HWND control) {
@@ -158,11 +143,10 @@ int create_combo_control(const char* value, std::size_t length) {
   if (!field.present) return 0;
   ControlPlace place = field_control_place();
   if (field.border == 't') --place.y;
+  const ControlPlan plan = combo_plan(field);
   // The height is the dropped-down list's; a field of no height drops one row.
-  const int height = field.height != 0 ? cell_conversions().tenth_rows(field.height) : place.height;
-  // Every 64-bit Windows is version 4 or later: the runtime colours every combo box.
-  const int id = choice_control_id(field.number, true);
-  create_control_window("COMBOBOX", "", combo_style(field), place.x, place.y, place.width, height, id);
+  const int height = plan.height != 0 ? cell_conversions().tenth_rows(plan.height) : place.height;
+  create_control_window("COMBOBOX", "", plan.style, place.x, place.y, place.width, height, plan.id);
   HWND control = current_control_window();
   if (control == nullptr) return 0;
   if (!(three_d_library_loaded() && get_3d_level() != 0 && field.border == 'l')) subclass_for_colours(control);

@@ -14,6 +14,7 @@
 #include "runtime/model/window_pool.h"
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/choice_control_facts.h"
+#include "runtime/window/choice_control_plans.h"
 #include "runtime/window/choice_controls_windows.h"
 #include "runtime/window/field_controls.h"
 #include "runtime/window/panel_window_services.h"
@@ -24,6 +25,8 @@ namespace {
 
 namespace fb = field_base;
 namespace rf = repeat_fixed;
+
+static_assert(control_style::kBarHorizontal == SBS_HORZ && control_style::kBarVertical == SBS_VERT);
 
 constexpr int kRangeTop = 100;
 constexpr std::uint8_t kFramedGroup = 'l';
@@ -111,10 +114,8 @@ int create_scrollbar_control(const char*, std::size_t) {
   ControlPlace place = field_control_place();
   const FieldPlace own = current_field_place();
   align_with_group_frame(place, field.kind == field_kind::kHorizontalBar, get<fb::RepeatGroupId>(own.definition.s1));
-  const DWORD style = WS_CHILD | WS_VISIBLE | (field.kind == field_kind::kHorizontalBar ? SBS_HORZ : SBS_VERT);
-  const bool runtime_coloured = field.colour >= 2 || (field.flags48 & choice_flags::kAllowColourChange) != 0;
-  create_control_window("SCROLLBAR", "", style, place.x, place.y, place.width, place.height,
-                        choice_control_id(field.number, runtime_coloured));
+  const ControlPlan plan = scroll_bar_plan(field);
+  create_control_window("SCROLLBAR", "", plan.style, place.x, place.y, place.width, place.height, plan.id);
   HWND control = current_control_window();
   if (control == nullptr) return 0;
   SetScrollRange(control, SB_CTL, 0, kRangeTop, FALSE);
