@@ -14,6 +14,7 @@
 #include "runtime/model/item_areas.h"
 #include "runtime/model/item_display.h"
 #include "runtime/model/runtime_context.h"
+#include "runtime/model/window_pool.h"
 #include "runtime/window/button_looks_windows.h"
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/combo_controls_windows.h"
@@ -378,6 +379,28 @@ TEST_F(ChoiceControls, OwnerDrawnCheckBoxesAreDrawnByTheRuntime) {
   // The caption's text lies right of the square of the item's height.
   const COLORREF behind = picture.at(rect.right - 2, rect.bottom - 2);
   EXPECT_GT(picture.count_not(behind, rect.left + height + 1, rect.top, rect.right, rect.bottom), 20);
+}
+
+// A shown owner-drawn box on the panel's own background is hidden when its state changes, so
+// that the panel repaints beneath it; on a background of its own it is repainted in place.
+TEST_F(ChoiceControls, ACheckBoxOnThePanelsBackgroundIsHiddenForTheRepaintBeneathIt) {
+  struct Case {
+    std::uint8_t window_colour;
+    bool hidden;
+  };
+  for (const Case& c : {Case{3, true}, Case{4, false}}) {
+    test::FieldDef def = field_of(1, 'c', 2, 2, 200);
+    def.attributes[70] = 3;
+    put_field(def);
+    HWND check = local_control(1, "BUTTON", BS_OWNERDRAW, 6001, "Owner drawn");
+    *field_state_byte(1) |= 0x01;
+    window_options::ColourId::put(runtime_context().window.options, c.window_colour);
+    set_check_state(1, "Owner drawn");
+    EXPECT_EQ(IsWindowVisible(check) == FALSE, c.hidden) << int(c.window_colour);
+    const std::uint8_t type = get<field_attributes::DataType>(current_field_place().definition.s2);
+    EXPECT_EQ((type & 0x80) != 0, c.hidden) << int(c.window_colour);
+    DestroyWindow(check);
+  }
 }
 
 TEST_F(ChoiceControls, ThePressedLookFollowsTheMouseCapture) {
