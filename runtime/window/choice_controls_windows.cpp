@@ -1,5 +1,6 @@
 #include "runtime/window/choice_controls_windows.h"
 
+#include <algorithm>
 #include <string>
 
 #include "runtime/model/field_record.h"
