@@ -8,5 +8,7 @@ namespace wdx {
 void install_converse_engine();
 // Installs key translation's answers to the window procedures.
 void install_key_translation();
+// Installs the scrolling of views and fields that the scroll notifications ask for.
+void install_scroll_answers();
 
 }  // namespace wdx

@@ -15,6 +15,7 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/cell_metrics.h"
+#include "runtime/window/combo_controls_windows.h"
 #include "runtime/window/field_controls.h"
 #include "runtime/window/field_frames.h"
 #include "runtime/window/field_text.h"
@@ -119,6 +120,8 @@ class ItemWindows final : public StaticItemDisplay {
     place_item_window(kFieldIdBase + field_base::Number::get(base), client_rect(place), std::string(), WS_BORDER);
     return 0;
   }
+
+  int refill_combo_list(const char* value, std::size_t length) override { return refill_combo_control(value, length); }
 
   int draw_group_frame() override { return draw_current_group_frame(); }
   int erase_group_frame() override { return erase_current_group_frame(); }

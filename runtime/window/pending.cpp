@@ -75,11 +75,6 @@ int get_edit_selection(std::int16_t& start, std::int16_t& length) {
   return 0;
 }
 int scroll_edit_to_char(std::int16_t) { return 0; }
-int create_push_button(const char*, std::size_t) { return 0; }
-int create_check_radio_button(const char*) { return 0; }
-int set_button_caption(const char*, std::size_t) { return 0; }
-int set_default_button_style(int) { return 0; }
-int set_check_state(int, const char*) { return 0; }
 int create_list_control(const char*, std::size_t) { return 0; }
 int put_list_value(const char*, int) { return 0; }
 int select_list_item_by_text(const char*) { return 0; }
@@ -88,12 +83,6 @@ std::size_t format_drive_item(const char*, std::size_t, char* target, std::size_
   return 0;
 }
 int fill_directory_list(const char*, std::size_t, int) { return 0; }
-int create_combo_control(const char*, std::size_t) { return 0; }
-int put_combo_value(const char*, std::size_t) { return 0; }
-int open_combo_dropdown() { return 0; }
-int close_combo_dropdown() { return 0; }
-int create_scrollbar_control(const char*, std::size_t) { return 0; }
-int set_scrollbar_position(int, char) { return 0; }
 
 namespace {
 
@@ -175,10 +164,8 @@ void activate_current_panel() {}
 // The panel window messages of later parts: none is handled yet.
 bool on_panel_moved_or_sized(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_application_activation(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
-bool draw_owner_drawn_button(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_tab_notification(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_control_help(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
-bool on_scroll_bar(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_panel_mouse(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_custom_control_message(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_tray_icon(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
