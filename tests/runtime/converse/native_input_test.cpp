@@ -12,12 +12,14 @@
 #include "runtime/common/converse_block.h"
 #include "runtime/common/installed.h"
 #include "runtime/converse/converse_action.h"
+#include "runtime/converse/converse_split.h"
 #include "runtime/converse/native_input.h"
 #include "runtime/converse/occurrence_state.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
 #include "runtime/model/item_display.h"
 #include "runtime/window/converse_wait_state.h"
+#include "runtime/window/key_buffer.h"
 #include "tests/runtime/converse/loop_panel.h"
 
 namespace wdx {
@@ -74,6 +76,14 @@ class NativeInput : public test::LoopPanel {
     ASSERT_EQ(test::dispatch(kSetDataPointer, record_.data()), 0);
     ASSERT_EQ(test::dispatch(kSetCallbackArea, callbacks_.data()), 0);
     set<cd::StartField>(1);
+  }
+  // One input routine on field 1 with the keys queued; its action.
+  std::uint16_t input(std::uint16_t (*routine)(), const std::vector<std::int16_t>& keys) {
+    std::vector<std::uint16_t> words(keys.begin(), keys.end());
+    if (!words.empty()) send_keystrokes(words.data(), 2 * words.size());
+    split_converse_block(block_.data());
+    EXPECT_EQ(select_field(1), 0);
+    return routine();
   }
   std::string data(std::size_t n) const { return std::string(record_.begin(), record_.begin() + n); }
   // The field's value item, made for it as a list's display would keep the path shown.
@@ -145,6 +155,40 @@ TEST_F(NativeInput, ACheckBoxPressedIsModifiedAndTheConversationEndsOnItsKey) {
   EXPECT_EQ(w<cd::EndingKey>(), test::kEscape);
   EXPECT_EQ(w<cd::EndField>(), 1);
   EXPECT_EQ(names()[cn::Modified::offset], 'y');
+}
+
+TEST_F(NativeInput, ACheckBoxTakesItsOwnMnemonicAsAPress) {
+  test::FieldDef f = native('c', 1);
+  f.attributes[fa::Mnemonic::offset] = 'K';
+  open_with(f);
+  converse({'k', test::kEscape});
+  EXPECT_EQ(w<cd::EndingKey>(), test::kEscape);
+  EXPECT_EQ(names()[cn::Modified::offset], 'y');
+}
+
+TEST_F(NativeInput, APressOnARadioButtonOfAnAutoSelectGroupLeavesTheField) {
+  test::FieldDef f = native('r', 1);
+  open_with(f);
+  test::GroupDef group;
+  group.id = 1;
+  group.row = 1;
+  group.column = 4;
+  group.width = 200;
+  group.height = 30;
+  group.members = {1};
+  group.select = 'a';
+  std::vector<std::uint8_t> block = test::group_put_block(group);
+  ASSERT_EQ(test::dispatch(test::kPutGroup, block), 0);
+  const std::uint16_t action = input(input_check_or_radio, {kSpace, test::kEscape});
+  EXPECT_EQ(ca::code_of(action), ca::kButtonPress) << std::hex << action;
+  EXPECT_EQ(names()[cn::Modified::offset], 'y') << "the field was not marked";
+}
+
+TEST_F(NativeInput, APressOnARadioButtonOutsideGroupsTogglesAndStays) {
+  open_with(native('r', 1));
+  const std::uint16_t action = input(input_check_or_radio, {kSpace, test::kEscape});
+  EXPECT_NE(action & ca::kEnds, 0) << std::hex << action;
+  EXPECT_EQ(w<cd::EndingKey>(), test::kEscape);
 }
 
 struct ListKindCase {
