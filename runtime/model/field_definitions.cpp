@@ -613,8 +613,9 @@ std::uint32_t set_field_callback_index(std::uint32_t number) {
   return growth;
 }
 
-const char* field_edit_mask(std::size_t& length) {
-  const FieldPlace place = current_field_place();
+const char* field_edit_mask(std::size_t& length) { return field_edit_mask(current_field_place(), length); }
+
+const char* field_edit_mask(const FieldPlace& place, std::size_t& length) {
   const TextSpan mask = text_span(place.definition, field_text::kFormat);
   const char* text = text_bytes(place.definition, mask);
   switch (get<fa::DataType>(place.definition.s2)) {
@@ -626,17 +627,18 @@ const char* field_edit_mask(std::size_t& length) {
       return format;
     }
     case 'n':
-      return numeric_edit_mask(length);
+      return numeric_edit_mask(place, length);
     default:
       length = mask.length;
       return text;
   }
 }
 
-const char* numeric_edit_mask(std::size_t& length) {
+const char* numeric_edit_mask(std::size_t& length) { return numeric_edit_mask(current_field_place(), length); }
+
+const char* numeric_edit_mask(const FieldPlace& place, std::size_t& length) {
   char* rebuilt = model_state().field_definitions.numeric_mask;
   static_assert(sizeof FieldDefinitionState::numeric_mask == kMaskBuffer);
-  const FieldPlace place = current_field_place();
   const TextSpan mask = text_span(place.definition, field_text::kFormat);
   const char* text = text_bytes(place.definition, mask);
   length = mask.length;

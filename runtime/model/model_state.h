@@ -12,6 +12,7 @@
 #include "runtime/model/converse_state.h"
 #include "runtime/model/data_layout_state.h"
 #include "runtime/model/font_cache_state.h"
+#include "runtime/model/mask_layout_cache.h"
 #include "runtime/model/panel_display.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/property_token_state.h"
@@ -34,6 +35,7 @@ struct FieldDefinitionState {
 inline constexpr std::size_t kTodaySize = 512;
 struct EditMaskState {
   char today[kTodaySize] = {};
+  MaskLayoutCache layouts;
   bool operator==(const EditMaskState&) const = default;
 };
 
