@@ -133,8 +133,8 @@ TEST_F(NativeInput, AListBoxTakesItsSelectionCutToTheProgramAndItemLengths) {
   }
 }
 
-TEST_F(NativeInput, AProtectedListBoxOrCheckBoxRefusesTheChoice) {
-  for (const char kind : {'l', 'c'}) {
+TEST_F(NativeInput, AProtectedListCheckBoxOrScrollBarRefusesTheChoice) {
+  for (const char kind : {'l', 'c', 'v'}) {
     SCOPED_TRACE(kind);
     list_.text = "BETA";
     test::FieldDef f = native(kind, 6, 6);
