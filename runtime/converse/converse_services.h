@@ -1,6 +1,6 @@
 // What the conversation asks of the services around it that are not offered yet: the help
 // viewer, the view scroll of the panel window, the group and repeat-group
-// conversations, and grids and custom controls. Each answers, in
+// conversations, grids and custom controls, sub-window fields and the marks of choices. Each answers, in
 // pending.cpp, what a runtime without them does.
 #pragma once
 
@@ -29,7 +29,7 @@ std::int16_t group_member_changed();
 void resize_grid_column(std::int16_t key);
 // The value of a custom control's event; may change the value and writes the control's text.
 std::int16_t custom_control_query(std::int16_t value, std::int16_t code, std::uint8_t* text);
-// The input of a field that is a window control (system entry, buttons, boxes, bars, icons).
-std::uint16_t native_field_input();
+// A sub-window field hands the focus to its child panel.
+std::uint16_t enter_subwindow_field();
 
 }  // namespace wdx

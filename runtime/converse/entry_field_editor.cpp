@@ -49,15 +49,13 @@ namespace fb = field_base;
 namespace ca = converse_action;
 
 // Panel option bytes.
-constexpr std::size_t kCursorSkipByte = 18, kCursorShowByte = 19, kBlankNumericsByte = 22, kFlags68Byte = 68;
-constexpr std::uint8_t kForceControlField = 0x01;
+constexpr std::size_t kCursorSkipByte = 18, kCursorShowByte = 19, kBlankNumericsByte = 22;
 // Attribute bits.
 constexpr std::uint8_t kRefreshOnlyOnChange = 0x80;  // byte 48
 constexpr std::uint8_t kBlankIfZeroBlanks = 4;      // ?IBM: the blank-if-zero field keeps it
 // Names byte 103 asks for a caret shape; 's' for none of its own.
 constexpr std::uint8_t kCaretSelectionLetter = 's';
 constexpr std::uint16_t kStartAtCursorColumn = 2;  // ConverseData word 10
-constexpr std::int16_t kScrolledToField = -18;
 constexpr std::int16_t kPfkBlockCaret = 2;
 
 const CurrentPanel& panel() { return runtime_context().panel; }
@@ -342,38 +340,6 @@ int mask_decimal_index() {
   EditField field;
   field.mask = expanded_mask();
   return mask_decimal_index(field);
-}
-
-std::uint16_t apply_field_exit_rule(std::uint16_t action, bool modified) {
-  EntryEditState& state = converse_layer_state().entry_edit;
-  state.field_modified = modified;
-  ConverseArea names = runtime_context().converse.names_area();
-  if (modified && runtime_context().converse.names_length > converse_names::Modified::offset) {
-    names.put<converse_names::Modified>('y');
-  }
-  const FieldPlace place = current_field_place();
-  if (place.own.at == 0) return action;
-  const std::int16_t number = get<fb::Number>(place.own.s1);
-  if (state.remembered_field != 0 && state.remembered_field != number) state.remembered_field = 0;
-  const std::uint8_t kind = get<fa::ControlKind>(place.definition.s2);
-  if ((kind == field_kind::kPushButton || kind == field_kind::kPicture) && (action & ca::kEnds) != 0) return action;
-  const bool force = (panel_option(kFlags68Byte) & kForceControlField) != 0;
-  const bool field_move = (action & ca::kFieldClass) != 0;
-  const bool applies = field_move || ((action & ca::kEnds) != 0 && force && state.remembered_field == 0 &&
-                                      ca::code_of(action) != ca::kButtonPress);
-  if (!applies) return action;
-  const std::uint8_t control = get<fa::ProgramControl>(place.definition.s2);
-  if (!(control == 'a' || control == 'o' || (control == 'm' && modified))) return action;
-  ConverseWaitState& cells = converse_wait_state();
-  const ConverseArea data = runtime_context().converse.data_area();
-  const std::int16_t key = data.get<converse_data::EndingKey>();
-  if (cells.next_field == number && key != kScrolledToField) return action;
-  action = static_cast<std::uint16_t>(action | ca::kReturnOnFieldExit);
-  if (force) {
-    if (!field_move) cells.key = key;
-    if (cells.key != 0) state.remembered_field = number;
-  }
-  return action;
 }
 
 char* current_edit_buffer(int* length) {

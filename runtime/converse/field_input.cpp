@@ -4,8 +4,10 @@
 
 #include "runtime/config/trace.h"
 #include "runtime/converse/converse_action.h"
+#include "runtime/converse/converse_events.h"
 #include "runtime/converse/converse_services.h"
 #include "runtime/converse/entry_field_editor.h"
+#include "runtime/converse/native_input.h"
 #include "runtime/model/field_display.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
@@ -27,26 +29,28 @@ struct KindInput {
   FieldInput input;
 };
 
-// The runtime draws and edits entry fields itself; every other kind is a window control.
+// The runtime draws and edits entry fields itself; every other kind is a window control with
+// an input of its family.
 constexpr std::array<KindInput, 11> kInputs{{
     {field_kind::kNone, edit_entry_field},
-    {field_kind::kSystemEntry, native_field_input},
-    {field_kind::kPushButton, native_field_input},
-    {field_kind::kCheckBox, native_field_input},
-    {field_kind::kRadioButton, native_field_input},
-    {field_kind::kListBox, native_field_input},
-    {field_kind::kComboBox, native_field_input},
-    {field_kind::kVerticalBar, native_field_input},
-    {field_kind::kHorizontalBar, native_field_input},
-    {field_kind::kPicture, native_field_input},
-    {field_kind::kSubWindow, native_field_input},
+    {field_kind::kSystemEntry, input_native_control},
+    {field_kind::kComboBox, input_native_control},
+    {field_kind::kPushButton, input_push_button},
+    {field_kind::kCheckBox, input_check_or_radio},
+    {field_kind::kRadioButton, input_check_or_radio},
+    {field_kind::kListBox, input_list_box},
+    {field_kind::kVerticalBar, input_scrollbar},
+    {field_kind::kHorizontalBar, input_scrollbar},
+    {field_kind::kPicture, input_icon},
+    {field_kind::kSubWindow, enter_subwindow_field},
 }};
 
+// An unknown kind takes one event a step, so that its conversation still moves and ends.
 FieldInput input_of(std::uint8_t kind) {
   for (const KindInput& entry : kInputs) {
     if (entry.kind == kind) return entry.input;
   }
-  return native_field_input;
+  return read_field_event;
 }
 
 }  // namespace

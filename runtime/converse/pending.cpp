@@ -33,8 +33,8 @@ std::int16_t handle_activate_parent_panel(std::uint8_t*) { return 1; }
 std::int16_t handle_activate_child_panel(std::uint8_t*) { return 1; }
 std::int16_t handle_reset_parent_window(std::uint8_t*) { return 1; }
 
-// Native fields take one event a step: a conversation moves between them and ends on its keys.
-std::uint16_t native_field_input() { return read_field_event(); }
+// A sub-window field takes one event a step, as a field without a child panel.
+std::uint16_t enter_subwindow_field() { return read_field_event(); }
 
 // Without groups, repeat groups, grids, custom controls and the help viewer, their fields are
 // plain fields and their events change nothing.
