@@ -8,5 +8,7 @@ namespace wdx {
 void install_converse_engine();
 // Installs key translation's answers to the window procedures.
 void install_key_translation();
+// Installs the answers to the mouse handling of panel windows.
+void install_click_answers();
 
 }  // namespace wdx

@@ -105,6 +105,7 @@ void install_converse_engine() {
   install<ChildPanels>(child_panels);
   install_field_value_display();
   install_key_translation();
+  install_click_answers();
   install_end_session_rule();
   install<LineTexts>(line_texts);
 }
