@@ -22,6 +22,7 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/colour_cache.h"
+#include "runtime/window/converse_wait_state.h"
 #include "runtime/window/message_pump.h"
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
@@ -458,6 +459,32 @@ TEST_F(Conversation, ClicksOnThePanelGiveTheProgramWhatTheyStandFor) {
     EXPECT_EQ(conversation.field_data(2), padded(c.second));
     std::vector<std::uint8_t> none(2, 0);
     dispatch(kTerminate, none);
+  }
+}
+
+// The button messages as the panel window takes them: an up counts only after its down, and
+// the up after a double click stands for Enter.
+TEST_F(Conversation, AButtonUpCountsOnlyAfterItsButtonDown) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  ConverseWaitState& cells = converse_wait_state();
+  const LPARAM nowhere = MAKELPARAM(30 * 8, 10 * 16 + 8);
+  struct Case {
+    const char* name;
+    std::vector<UINT> messages;
+    std::int16_t key;
+  };
+  const Case cases[] = {
+      {"an up whose down went elsewhere", {WM_LBUTTONUP}, 0},
+      {"a click", {WM_LBUTTONDOWN, WM_LBUTTONUP}, -10},
+      {"the second up of a double click", {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}, -12},
+      {"a second up", {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONUP}, 0},
+  };
+  for (const Case& c : cases) {
+    for (const UINT message : c.messages) {
+      cells.key = 0;
+      SendMessageA(window_, message, 0, nowhere);
+    }
+    EXPECT_EQ(cells.key, c.key) << c.name;
   }
 }
 
