@@ -10,5 +10,7 @@ void install_converse_engine();
 void install_key_translation();
 // Installs the scrolling of views and fields that the scroll notifications ask for.
 void install_scroll_answers();
+// Installs the answers to the mouse handling of panel windows.
+void install_click_answers();
 
 }  // namespace wdx

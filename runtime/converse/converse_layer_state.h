@@ -17,7 +17,7 @@ namespace wdx {
 struct ConverseEngineState {
   std::int16_t cursor_row = 0;  // relative to the panel origin
   std::int16_t cursor_column = 0;
-  std::int16_t mouse_y = 0;  // pixels in the panel window's client area
+  std::int16_t mouse_y = 0;  // pixels of the panel's whole content, in the window's whole-pixel cells
   std::int16_t mouse_x = 0;
   std::int16_t button_key = 0;  // a clicked button's key, a custom control's code; 1 after a time-out
   std::int16_t right_click_field = 0;

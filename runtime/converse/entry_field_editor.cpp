@@ -15,7 +15,9 @@
 #include "runtime/config/option_cache.h"
 #include "runtime/converse/converse_action.h"
 #include "runtime/converse/converse_layer_state.h"
+#include "runtime/converse/converse_events.h"
 #include "runtime/converse/entry_edit_round.h"
+#include "runtime/converse/field_finding.h"
 #include "runtime/converse/field_value_display.h"
 #include "runtime/converse/input_validation.h"
 #include "runtime/converse/kept_input.h"
@@ -37,7 +39,9 @@
 #include "runtime/window/caret.h"
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/converse_wait_state.h"
+#include "runtime/window/field_focus.h"
 #include "runtime/window/message_pump.h"
+#include "runtime/window/panel_mouse.h"
 #include "runtime/window/runtime_context_stack.h"
 
 namespace wdx {
@@ -138,21 +142,16 @@ class FieldEditHost final : public EditHost {
     load_field_value(text, field_.length);
   }
   int mouse_index() override {
-    const ConverseEngineState& engine = converse_layer_state().engine;
-    const CellMetrics cell = current_cell_metrics();
-    if (cell.width8 <= 0 || cell.height16 <= 0) return -1;
-    const CurrentWindow& window = runtime_context().window;
-    std::int16_t first_row = 0, first_column = 0;
-    if (window.fixed != nullptr && window.fixed_length >= window_fixed::FirstRow::end) {
-      first_row = window_fixed::FirstRow::get(window.fixed);
-      first_column = window_fixed::FirstColumn::get(window.fixed);
-    }
-    const int row = (engine.mouse_y * 16) / cell.height16 + first_row;
-    const int column = (engine.mouse_x * 8) / cell.width8 + first_column;
-    const FieldCells cells = cells_of_field();
-    const int width = std::max(cells.width / 10, 1);
-    if (row != cells.row || column < cells.column || column >= cells.column + width) return -1;
-    return column - cells.column + pass_.first_visible;
+    if (field_contains_cell(mouse_cell_row(), mouse_cell_column(), 0) == 0) return -1;
+    const FieldPlace place = current_field_place();
+    const PanelGrid grid = panel_grid();
+    const auto column = static_cast<std::int16_t>(grid.origin_column + get<fb::Column>(place.own.s1));
+    const int first = std::clamp(pass_.first_visible, 0, std::max(field_.length, 0));
+    const std::size_t index =
+        char_index_at_mouse(converse_layer_state().engine.mouse_x, column, pass_.text.data(),
+                            static_cast<std::size_t>(first), static_cast<std::size_t>(field_.length - first),
+                            get<fb::Width>(place.definition.s1));
+    return static_cast<int>(index);
   }
   void blank_year(EditBuffer& text, int position) override {
     blank_year_at_position(text.data(), static_cast<std::size_t>(field_.length), static_cast<std::size_t>(position));
@@ -373,7 +372,8 @@ std::uint16_t edit_entry_field() {
   suspend_blank_if_zero(field, suspended);
   const bool required_suspension = suspended.blank_if_zero && !field.calculator;
 
-  if (HWND window = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(current_record_window()))) SetFocus(window);
+  // The jump that brought the conversation here is taken up with the focus.
+  set_focus_to_panel();
 
   EditPass pass(field.length);
   PublishedPass published(pass, field.length);

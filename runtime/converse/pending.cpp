@@ -111,6 +111,7 @@ void install_converse_engine() {
   install_field_value_display();
   install_key_translation();
   install_scroll_answers();
+  install_click_answers();
   install_end_session_rule();
   install_field_edit_context();
   install<LineTexts>(line_texts);

@@ -166,7 +166,6 @@ bool on_panel_moved_or_sized(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return fals
 bool on_application_activation(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_tab_notification(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_control_help(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
-bool on_panel_mouse(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_custom_control_message(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_tray_icon(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_find_dialog(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }

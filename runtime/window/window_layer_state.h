@@ -2,7 +2,7 @@
 // the mark of a fatal exit under way, what the panel windows keep (their classes, handle
 // cell and foreign parent), the converse wait's cells, the saved runtime contexts of the
 // window procedures, the colour object cache, the live parts of the status bar, the mouse
-// cursors, the keyboard buffer, the style sheet, the print mode, where the debug dump went
+// cursors and clicks, the keyboard buffer, the style sheet, the print mode, where the debug dump went
 // and, for the process, the cell conversions with the design screen and the visual themes. The
 // window records themselves are the model's (the window pool); the Windows seams keep only the
 // operating system's objects of one dialog (the watchdog) or of every font they made (so that
@@ -18,6 +18,7 @@
 #include "runtime/window/focus_frame_state.h"
 #include "runtime/window/key_buffer.h"
 #include "runtime/window/mouse_cursor_state.h"
+#include "runtime/window/panel_mouse_state.h"
 #include "runtime/window/panel_window_state.h"
 #include "runtime/window/print_state.h"
 #include "runtime/window/runtime_context_stack.h"
@@ -37,6 +38,7 @@ struct WindowLayerState {
   StyleSheetState style_sheet;
   StatusBarState status_bar;
   MouseCursorState mouse_cursor;
+  PanelMouseState panel_mouse;
   CellMetricsState cell_metrics;  // for the process: terminate keeps it
   FocusFrameState focus_frame;
   FieldTextState field_text;

@@ -318,8 +318,29 @@ std::chrono::steady_clock::time_point UserDriver::burst_start() const {
   return state_->burst_start;
 }
 
-UserDriver& UserDriver::click(HWND window, int x, int y) {
-  state_->steps.push_back([window, x, y](State& state) {
+namespace {
+
+// The messages of each kind of click, posted one after another at the same point.
+struct PostedButton {
+  UINT message;
+  WPARAM buttons;
+};
+const std::vector<PostedButton>& button_messages(UserDriver::Click kind) {
+  static const std::vector<PostedButton> left = {{WM_LBUTTONDOWN, MK_LBUTTON}, {WM_LBUTTONUP, 0}};
+  static const std::vector<PostedButton> twice = {
+      {WM_LBUTTONDOWN, MK_LBUTTON}, {WM_LBUTTONUP, 0}, {WM_LBUTTONDBLCLK, MK_LBUTTON}, {WM_LBUTTONUP, 0}};
+  static const std::vector<PostedButton> right = {{WM_RBUTTONDOWN, MK_RBUTTON}, {WM_RBUTTONUP, 0}};
+  switch (kind) {
+    case UserDriver::Click::kDouble: return twice;
+    case UserDriver::Click::kRight: return right;
+    default: return left;
+  }
+}
+
+}  // namespace
+
+UserDriver& UserDriver::click(HWND window, int x, int y, Click kind) {
+  state_->steps.push_back([window, x, y, kind](State& state) {
     if (state.wait_parked() == nullptr) {
       state.fail("no parked conversation to click in");
       return false;
@@ -335,8 +356,7 @@ UserDriver& UserDriver::click(HWND window, int x, int y) {
     }
     const LPARAM at = MAKELPARAM(point.x, point.y);
     PostMessageA(target, WM_MOUSEMOVE, 0, at);
-    PostMessageA(target, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    PostMessageA(target, WM_LBUTTONUP, 0, at);
+    for (const PostedButton& posted : button_messages(kind)) PostMessageA(target, posted.message, posted.buttons, at);
     return true;
   });
   return *this;

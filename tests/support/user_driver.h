@@ -39,8 +39,10 @@ class UserDriver {
   // A key pressed and released (WM_KEYDOWN, WM_KEYUP; the loop's TranslateMessage makes the
   // character of keys that have one), with the modifiers held in the thread's key state.
   UserDriver& key(UINT virtual_key, unsigned modifiers = kNoModifier);
-  // A left click at a client point of a window (posted to the child window under the point).
-  UserDriver& click(HWND window, int x, int y);
+  // A click at a client point of a window (posted to the child window under the point): the
+  // left button once, twice (a double click) or the right button once.
+  enum class Click { kLeft, kDouble, kRight };
+  UserDriver& click(HWND window, int x, int y, Click kind = Click::kLeft);
   // For measures: after one barrier, the strokes posted one after another with no wait between
   // them. Posted keys get their characters from TranslateMessage only after everything already
   // posted, so a burst takes keys that have no character (arrows, Delete) besides characters.

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/common/byte_layout.h"
@@ -21,6 +22,7 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/colour_cache.h"
+#include "runtime/window/converse_wait_state.h"
 #include "runtime/window/edit_popup_menu.h"
 #include "runtime/window/message_pump.h"
 #include "tests/runtime/model/item_blocks.h"
@@ -402,7 +404,7 @@ TEST_F(Conversation, AProtectedStartingFieldGivesWayToTheNextInTabOrder) {
 
 // Disabled: a click on a panel reaches no field until the panel window's mouse handling comes
 // (the click is taken as no event and the typing stays in the first field).
-TEST_F(Conversation, DISABLED_AClickOnAnotherFieldMovesTheConversationThere) {
+TEST_F(Conversation, AClickOnAnotherFieldMovesTheConversationThere) {
   ASSERT_NO_FATAL_FAILURE(open());
   ConverseRequest conversation = request();
   const POINT third = inside_field(3);
@@ -412,6 +414,131 @@ TEST_F(Conversation, DISABLED_AClickOnAnotherFieldMovesTheConversationThere) {
   EXPECT_EQ(conversation.field_data(1), padded("a"));
   EXPECT_EQ(conversation.field_data(3).substr(0, 1), "c");
   EXPECT_EQ(conversation.get<converse_data::EndFieldNumber>(), 3);
+}
+
+// Clicks after "a" was typed into the first field, then "b" and Enter: what the program gets.
+struct ClickCase {
+  const char* name;
+  std::vector<Field> fields;
+  std::uint8_t click_ends;  // ConverseNames byte 100
+  POINT at;                 // client pixels, from the cells of the 8 x 16 window
+  UserDriver::Click click;
+  std::int16_t key;         // ending key
+  std::int16_t field;       // ending field
+  std::string first;        // field 1's data
+  std::string second;       // field 2's data
+};
+
+TEST_F(Conversation, ClicksOnThePanelGiveTheProgramWhatTheyStandFor) {
+  const std::vector<Field> plain = {{1}, {2}, {3}};
+  const std::vector<Field> second_protected = {{1}, {2, 'y'}, {3}};
+  const POINT second_field{5 * 8, 4 * 16 + 8}, nowhere{30 * 8, 10 * 16 + 8};
+  const ClickCase cases[] = {
+      {"a display-only field does not take the conversation", second_protected, 0, second_field,
+       UserDriver::Click::kLeft, 13, 1, "ab", ""},
+      {"a click on no field leaves the conversation where it is", plain, 0, nowhere, UserDriver::Click::kLeft, 13, 1,
+       "ab", ""},
+      {"a click on another field moves there", plain, 0, second_field, UserDriver::Click::kLeft, 13, 2, "a", "b"},
+      {"a double click stands for Enter", plain, 0, nowhere, UserDriver::Click::kDouble, 13, 1, "a", ""},
+      {"a right click the conversation does not ask for changes nothing", plain, 0, second_field,
+       UserDriver::Click::kRight, 13, 1, "ab", ""},
+      {"a right click the conversation asks for ends it on the field clicked", plain, 'r', second_field,
+       UserDriver::Click::kRight, -11, 2, "a", ""},
+  };
+  for (const ClickCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_NO_FATAL_FAILURE(open(c.fields));
+    ConverseRequest conversation = request();
+    conversation.set_name_byte(converse_names::ClickEnds::offset, c.click_ends);
+    UserDriver user;
+    user.type("a").click(window_, c.at.x, c.at.y, c.click);
+    if (c.key == 13 && c.click != UserDriver::Click::kDouble) user.type("b").key(VK_RETURN);
+    ASSERT_EQ(converse(kConversePanel, conversation, user), 0);
+    EXPECT_EQ(conversation.get<converse_data::EndingKey>(), c.key);
+    EXPECT_EQ(conversation.get<converse_data::EndFieldNumber>(), c.field);
+    EXPECT_EQ(conversation.field_data(1), padded(c.first));
+    EXPECT_EQ(conversation.field_data(2), padded(c.second));
+    std::vector<std::uint8_t> none(2, 0);
+    dispatch(kTerminate, none);
+  }
+}
+
+// The button messages as the panel window takes them: an up counts only after its down, and
+// the up after a double click stands for Enter.
+TEST_F(Conversation, AButtonUpCountsOnlyAfterItsButtonDown) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  ConverseWaitState& cells = converse_wait_state();
+  const LPARAM nowhere = MAKELPARAM(30 * 8, 10 * 16 + 8);
+  struct Case {
+    const char* name;
+    std::vector<UINT> messages;
+    std::int16_t key;
+  };
+  const Case cases[] = {
+      {"an up whose down went elsewhere", {WM_LBUTTONUP}, 0},
+      {"a click", {WM_LBUTTONDOWN, WM_LBUTTONUP}, -10},
+      {"the second up of a double click", {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP}, -12},
+      {"a second up", {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONUP}, 0},
+  };
+  for (const Case& c : cases) {
+    for (const UINT message : c.messages) {
+      cells.key = 0;
+      SendMessageA(window_, message, 0, nowhere);
+    }
+    EXPECT_EQ(cells.key, c.key) << c.name;
+  }
+}
+
+// A right click the conversation returns on reports the cell under the mouse.
+TEST_F(Conversation, ARightClickReportsTheCellUnderTheMouse) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  ConverseRequest conversation = request();
+  conversation.set_name_byte(converse_names::ClickEnds::offset, 'o');
+  const CellMetrics cell = current_cell_metrics();
+  UserDriver user;
+  user.click(window_, columns_to_pixels(cell, 7) + 2, rows_to_pixels(cell, 6) + 3, UserDriver::Click::kRight);
+  ASSERT_EQ(converse(kConversePanel, conversation, user), 0);
+  EXPECT_EQ(conversation.get<converse_data::EndingKey>(), -11);
+  EXPECT_EQ(conversation.get<converse_data::FieldRow>(), 6);
+  EXPECT_EQ(conversation.get<converse_data::FieldColumn>(), 7);
+}
+
+// The letters drawn in a field, found as the user sees them: runs of columns with ink on the
+// field's background.
+std::vector<std::pair<int, int>> drawn_letters(HWND window, const RECT& box) {
+  const test::WindowPicture picture(window);
+  const COLORREF background = picture.at(box.right - 2, (box.top + box.bottom) / 2);
+  std::vector<std::pair<int, int>> letters;
+  bool inside = false;
+  for (int x = box.left + 1; x < box.right - 1; ++x) {
+    const bool ink = picture.count_not(background, x, box.top + 2, x + 1, box.bottom - 2) > 0;
+    if (ink && !inside) letters.emplace_back(x, x);
+    if (ink) letters.back().second = x;
+    inside = ink;
+  }
+  return letters;
+}
+
+// A click inside the text of the current field puts the cursor on the character under it.
+TEST_F(Conversation, AClickInsideTheFieldsTextPutsTheCursorOnTheCharacterUnderIt) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  ConverseRequest conversation = request();
+  // Blanks between the letters keep their ink apart in any font.
+  std::memcpy(conversation.record_bytes(), "a b c d e", 9);
+  {
+    UserDriver user;  // shows the text, then ends
+    user.key(VK_RETURN);
+    ASSERT_EQ(converse(kConversePanel, conversation, user), 0);
+  }
+  const std::vector<std::pair<int, int>> letters = drawn_letters(window_, field_box(1));
+  ASSERT_EQ(letters.size(), 5u) << "the five letters of the text";
+  const int d_middle = (letters[3].first + letters[3].second + 1) / 2;
+  const CellMetrics cell = current_cell_metrics();
+  UserDriver user;
+  user.key(VK_END).click(window_, d_middle, rows_to_pixels(cell, 2) + 8).type("X").key(VK_RETURN);
+  ASSERT_EQ(converse(kConversePanel, conversation, user), 0);
+  EXPECT_EQ(conversation.field_data(1).substr(0, 7), "a b c X") << conversation.field_data(1);
+  EXPECT_EQ(conversation.get<converse_data::EndFieldNumber>(), 1);
 }
 
 TEST_F(Conversation, SendKeysQueuesKeysThatTheNextConversationTakes) {

@@ -1,0 +1,33 @@
+// The converse engine's answers to the mouse handling of panel windows: the mouse position the
+// conversation measures its mouse cells by, the field under a click and the right-clicked one.
+#include "runtime/common/installed.h"
+#include "runtime/converse/converse_engine.h"
+#include "runtime/converse/converse_layer_state.h"
+#include "runtime/converse/field_finding.h"
+#include "runtime/window/click_conversation.h"
+
+namespace wdx {
+
+namespace {
+
+class ConversationClicks final : public ClickConversation {
+ public:
+  void set_mouse_position(std::int16_t x, std::int16_t y) override {
+    ConverseEngineState& engine = converse_layer_state().engine;
+    engine.mouse_x = x;
+    engine.mouse_y = y;
+  }
+  std::int16_t find_field_at(std::int16_t row, std::int16_t column) override {
+    return wdx::find_field_at(row, column, 1);
+  }
+  void set_right_click_field(std::int16_t field) override { converse_layer_state().engine.right_click_field = field; }
+};
+
+}  // namespace
+
+void install_click_answers() {
+  static ConversationClicks clicks;
+  install<ClickConversation>(clicks);
+}
+
+}  // namespace wdx

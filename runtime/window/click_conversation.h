@@ -1,0 +1,21 @@
+// What the mouse handling of panel windows asks of the converse engine: where it keeps the
+// mouse for the conversation, which field lies under a click and which was right-clicked. The
+// engine installs its answers at start-up; until then no field lies under a click.
+#pragma once
+
+#include <cstdint>
+
+namespace wdx {
+
+class ClickConversation {
+ public:
+  virtual ~ClickConversation() = default;
+  // The mouse in pixels of the panel's whole content, for the conversation's mouse cells.
+  virtual void set_mouse_position(std::int16_t, std::int16_t) {}
+  // The field under a cell of the window grid (the panel origin included), matched strictly
+  // by the mouse position; it is current then. 0 none (the current field stays).
+  virtual std::int16_t find_field_at(std::int16_t, std::int16_t) { return 0; }
+  virtual void set_right_click_field(std::int16_t) {}
+};
+
+}  // namespace wdx
