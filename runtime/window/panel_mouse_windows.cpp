@@ -29,6 +29,7 @@
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/click_conversation.h"
 #include "runtime/window/converse_wait_state.h"
+#include "runtime/window/edit_popup_menu.h"
 #include "runtime/window/field_controls.h"
 #include "runtime/window/field_text.h"
 #include "runtime/window/field_text_device.h"
@@ -314,7 +315,11 @@ int on_panel_right_click(HWND window, LPARAM position, int mode) {
   context.remember(current_number());
   const POINT point{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
   std::int16_t field = 0;
-  if (shows_panel()) field = field_under_mouse(mouse_to_panel_pixels(point.x, point.y));
+  ContentPoint at;
+  if (shows_panel()) {
+    at = mouse_to_panel_pixels(point.x, point.y);
+    field = field_under_mouse(at);
+  }
   conversation().set_right_click_field(field);
   ConverseWaitState& cells = converse_wait_state();
   if (mode == kChildDown) {
@@ -326,7 +331,15 @@ int on_panel_right_click(HWND window, LPARAM position, int mode) {
     state.right_double_click = true;
     return 1;
   }
-  if (letter == 'y') return 0;
+  if (letter == 'y') {
+    // The edit menu of a field the runtime draws, with the panel column under the mouse.
+    if (mode == kUp && field != 0 && clicked_field().kind == field_kind::kNone) {
+      const CurrentPanel& panel = runtime_context().panel;
+      const std::int16_t origin = panel_fixed::OriginColumn::get(panel.block + panel.fixed);
+      edit_popup_menu(window, point.x, point.y, field, cell_of(at, current_click_scale()).column - origin);
+    }
+    return 0;
+  }
   if (level == 0) {
     cells.key = state.right_double_click ? ck::kRightButtonUp : ck::kRightClick;
     state.right_double_click = false;

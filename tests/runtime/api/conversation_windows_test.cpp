@@ -808,5 +808,33 @@ TEST_F(PopupConversation, ASecretFieldIsNotCopiedAndItsMenuGreysCopy) {
   EXPECT_EQ(conversation.field_data(1), padded("PIN42"));
 }
 
+// With ?CUS bit value 1 a right click on an entry field opens its edit menu; Copy takes its text.
+TEST_F(Conversation, ARightClickOnAnEntryFieldOpensItsEditMenu) {
+  test::set_option("CUS", "1");
+  ASSERT_NO_FATAL_FAILURE(open({{1}, {2}, {3}}));
+  set_clipboard_text("before");
+  ConverseRequest conversation = request();
+  UserDriver user;
+  std::vector<MenuItem> items;
+  HWND menu_window = nullptr;
+  const RECT box = field_box(1);
+  user.type("HELLO");
+  user.click(window_, box.left + 4, (box.top + box.bottom) / 2, UserDriver::Click::kRight);
+  user.run([&items, &menu_window](HWND) {
+    items = shown_menu_items(menu_window);
+    return !items.empty();
+  });
+  user.type("c");
+  user.key(VK_RETURN);
+  const std::int16_t answer = converse(kConversePanel, conversation, user);
+  test::set_option("CUS", nullptr);
+  ASSERT_EQ(answer, 0);
+  ASSERT_FALSE(items.empty()) << "no menu was shown";
+  EXPECT_NE(std::find(items.begin(), items.end(), MenuItem{"&Copy", false}), items.end());
+  EXPECT_NE(std::find(items.begin(), items.end(), MenuItem{"Cu&t", false}), items.end()) << "?CUS offers Cut";
+  EXPECT_EQ(clipboard_text(), padded("HELLO"));
+  EXPECT_EQ(conversation.field_data(1), padded("HELLO"));
+}
+
 }  // namespace
 }  // namespace wdx
