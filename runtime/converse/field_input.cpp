@@ -5,6 +5,7 @@
 #include "runtime/converse/converse_action.h"
 #include "runtime/converse/converse_services.h"
 #include "runtime/converse/entry_field_editor.h"
+#include "runtime/converse/subwindow_fields.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
 #include "runtime/model/item_areas.h"
@@ -37,7 +38,7 @@ constexpr std::array<KindInput, 11> kInputs{{
     {field_kind::kVerticalBar, native_field_input},
     {field_kind::kHorizontalBar, native_field_input},
     {field_kind::kPicture, native_field_input},
-    {field_kind::kSubWindow, native_field_input},
+    {field_kind::kSubWindow, input_subwindow_field},
 }};
 
 FieldInput input_of(std::uint8_t kind) {

@@ -13,6 +13,13 @@ struct FieldPlace;
 int is_multiline_entry(const FieldPlace& place);
 // The list kind a field value names (1 FILELIST ... 6 TEXTLIST), 0 for none.
 int list_box_kind(const char* value, std::size_t length);
+inline constexpr int kValueList = 0;
+inline constexpr int kFileList = 1;
+inline constexpr int kDirectoryList = 2;
+inline constexpr int kFontList = 3;
+inline constexpr int kControlList = 4;
+inline constexpr int kDriveList = 5;
+inline constexpr int kTextList = 6;
 // 1-based position of a field in the tab order; 0 when it is not in it.
 int field_tab_position(std::int16_t field_number);
 // The number of the field holding the current field's state (an occurrence's master).
