@@ -205,6 +205,28 @@ TEST_F(ListControls, TheItemUnderTheMouseIsReadAndBelowTheItemsNothing) {
   EXPECT_EQ(read_at(5 * height + height / 2), "");
 }
 
+TEST_F(ListControls, AFontListHoldsTheFamiliesOfTheScreen) {
+  HWND list = give_list(kListStyle | LBS_SORT, 32);
+  fill_list_control("RED  ", 5);
+  fill_list_control("FONTLIST", 8);
+  const std::vector<std::string> fonts = items(list);
+  ASSERT_FALSE(fonts.empty());
+  EXPECT_EQ(std::find(fonts.begin(), fonts.end(), "RED  "), fonts.end());
+  LOGFONTA wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  HDC screen = GetDC(nullptr);
+  std::string first_family;
+  EnumFontFamiliesExA(
+      screen, &wanted,
+      [](const LOGFONTA* font, const TEXTMETRICA*, DWORD, LPARAM found) -> int {
+        *reinterpret_cast<std::string*>(found) = font->lfFaceName;
+        return 0;
+      },
+      reinterpret_cast<LPARAM>(&first_family), 0);
+  ReleaseDC(nullptr, screen);
+  EXPECT_NE(std::find(fonts.begin(), fonts.end(), first_family), fonts.end()) << first_family;
+}
+
 TEST_F(ListControls, TheItemsOfAListFillSlotsWhileAWholeSlotFits) {
   give_list(kListStyle, 5);
   fill_list_control(kColours.data(), kColours.size());
