@@ -53,7 +53,9 @@ class ShowingChildPanels final : public ChildPanels {
     const CurrentPanel& panel = runtime_context().panel;
     return std::string(reinterpret_cast<const char*>(panel_block::Name::at(panel.block)), 8);
   }
+  int get_child_move_result() override { return moved_backwards; }
   int calls = 0;
+  int moved_backwards = 0;
   std::vector<std::string> shown_by;
 };
 
@@ -173,6 +175,19 @@ TEST_F(SubWindowFields, EnteringMovesIntoTheChildsFirstEnterableField) {
   EXPECT_EQ(ShowingChildPanels::current_panel_name(), "HOLDER  ");
   EXPECT_EQ(get<field_base::Number>(current_field_place().own.s1), 1);
   EXPECT_NE(protection_of_field_1(), field_attributes::kDisplayOnly);
+}
+
+TEST_F(SubWindowFields, EnteringBackwardsGoesToTheChildsLastEnterableField) {
+  panel("HOLDER", "INNER");
+  panel("INNER", "", 2);
+  load_drawn_in("INNER");
+  load_drawn_in("HOLDER");
+  select("HOLDER");
+  converse_wait_state() = ConverseWaitState{};
+  converse_wait_state().next_field = 1;
+  children_.moved_backwards = 1;
+  EXPECT_EQ(enter_subwindow_field(), converse_action::kEnds | converse_action::kWindowSwitch);
+  EXPECT_EQ(converse_wait_state().next_field, 3);
 }
 
 TEST_F(SubWindowFields, AFieldWhoseChildCannotBeEnteredBecomesDisplayOnly) {
