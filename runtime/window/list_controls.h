@@ -28,5 +28,7 @@ std::size_t get_list_item_at_cursor(char* buffer, std::size_t capacity);
 // Every item of a list box (a combo box: behind a blank first slot) in slots of the item
 // length, converted to the program's code page, while a whole slot fits; the bytes used.
 std::uint32_t get_control_items(std::uint8_t* target, std::uint32_t capacity);
+// A list box (an HWND) lower than one item made just high enough for one, in one move.
+void fit_one_item(void* list, int item_height);
 
 }  // namespace wdx::list_controls

@@ -195,9 +195,12 @@ void lay_out_for_full_list(HWND list, std::size_t value_items_count, int item_he
   for (auto at = added.rbegin(); at != added.rend(); ++at) SendMessageA(list, LB_DELETESTRING, static_cast<WPARAM>(*at), 0);
 }
 
+}  // namespace
+
 // Made high enough for one item at once: a list of integral height grown a pixel at a time may
 // be laid out back to its old height every time.
-void fit_one_item(HWND list, int item_height) {
+void list_controls::fit_one_item(void* list_window, int item_height) {
+  HWND list = static_cast<HWND>(list_window);
   RECT window;
   RECT client;
   GetWindowRect(list, &window);
@@ -207,6 +210,8 @@ void fit_one_item(HWND list, int item_height) {
   const int frame = (window.bottom - window.top) - client.bottom;
   MoveWindow(list, window.left, window.top, window.right - window.left, item_height + frame, FALSE);
 }
+
+namespace {
 
 void set_horizontal_extent(HWND list, std::size_t item_length) {
   HDC dc = GetDC(list);
@@ -375,7 +380,7 @@ int create_list_control(const char* value, std::size_t length) {
       const std::size_t items = field.item_length != 0 ? resolved.length() / field.item_length : 1;
       lay_out_for_full_list(field.list, items, static_cast<int>(item_height));
     }
-    fit_one_item(field.list, static_cast<int>(item_height));
+    list_controls::fit_one_item(field.list, static_cast<int>(item_height));
   }
   const std::uint8_t special = get<fa::SpecialFormat>(place.definition.s2);
   if ((special == 'h' || special == 'n') && field.item_length != 0) set_horizontal_extent(field.list, field.item_length);

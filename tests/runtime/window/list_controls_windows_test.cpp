@@ -227,6 +227,25 @@ TEST_F(ListControls, AFontListHoldsTheFamiliesOfTheScreen) {
   EXPECT_NE(std::find(fonts.begin(), fonts.end(), first_family), fonts.end()) << first_family;
 }
 
+TEST_F(ListControls, AListLowerThanOneItemIsMadeJustHighEnoughForOne) {
+  for (const DWORD style : {kListStyle | WS_BORDER, kListStyle | LBS_NOINTEGRALHEIGHT}) {
+    HWND list = CreateWindowExA(0, "LISTBOX", "", style, 10, 10, 120, 3, window_, nullptr, nullptr, nullptr);
+    SendMessageA(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>("one"));
+    const int height = static_cast<int>(SendMessageA(list, LB_GETITEMHEIGHT, 0, 0));
+    list_controls::fit_one_item(list, height);
+    RECT client;
+    GetClientRect(list, &client);
+    EXPECT_EQ(client.bottom, height) << std::hex << style;
+    RECT place;
+    GetWindowRect(list, &place);
+    MapWindowPoints(HWND_DESKTOP, window_, reinterpret_cast<POINT*>(&place), 2);
+    EXPECT_EQ(place.left, 10);
+    EXPECT_EQ(place.top, 10);
+    EXPECT_EQ(place.right - place.left, 120);
+    DestroyWindow(list);
+  }
+}
+
 TEST_F(ListControls, TheItemsOfAListFillSlotsWhileAWholeSlotFits) {
   give_list(kListStyle, 5);
   fill_list_control(kColours.data(), kColours.size());
