@@ -23,6 +23,7 @@ class PendingApplicationConverse final : public ApplicationConverse {
 void install_application_converse_layer() {
   static PendingApplicationConverse layer;
   install<ApplicationConverse>(layer);
+  install_layer_key_verdicts();
 }
 
 int classify_application_key(std::int16_t, int) { return 0; }

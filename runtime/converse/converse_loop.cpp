@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "runtime/config/option_cache.h"
+#include "runtime/converse/application_keys.h"
 #include "runtime/converse/converse_action.h"
 #include "runtime/converse/converse_events.h"
 #include "runtime/converse/converse_layer_state.h"
@@ -562,7 +563,11 @@ bool Conversation::ending(std::uint16_t action) {
           if (std::uint8_t* name = names().bytes<cn::StartFieldName>()) std::memset(name, 0, cn::StartFieldName::size);
         }
         const std::int16_t previous = converse_layer_state().loop.previous_key;
-        if (key == ck::kMenuCommand || previous == ck::kMenuCommand) set_w<cd::EndingValue>(event_value);
+        if (key == ck::kMenuCommand || previous == ck::kMenuCommand) {
+          set_w<cd::EndingValue>(event_value);
+        } else if (key == key_events::kCloseRequest && application_key_verdict(key_events::kCloseRequest, 2) != 0) {
+          set_w<cd::EndingValue>(key_events::kCloseRequest);
+        }
         break;
       }
       case ca::kPageChange:

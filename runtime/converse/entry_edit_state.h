@@ -13,6 +13,7 @@ struct EntryEditState {
   int length = 0;
   bool* modified = nullptr;
   int* first_visible = nullptr;
+  std::int16_t field = 0;             // the number of the field being edited
   int pending_deletion = 0;           // 0 after every pass unless a text flow reflows
   std::int16_t remembered_field = 0;  // on a Force control field panel, while a pending key exists
   bool field_modified = false;        // the modified flag of the field last left

@@ -181,12 +181,15 @@ class PublishedPass {
     state_.length = length;
     state_.modified = &pass.modified;
     state_.first_visible = &pass.first_visible;
+    const FieldPlace place = current_field_place();
+    state_.field = place.own.at != 0 ? get<fb::Number>(place.own.s1) : 0;
   }
   ~PublishedPass() {
     state_.buffer = nullptr;
     state_.length = 0;
     state_.modified = nullptr;
     state_.first_visible = nullptr;
+    state_.field = 0;
     runtime_context().justification = 0;
   }
   PublishedPass(const PublishedPass&) = delete;

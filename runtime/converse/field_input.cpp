@@ -2,10 +2,12 @@
 
 #include <array>
 
+#include "runtime/config/trace.h"
 #include "runtime/converse/converse_action.h"
 #include "runtime/converse/converse_services.h"
 #include "runtime/converse/entry_field_editor.h"
 #include "runtime/converse/subwindow_fields.h"
+#include "runtime/model/field_display.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
 #include "runtime/model/item_areas.h"
@@ -57,10 +59,14 @@ std::uint16_t field_input() {
   if ((get<fa::Flags52>(place.definition.s2) & fa::kReturnOnEntry) != 0 &&
       data.get<converse_data::EndingKey>() != converse_key::kReturnOnEntry) {
     data.put<converse_data::EndingKey>(converse_key::kReturnOnEntry);
+    trace_key(converse_key::kReturnOnEntry);
     return converse_action::kReturnOnFieldExit;
   }
   show_field_status_text(0, get<field_base::Number>(place.own.s1));
-  return input_of(get<fa::ControlKind>(place.definition.s2))();
+  const std::uint8_t kind = get<fa::ControlKind>(place.definition.s2);
+  // Leaving the push buttons gives the panel's default button its style back.
+  if (kind != field_kind::kPushButton) update_default_button(1);
+  return input_of(kind)();
 }
 
 }  // namespace wdx

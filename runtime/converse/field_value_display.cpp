@@ -15,8 +15,10 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/converse/converse_layer_state.h"
 #include "runtime/converse/entry_paint_plan.h"
 #include "runtime/converse/protection_state.h"
+#include "runtime/model/field_clipboard.h"
 #include "runtime/model/field_display.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
@@ -221,11 +223,20 @@ class ConverseFieldValueDisplay final : public FieldValueDisplay {
  public:
   int show_field_value(const char* text, std::size_t length, std::size_t first_visible, std::uint8_t colour,
                        std::size_t limit, char justify) override {
+    // While a clipboard copy collects, an entry field's text goes to it instead of the screen.
+    if (collect_shown_field_text(text, length)) return 0;
     // The alignment word holds for this one display.
     set_text_alignment(static_cast<TextAlignment>(static_cast<std::uint8_t>(justify)));
     wdx::show_field_value(ShownValue{text, length, first_visible, colour, limit});
     set_text_alignment(0);
     return 0;
+  }
+
+  // The buffer of the running edit pass, so that a repaint or a paste shows what is typed.
+  const char* edited_text(std::size_t& length) override {
+    const EntryEditState& state = converse_layer_state().entry_edit;
+    length = state.buffer != nullptr ? static_cast<std::size_t>(std::max(state.length, 0)) : 0;
+    return state.buffer;
   }
 };
 

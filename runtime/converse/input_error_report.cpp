@@ -12,7 +12,6 @@
 #include "runtime/converse/converse_action.h"
 #include "runtime/converse/converse_layer_state.h"
 #include "runtime/converse/field_value_display.h"
-#include "runtime/converse/input_text_rules.h"
 #include "runtime/converse/kept_input.h"
 #include "runtime/memory/user_alerts.h"
 #include "runtime/model/edit_mask.h"

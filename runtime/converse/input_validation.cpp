@@ -12,7 +12,6 @@
 #include "runtime/converse/converse_layer_state.h"
 #include "runtime/converse/input_error_report.h"
 #include "runtime/converse/input_messages.h"
-#include "runtime/converse/input_text_rules.h"
 #include "runtime/converse/kept_input.h"
 #include "runtime/converse/value_limits.h"
 #include "runtime/model/edit_mask.h"

@@ -1,10 +1,10 @@
 // Settled here where the text leaves room: the key-action list gives an action only where a
 // position matches (an internal event the list does not name keeps the action it has); a
 // control-key or key-action entry of 0 matches no key; mnemonic letters are compared in upper
-// case; the default push button's lookup leaves no field current when none was; the
-// application converse layer's key hook is empty in every build this engine is part of.
+// case; the default push button's lookup leaves no field current when none was.
 #include "runtime/converse/key_translation.h"
 
+#include "runtime/converse/application_keys.h"
 #include "runtime/converse/converse_engine.h"
 
 #include <algorithm>
@@ -392,6 +392,10 @@ std::int16_t apply_translation_pairs(const KeyList& pairs, std::int16_t key, boo
 }
 
 std::uint16_t map_key_to_control(std::int16_t key, int no_recurse) {
+  // The application layer's answer, when it gives one, replaces the panel's lists.
+  if (const int verdict = application_key_verdict(key, 0); verdict != 0) {
+    return (verdict & af::kEnds) != 0 ? static_cast<std::uint16_t>(verdict) : 0;
+  }
   const KeyList list = panel_text_keys(kControlKeysText);
   const bool marker = list.count != 0 && list[0] == kEveryKeyMarker && option_byte(kShortNameByte) == ' ';
   const bool every_key = marker || (option_byte(kFlags71) & kAllKeysControlKeys) != 0;
@@ -401,7 +405,7 @@ std::uint16_t map_key_to_control(std::int16_t key, int no_recurse) {
     std::int16_t negated = static_cast<std::int16_t>(-key);
     if (match_button_key(negated) != 0) return 0;
   }
-  return a;
+  return static_cast<std::uint16_t>(a | application_key_verdict(key, 1));
 }
 
 int match_button_key(std::int16_t& key, std::uint8_t capture_mode) {

@@ -8,8 +8,11 @@
 #include "runtime/converse/converse_action.h"
 #include "runtime/converse/converse_fields.h"
 #include "runtime/converse/converse_events.h"
+#include "runtime/converse/control_calls.h"
+#include "runtime/converse/control_display.h"
 #include "runtime/converse/converse_services.h"
 #include "runtime/converse/end_session.h"
+#include "runtime/converse/field_edit_services.h"
 #include "runtime/converse/field_input.h"
 #include "runtime/converse/field_value_display.h"
 #include "runtime/converse/line_text.h"
@@ -60,15 +63,14 @@ void clear_child_panel_state() {}
 std::int16_t show_help_by_name(const std::uint8_t*) { return 0; }
 std::int16_t show_help_for_field(const std::uint8_t*, std::uint8_t*) { return 0; }
 
-// The fields that are window controls keep what they show until the controls come.
-int show_control_value(ValueRoutine, const ShownValue&) { return 0; }
+// Picture fields keep what they show until pictures are loaded.
+int show_icon_pictures(const ShownValue&, bool) { return 0; }
 
 namespace {
 
-// Choices: no control is brought up to date and the message line stays as it is.
+// Pictures: no picture is loaded and no picture field is brought up to date.
 class PendingFieldConversation final : public PanelAreaConversation {
  public:
-  int field_item_marked() override { return 0; }
   void show_icon_field(const char*, std::size_t) override {}
   void update_field_control() override {}
 };
@@ -106,6 +108,7 @@ void install_converse_engine() {
   install_field_value_display();
   install_key_translation();
   install_end_session_rule();
+  install_field_edit_context();
   install<LineTexts>(line_texts);
 }
 

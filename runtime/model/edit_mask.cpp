@@ -5,7 +5,6 @@
 #include "runtime/model/edit_mask.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 #include "runtime/config/option_cache.h"
@@ -35,10 +34,13 @@ constexpr std::int16_t kDecimalInDigits = 64;  // ?DEC
 
 bool is_sign(char c) { return c == '-' || c == '+'; }
 
+std::int16_t data_length_for(std::uint8_t kind, std::int16_t item_length, std::int16_t maximum_length) {
+  return kind == field_kind::kListBox || kind == field_kind::kComboBox ? item_length : maximum_length;
+}
+
 std::int16_t data_length_of(const FieldPlace& place) {
-  const std::uint8_t kind = get<fa::ControlKind>(place.definition.s2);
-  if (kind == field_kind::kListBox || kind == field_kind::kComboBox) return get<fb::ItemLength>(place.definition.s1);
-  return get<fb::MaximumLength>(place.definition.s1);
+  return data_length_for(get<fa::ControlKind>(place.definition.s2), get<fb::ItemLength>(place.definition.s1),
+                         get<fb::MaximumLength>(place.definition.s1));
 }
 
 }  // namespace
@@ -46,24 +48,27 @@ std::int16_t data_length_of(const FieldPlace& place) {
 bool MaskField::program_length_given() const { return (data_flags & fa::kProgramLengthGiven) != 0; }
 bool MaskField::decimals_given() const { return (data_flags & fa::kDecimalsGiven) != 0; }
 
-MaskField current_mask_field() {
+MaskField current_mask_field() { return mask_field_of(current_field_place()); }
+
+MaskField mask_field_of(const FieldPlace& place) {
   MaskField field;
-  const FieldPlace place = current_field_place();
   if (place.own.at != 0) {
-    const SectionPlace& attributes = place.definition.s2;
-    field.type = get<fa::DataType>(attributes);
-    field.decimals = get<fa::Decimals>(attributes);
-    field.initialize = get<fa::InitializeNumeric>(attributes);
-    field.justify = get<fa::Justify>(attributes);
-    field.fill = get<fa::FillCharacter>(attributes);
-    field.special = get<fa::SpecialFormat>(attributes) == 'y';
-    field.blank_if_zero = get<fa::BlankIfZero>(attributes) == 'y';
-    field.control_kind = get<fa::ControlKind>(attributes);
-    field.data_flags = get<fa::DataFlags>(attributes);
-    field.maximum_length = get<fb::MaximumLength>(place.definition.s1);
-    field.program_length = get<fb::ProgramLength>(place.definition.s1);
-    field.multiline = is_multiline_entry(place) != 0;
-    field.data_length = std::max<int>(data_length_of(place), 0);
+    const SectionSnapshot<fa::DataFlags::end> attributes(place.definition.s2);
+    const SectionSnapshot<fb::ItemLength::end> base(place.definition.s1);
+    field.type = attributes.get<fa::DataType>();
+    field.decimals = attributes.get<fa::Decimals>();
+    field.initialize = attributes.get<fa::InitializeNumeric>();
+    field.justify = attributes.get<fa::Justify>();
+    field.fill = attributes.get<fa::FillCharacter>();
+    field.special = attributes.get<fa::SpecialFormat>() == 'y';
+    field.blank_if_zero = attributes.get<fa::BlankIfZero>() == 'y';
+    field.control_kind = attributes.get<fa::ControlKind>();
+    field.data_flags = attributes.get<fa::DataFlags>();
+    field.maximum_length = base.get<fb::MaximumLength>();
+    field.program_length = base.get<fb::ProgramLength>();
+    field.multiline = is_multiline_usage(field.control_kind, attributes.get<fa::Usage>());
+    field.data_length =
+        std::max<int>(data_length_for(field.control_kind, base.get<fb::ItemLength>(), field.maximum_length), 0);
   }
   const CurrentPanel& panel = runtime_context().panel;
   if (panel.block != nullptr && panel.has_image) {
@@ -81,7 +86,7 @@ MaskField current_mask_field() {
 }
 
 bool is_data_position(char c, bool date) {
-  switch (std::toupper(static_cast<unsigned char>(c))) {
+  switch (mask_upper(c)) {
     case 'X': case 'A': case '9': case 'Z': case '$':
       return true;
     case 'M': case 'D': case 'Y':
@@ -121,7 +126,7 @@ std::size_t expand_mask_layout(const MaskField& field, const char* mask, std::si
     std::size_t j = i + 1;
     std::size_t count = 0;
     for (; j < length && mask[j] != ')'; ++j) {
-      if (std::isdigit(static_cast<unsigned char>(mask[j])) != 0) {
+      if (mask[j] >= '0' && mask[j] <= '9') {
         count = std::min(count * 10 + static_cast<std::size_t>(mask[j] - '0'), kCountLimit);
       }
     }
@@ -218,7 +223,7 @@ void count_date_letters_in(const char* mask, std::size_t length, std::int16_t* m
   std::int16_t m = 0, d = 0, y = 0;
   const std::size_t n = mask == nullptr ? 0 : std::min<std::size_t>(length, static_cast<std::size_t>(std::max<std::int16_t>(field_data_length(), 0)));
   for (std::size_t i = 0; i < n; ++i) {
-    switch (std::toupper(static_cast<unsigned char>(mask[i]))) {
+    switch (mask_upper(mask[i])) {
       case 'M': ++m; break;
       case 'D': ++d; break;
       case 'Y': ++y; break;
@@ -237,7 +242,7 @@ void count_date_letters(const char* mask, std::int16_t* months, std::int16_t* da
 
 int date_letter_offset(char letter, int k, const DateLetters& letters, std::uint8_t date_format) {
   const int m = letters.months, d = letters.days, y = letters.years;
-  const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
+  const char upper = mask_upper(letter);
   switch (date_format) {
     case kDayFirst:
       return upper == 'M' ? d + k : upper == 'D' ? k : upper == 'Y' ? m + d + k : k;

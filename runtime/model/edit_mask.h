@@ -18,6 +18,7 @@ struct MaskLayout {
   int zero_suppression_end = -1;
   int decimal_point = -1;
   int sign_position = -1;
+  bool operator==(const MaskLayout&) const = default;
 };
 
 // What the mask engine reads of the current field, its panel and the number options, read once
@@ -50,6 +51,13 @@ struct MaskField {
   bool decimals_given() const;
 };
 MaskField current_mask_field();
+struct FieldPlace;
+// The same for a field already found.
+MaskField mask_field_of(const FieldPlace& place);
+
+// The upper case of a mask or typed letter; masks are ASCII, and the C library's toupper is a
+// locale call on every character.
+inline char mask_upper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // A mask character that takes a data character; in a date mask the date letters do too.
 bool is_data_position(char c, bool date);

@@ -20,6 +20,11 @@ class FieldConversation {
   // when it is missing.
   virtual std::uint8_t* find_occurrence_state(int /*kind*/, std::int16_t /*occurrence*/) { return nullptr; }
   virtual std::uint8_t* make_occurrence_state(int /*kind*/, std::int16_t /*occurrence*/) { return nullptr; }
+  // The bytes of the current field's value in its value state.
+  virtual std::uint32_t occurrence_value_size() { return 0; }
+  // Keeps a value (null: blanks) in the current occurrence's value state: 1 when it changed on
+  // a field already shown, else 0. Without states every value counts as changed.
+  virtual int set_occurrence_value(const char* /*value*/, std::size_t /*length*/) { return 1; }
 
   // The marked state of the current field (or its marked item).
   virtual int field_item_marked() { return 0; }

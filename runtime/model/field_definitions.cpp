@@ -128,16 +128,25 @@ std::uint8_t* request_item(bool make) {
   const std::int16_t occurrence = get<fb::Occurrence>(place.own.s1);
   const std::int16_t group = get<fb::RepeatGroupId>(place.definition.s1);
   const std::int16_t length = get<fb::MaximumLength>(place.definition.s1);
+  const std::int16_t program_length = get<fb::ProgramLength>(place.definition.s1);
+  const std::uint8_t kind = get<fa::ControlKind>(place.definition.s2);
+  // The value size follows the kind and both lengths: as an entry field of 10 bytes the
+  // request never gets the smaller item of a scroll bar or a short combo box.
   put<fb::Number>(place.own.s1, kRequestField);
   put<fb::Occurrence>(place.own.s1, 0);
   put<fb::RepeatGroupId>(place.definition.s1, 0);
   put<fb::MaximumLength>(place.definition.s1, static_cast<std::int16_t>(kRequestSize));
+  put<fb::ProgramLength>(place.definition.s1, 0);
+  put<fa::ControlKind>(place.definition.s2, field_kind::kNone);
   std::uint8_t* item = make ? make_occurrence_state(2, 0) : find_occurrence_state(2, 0);
+  // The own words first: an occurrence finds its master's sections only through them.
+  put<fb::Number>(current_field_place().own.s1, number);
+  put<fb::Occurrence>(current_field_place().own.s1, occurrence);
   place = current_field_place();
-  put<fb::Number>(place.own.s1, number);
-  put<fb::Occurrence>(place.own.s1, occurrence);
   put<fb::RepeatGroupId>(place.definition.s1, group);
   put<fb::MaximumLength>(place.definition.s1, length);
+  put<fb::ProgramLength>(place.definition.s1, program_length);
+  put<fa::ControlKind>(place.definition.s2, kind);
   return item;
 }
 
@@ -172,9 +181,10 @@ bool refresh_request_field(std::int16_t field, std::int16_t row, bool current_gr
     }
     if (select_repeat_group(group) != 0) return false;
     const std::int16_t first = get_i16le(bytes_at(runtime_context().repeat_group.section1 + repeat_fixed::FirstVisible::offset));
-    if (row <= first || select_repeat_field_occurrence(field, field, static_cast<std::int16_t>(row - first), 1) != 0) {
-      return false;
-    }
+    // The request names the occurrence it marked: its row is found again through its master.
+    const std::int16_t member = master_field_number();
+    if (row <= first) return false;
+    if (select_repeat_field_occurrence(member, member, static_cast<std::int16_t>(row - first), 1) != 0) return false;
   }
   if (must_be != 0 && runtime_context().field.record != must_be) return false;
   refresh_field_with_run(run);
@@ -613,8 +623,9 @@ std::uint32_t set_field_callback_index(std::uint32_t number) {
   return growth;
 }
 
-const char* field_edit_mask(std::size_t& length) {
-  const FieldPlace place = current_field_place();
+const char* field_edit_mask(std::size_t& length) { return field_edit_mask(current_field_place(), length); }
+
+const char* field_edit_mask(const FieldPlace& place, std::size_t& length) {
   const TextSpan mask = text_span(place.definition, field_text::kFormat);
   const char* text = text_bytes(place.definition, mask);
   switch (get<fa::DataType>(place.definition.s2)) {
@@ -626,17 +637,18 @@ const char* field_edit_mask(std::size_t& length) {
       return format;
     }
     case 'n':
-      return numeric_edit_mask(length);
+      return numeric_edit_mask(place, length);
     default:
       length = mask.length;
       return text;
   }
 }
 
-const char* numeric_edit_mask(std::size_t& length) {
+const char* numeric_edit_mask(std::size_t& length) { return numeric_edit_mask(current_field_place(), length); }
+
+const char* numeric_edit_mask(const FieldPlace& place, std::size_t& length) {
   char* rebuilt = model_state().field_definitions.numeric_mask;
   static_assert(sizeof FieldDefinitionState::numeric_mask == kMaskBuffer);
-  const FieldPlace place = current_field_place();
   const TextSpan mask = text_span(place.definition, field_text::kFormat);
   const char* text = text_bytes(place.definition, mask);
   length = mask.length;

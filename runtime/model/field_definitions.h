@@ -12,6 +12,8 @@
 
 namespace wdx {
 
+struct FieldPlace;
+
 // get-field: 0, or 1 when the field does not exist (by number; 0 by name; -1 the current one).
 int get_field_definition(std::uint8_t* block);
 // delete-field: 0, or 1 when the field does not exist (nothing is changed then).
@@ -60,8 +62,10 @@ std::uint32_t set_field_callback_index(std::uint32_t number);
 
 // The edit mask to apply to the current field and its length.
 const char* field_edit_mask(std::size_t& length);
+const char* field_edit_mask(const FieldPlace& place, std::size_t& length);
 // Text 0, or the mask rebuilt with its sign moved as the locale's negative-number format asks.
 const char* numeric_edit_mask(std::size_t& length);
+const char* numeric_edit_mask(const FieldPlace& place, std::size_t& length);
 // Blanks the four year characters of a text of length bytes at a position of the field's
 // date format; 1 when blanked.
 int blank_year_at_position(char* text, std::size_t length, std::size_t position);

@@ -20,6 +20,14 @@ int show_field_state();
 int show_field_in_focus_colour(const char* text, std::size_t length, std::uint8_t colour, std::size_t limit,
                                char justify);
 
+// Moves the default-button style: flag 1 when a field other than a push button (or the
+// default button itself) gets the focus gives it back to the panel's default push button,
+// flag 0 when another push button gets it takes it off. 0.
+int update_default_button(int flag);
+
+// The display step of a sub-window field: on the designer's work panel it counts as shown. 0.
+int mark_subwindow_field_shown();
+
 // The pixel rectangle a field takes on the panel's own cells: its row and column (the panel
 // origin added), size in tenths, border type, the window's whole-pixel cell and the measured
 // combo-box height (0 none).

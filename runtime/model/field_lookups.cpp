@@ -26,10 +26,12 @@ constexpr const char* kListKinds[] = {"FILELIST", "DIRLIST", "FONTLIST", "OCXLIS
 int is_multiline_entry() { return is_multiline_entry(current_field_place()); }
 
 int is_multiline_entry(const FieldPlace& place) {
-  const std::uint8_t kind = get<fa::ControlKind>(place.definition.s2);
-  if (kind != field_kind::kNone && kind != field_kind::kSystemEntry) return 0;
-  const std::uint8_t usage = get<fa::Usage>(place.definition.s2);
-  return usage == 'm' || usage == 's' || usage == 'h' ? 1 : 0;
+  return is_multiline_usage(get<fa::ControlKind>(place.definition.s2), get<fa::Usage>(place.definition.s2)) ? 1 : 0;
+}
+
+bool is_multiline_usage(std::uint8_t control_kind, std::uint8_t usage) {
+  if (control_kind != field_kind::kNone && control_kind != field_kind::kSystemEntry) return false;
+  return usage == 'm' || usage == 's' || usage == 'h';
 }
 
 int list_box_kind(const char* value, std::size_t length) {

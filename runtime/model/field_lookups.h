@@ -11,6 +11,8 @@ namespace wdx {
 int is_multiline_entry();
 struct FieldPlace;
 int is_multiline_entry(const FieldPlace& place);
+// The same from the field's control kind and Usage option.
+bool is_multiline_usage(std::uint8_t control_kind, std::uint8_t usage);
 // The list kind a field value names (1 FILELIST ... 6 TEXTLIST), 0 for none.
 int list_box_kind(const char* value, std::size_t length);
 inline constexpr int kValueList = 0;

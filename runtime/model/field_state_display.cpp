@@ -27,6 +27,7 @@ namespace fb = field_base;
 // display leaves undrawn.
 constexpr std::uint8_t kLeavingScreen = 0x80;
 constexpr std::uint8_t kLargestPlainPictureType = 10;
+constexpr std::uint8_t kDesignerPanelColour = 4;  // panel options byte 38 of the work panel
 
 bool one_of(std::uint8_t letter, const char* letters) { return letter != 0 && std::strchr(letters, letter) != nullptr; }
 
@@ -172,6 +173,80 @@ int show_field_in_focus_colour(const char* text, std::size_t length, std::uint8_
   if (unshown && (state = field_state_byte(number)) != nullptr) {
     *state = static_cast<std::uint8_t>(*state | panel_runtime::kShown);
   }
+  return 0;
+}
+
+// Only the designer's work panel shows a sub-window field as itself; elsewhere the child panel
+// it names is shown in its place.
+int mark_subwindow_field_shown() {
+  const CurrentPanel& panel = runtime_context().panel;
+  const FieldPlace place = current_field_place();
+  if (panel.block == nullptr || !panel.has_image || place.own.at == 0) return 0;
+  if (panel_options::ColourId::get(panel.block + panel.options) != kDesignerPanelColour) return 0;
+  if (std::uint8_t* state = field_state_byte(get<fb::Number>(place.own.s1))) {
+    *state = static_cast<std::uint8_t>(*state | panel_runtime::kShown);
+  }
+  return 0;
+}
+
+namespace {
+
+constexpr std::uint8_t kDefaultStyleShown = panel_runtime::kMarked;  // on the default push button's state
+constexpr std::uint8_t kDefaultPushButton = 1;                       // data type of a push button
+
+std::int16_t current_field_number() {
+  const FieldPlace place = current_field_place();
+  return place.own.at != 0 ? get<fb::Number>(place.own.s1) : std::int16_t{0};
+}
+
+// The first push button of the panel in record order loses the default style unless it has
+// the focus or is the default button; the current field stays current.
+void reset_first_push_button_style(std::int16_t current, std::int16_t default_button) {
+  const CurrentField caller = runtime_context().field;
+  for (std::uint32_t offset = 0, length = 0; (length = area_record_length(ImageArea::fields, offset)) != 0;
+       offset += length) {
+    const FieldPlace place = field_place_of(runtime_context().panel.fields + offset);
+    if (get<fa::ControlKind>(place.definition.s2) != field_kind::kPushButton) continue;
+    const std::int16_t number = get<fb::Number>(place.own.s1);
+    if (number != current && number != default_button && select_field(number) == 0) {
+      item_display().set_default_button_style(0);
+    }
+    break;
+  }
+  runtime_context().field = caller;
+}
+
+}  // namespace
+
+int update_default_button(int flag) {
+  const CurrentPanel& panel = runtime_context().panel;
+  if (panel.block == nullptr || !panel.has_image) return 0;
+  const std::int16_t default_button = panel_fixed::DefaultButton::get(panel.block + panel.fixed);
+  const std::uint8_t* state = field_state_byte(default_button);
+  if (default_button < 1 || state == nullptr) return 0;
+  const bool styled = (*state & kDefaultStyleShown) != 0;
+  const std::int16_t current = current_field_number();
+  if (flag != 0 && styled) return 0;
+  if (flag == 0 && !styled) {
+    reset_first_push_button_style(current, 0);
+    return 0;
+  }
+  const CurrentField caller = runtime_context().field;
+  if (select_field(default_button) == 0) {
+    const FieldPlace place = current_field_place();
+    if (get<fa::ControlKind>(place.definition.s2) == field_kind::kPushButton &&
+        get<fa::DataType>(place.definition.s2) == kDefaultPushButton) {
+      item_display().set_default_button_style(flag);
+      std::uint8_t* button = field_state_byte(default_button);
+      if (flag != 0) {
+        *button = static_cast<std::uint8_t>(*button | kDefaultStyleShown);
+        reset_first_push_button_style(current, default_button);
+      } else {
+        *button = static_cast<std::uint8_t>(*button & ~kDefaultStyleShown);
+      }
+    }
+  }
+  runtime_context().field = caller;
   return 0;
 }
 

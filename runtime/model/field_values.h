@@ -13,9 +13,12 @@ const char* field_initial_value(std::size_t& length);
 // The value of the current field occurrence, its length and its source letter ('p' program
 // data, 0 the initial value or nothing); null with length 0 when there is none.
 const char* get_field_value(std::size_t& length, char& source);
+// Text 1 (the caption) of the current field, null with length 0 when empty.
+const char* field_caption_text(std::size_t& length);
 // Rebuilds and shows the current field's value. 0.
 int refresh_field();
-// A new caption for the current field's control; source 'p' converts it first. 0.
+// A new caption for the current field's button; program data (source 'p') is converted to the
+// display code page first. 0.
 int set_field_caption(const char* text, std::size_t length, char source);
 
 }  // namespace wdx

@@ -96,6 +96,16 @@ std::int16_t first_group_member() {
   return section_word(record.s3, 0);
 }
 
+std::uint32_t group_member_count() {
+  if (panel().block == nullptr || runtime_context().group.record == 0) return 0;
+  return group_texts(record_place(runtime_context().group.record)).list_length / 2;
+}
+
+std::int16_t group_member(std::uint32_t i) {
+  if (i >= group_member_count()) return 0;
+  return member_at(record_place(runtime_context().group.record), i);
+}
+
 const char* current_group_title(std::size_t& length) {
   length = 0;
   if (panel().block == nullptr || runtime_context().group.record == 0) return nullptr;

@@ -20,6 +20,9 @@ std::uint32_t group_record_at(std::uint32_t area_size, std::uint32_t offset);
 void select_group_record(std::uint32_t record);
 // The first listed member of the current group, 0 when it lists none.
 std::int16_t first_group_member();
+// The members the current group lists, and the field number of member i, 0 beyond them.
+std::uint32_t group_member_count();
+std::int16_t group_member(std::uint32_t i);
 // The current group's title as stored (display code page), null with length 0 when the record
 // has no title.
 const char* current_group_title(std::size_t& length);

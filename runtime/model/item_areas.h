@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "runtime/common/byte_layout.h"
 
@@ -95,6 +96,26 @@ template <typename Field>
 void put(const SectionPlace& section, typename Field::value_type value) {
   if (section.reaches(Field::end)) Field::put(section_bytes(section), value);
 }
+
+// The first N bytes of a section read once, for code that reads many of its fields in a row;
+// each field answers as get<> on the section does (0 when the section does not reach its end).
+template <std::size_t N>
+class SectionSnapshot {
+ public:
+  explicit SectionSnapshot(const SectionPlace& section) : length_(section.length) {
+    const std::size_t taken = length_ < N ? length_ : N;
+    if (taken != 0) std::memcpy(bytes_, section_bytes(section), taken);
+  }
+  template <typename Field>
+  typename Field::value_type get() const {
+    static_assert(Field::end <= N);
+    return Field::end <= length_ ? Field::get(bytes_) : typename Field::value_type{};
+  }
+
+ private:
+  std::uint8_t bytes_[N] = {};
+  std::size_t length_;
+};
 
 // Grows a part of the record at a block offset of an area by n zero bytes at the part's end:
 // the header (0) or section 1, 2 or 3; the part's length word, the record length and the

@@ -77,6 +77,10 @@ class ItemDisplay {
   virtual int place_field() { return 0; }
   // Makes the current field's native control by its control kind, showing a value. 0.
   virtual int display_field_control(const char*, std::size_t) { return 0; }
+  // A new caption on the current field's button control; the default-button style put on (1)
+  // or taken off (0) it. 0.
+  virtual int set_button_caption(const char*, std::size_t) { return 0; }
+  virtual int set_default_button_style(int /*on*/) { return 0; }
 
   // The run of a set-cursor request that the next field drawing shows in its colour; null: none.
   virtual void hand_text_run(const TextRun* /*run*/) {}

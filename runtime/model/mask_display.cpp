@@ -8,7 +8,9 @@
 #include <cstring>
 
 #include "runtime/model/edit_mask.h"
+#include "runtime/model/mask_layout_cache.h"
 #include "runtime/model/field_definitions.h"
+#include "runtime/model/field_records.h"
 #include "runtime/model/field_record.h"
 #include "runtime/text/trailing_sign.h"
 #include "runtime/text/codepage.h"
@@ -47,6 +49,7 @@ struct Merge {
   MaskLayout& layout;  // a leading sign floats: its position moves
   const char* data;  // the working copy
   std::size_t used;  // data characters that count
+  std::size_t filled;  // the working copy's bytes that are set; blanks beyond
   char fill;
   char* out;
 };
@@ -89,7 +92,7 @@ void merge_left(Merge& m) {
       const std::size_t at = m.field.date()
                                  ? static_cast<std::size_t>(date_data_offset(m.mask, i, letters, m.field.date_format))
                                  : taken;
-      c = at < kSize ? m.data[at] : kBlank;
+      c = at < m.filled ? m.data[at] : kBlank;
     }
     m.out[i] = c == kBlank ? m.fill : c;
     ++taken;
@@ -155,9 +158,10 @@ void use_locale_separators(const MaskField& field, char* out, std::size_t length
 std::size_t format_for_display(const char* value, std::size_t length, char mode, char* out, std::size_t room) {
   if (out == nullptr || room == 0) return 0;
   std::memset(out, kBlank, std::min(room, kSize));
-  const MaskField field = current_mask_field();
+  const FieldPlace place = current_field_place();
+  const MaskField field = mask_field_of(place);
   std::size_t mask_text_length = 0;
-  const char* mask_text = field_edit_mask(mask_text_length);
+  const char* mask_text = field_edit_mask(place, mask_text_length);
   const bool unformatted = !is_mask(mask_text, mask_text_length) || (mode == kProgramData && !field.format_numerics) ||
                            field.multiline || field.control_kind == field_kind::kPicture;
   if (unformatted) {
@@ -173,7 +177,7 @@ std::size_t format_for_display(const char* value, std::size_t length, char mode,
 
   char mask[kSize];
   MaskLayout layout;
-  expand_mask_layout(field, mask_text, mask_text_length, mask, sizeof mask, layout);
+  expand_mask_layout_cached(field, mask_text, mask_text_length, mask, sizeof mask, layout);
   const bool numeric_or_date = field.numeric() || field.date();
   if ((!field.initialize_numerics || field.initialize == 'n') && numeric_or_date &&
       (value == nullptr || length == 0 || value[0] == kBlank)) {
@@ -188,8 +192,10 @@ std::size_t format_for_display(const char* value, std::size_t length, char mode,
       layout.zero_suppression_end != -1 && (mask[0] == '$' || (layout.mask_length > 1 && mask[1] == '$'));
 
   // The working copy: the caller's value (perhaps the panel's own initial value) stays as it is.
+  // Only the part the merge reads is blanked; a date's letters may read past the value.
   char work[kSize];
-  std::memset(work, kBlank, sizeof work);
+  const std::size_t filled = std::min(kSize, std::max(layout.mask_length, used));
+  std::memset(work, kBlank, filled);
   if (value == nullptr) {
     used = 0;
   } else if (mode == kProgramData) {
@@ -208,7 +214,7 @@ std::size_t format_for_display(const char* value, std::size_t length, char mode,
   }
 
   const bool numeric = field.numeric() && mask[0] != 'X' && mask[0] != 'x';
-  Merge merge{field, mask, layout, work, used, fill_character(field), shown};
+  Merge merge{field, mask, layout, work, used, filled, fill_character(field), shown};
   if ((field.justify == 'r' || field.justify == 's' || numeric) && !field.special) {
     if (numeric && layout.sign_position < 0 && used > 0 && !is_digit(work[used - 1])) {
       decode_trailing_sign(work, used, mode);

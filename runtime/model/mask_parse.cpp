@@ -9,7 +9,9 @@
 #include <cstring>
 
 #include "runtime/model/field_definitions.h"
+#include "runtime/model/field_records.h"
 #include "runtime/model/mask_dates.h"
+#include "runtime/model/mask_layout_cache.h"
 #include "runtime/text/trailing_sign.h"
 #include "runtime/text/codepage.h"
 #include "runtime/text/text_services.h"
@@ -190,7 +192,7 @@ int parse_characters(Parse& p) {
     if (target < length) p.data[target] = c == kBlank ? fill : c;
     if (p.mode == kValidate && c != kBlank) {
       if (m == 'A' || m == 'a') {
-        const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        const char upper = mask_upper(c);
         if (upper < 'A' || upper > 'Z') return kNotALetter;
       } else if ((m == '9' || p.field.numeric() || date) && !is_digit(c) &&
                  !(p.field.numeric() && p.field.decimal_in_digits && c == p.field.decimal_char)) {
@@ -261,15 +263,16 @@ int picture_text(bool masked, char* out, int data_length, int, int sign_position
 }
 
 int parse_masked_input(const char* text, char mode, char* data) {
-  const MaskField field = current_mask_field();
+  const FieldPlace place = current_field_place();
+  const MaskField field = mask_field_of(place);
   std::size_t mask_text_length = 0;
-  const char* mask_text = field_edit_mask(mask_text_length);
+  const char* mask_text = field_edit_mask(place, mask_text_length);
   const int n = field.data_length;
   char mask[kSize];
   MaskLayout layout;
   const bool masked = is_mask(mask_text, mask_text_length);
   if (masked) {
-    expand_mask_layout(field, mask_text, mask_text_length, mask, sizeof mask, layout);
+    expand_mask_layout_cached(field, mask_text, mask_text_length, mask, sizeof mask, layout);
   } else {
     layout.data_length = static_cast<std::size_t>(n);
     layout.mask_length = std::min(static_cast<std::size_t>(n), kSize);
@@ -284,8 +287,11 @@ int parse_masked_input(const char* text, char mode, char* data) {
     return picture_text(masked, data, data_length, static_cast<int>(layout.mask_length), layout.sign_position, decimals);
   }
 
+  // Blanked as far as the parse reads: the mask, the data length and a decimal character it
+  // may put in.
   char work[kSize + 2];
-  std::memset(work, kBlank, sizeof work);
+  const std::size_t reached = std::max(layout.mask_length, static_cast<std::size_t>(std::max(n, 0))) + 2;
+  std::memset(work, kBlank, std::min(sizeof work, reached));
   if (mode == kProgramData) {
     ansi_to_oem(layout.mask_length, text, work);
   } else {

@@ -11,7 +11,9 @@
 
 #include "runtime/model/converse_state.h"
 #include "runtime/model/data_layout_state.h"
+#include "runtime/model/field_clipboard.h"
 #include "runtime/model/font_cache_state.h"
+#include "runtime/model/mask_layout_cache.h"
 #include "runtime/model/panel_display.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/property_token_state.h"
@@ -34,6 +36,7 @@ struct FieldDefinitionState {
 inline constexpr std::size_t kTodaySize = 512;
 struct EditMaskState {
   char today[kTodaySize] = {};
+  MaskLayoutCache layouts;
   bool operator==(const EditMaskState&) const = default;
 };
 
@@ -79,6 +82,7 @@ struct ModelState {
   TabOrderState tab_order;
   DataLayoutState data_layout;
   PanelDisplayState panel_display;
+  FieldClipboardState field_clipboard;
   bool operator==(const ModelState&) const = default;
 };
 

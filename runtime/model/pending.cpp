@@ -1,9 +1,8 @@
-// What the panel model does not offer yet: the grid layout, button captions and repeat-group
-// data answer as a model with nothing to show; numbers carry no overpunched sign yet.
+// What the panel model does not offer yet: the grid layout and repeat-group data answer as a
+// model with nothing to show; numbers carry no overpunched sign yet.
 #include <cstddef>
 #include <cstdint>
 
-#include "runtime/model/field_values.h"
 #include "runtime/model/grid_layout.h"
 #include "runtime/model/repeat_data.h"
 #include "runtime/model/repeat_group_redraw.h"
@@ -15,8 +14,7 @@ int layout_grid() { return 0; }
 
 void close_virtual_row_file() {}
 
-// Button captions and repeat-group data: no caption is set and no override yet.
-int set_field_caption(const char*, std::size_t, char) { return 0; }
+// Repeat-group data: no override yet.
 std::uint8_t occurrence_override_data(const std::uint8_t*, char, std::int16_t) { return 0; }
 int load_virtual_rows() { return 0; }
 std::uint8_t* group_row_data_ptr() { return nullptr; }

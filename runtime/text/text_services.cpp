@@ -96,4 +96,17 @@ std::size_t skip_leading_blanks(const char* text, std::size_t length, std::size_
   return end - first;
 }
 
+void capitalise_first(char* text, std::size_t length) {
+  if (text == nullptr) return;
+  std::size_t first = 0;
+  if (skip_leading_blanks(text, length, &first) != 0) upper_text(text + first, 1);
+}
+
+bool has_embedded_blank(const char* text, std::size_t length) {
+  if (text == nullptr) return false;
+  std::size_t first = 0;
+  const std::size_t inner = skip_leading_blanks(text, length, &first);
+  return std::memchr(text + first, kBlank, inner) != nullptr;
+}
+
 }  // namespace wdx

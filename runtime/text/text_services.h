@@ -15,6 +15,10 @@ void upper_text(char* text, std::size_t length);
 void left_justify_text(char* text, std::size_t length);
 void right_justify_text(char* text, std::size_t length);
 void centre_text(char* text, std::size_t length);
+// Upper-cases the first non-blank character within the length.
+void capitalise_first(char* text, std::size_t length);
+// True when a blank stands between two non-blank characters within the length.
+bool has_embedded_blank(const char* text, std::size_t length);
 // The length of a text without its leading and trailing blanks; the number of leading blanks
 // goes to count when given.
 std::size_t skip_leading_blanks(const char* text, std::size_t length, std::size_t* count);

@@ -4,6 +4,7 @@
 // the painting of fields.
 #include <windows.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -14,6 +15,7 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/cell_metrics.h"
+#include "runtime/window/field_controls.h"
 #include "runtime/window/field_frames.h"
 #include "runtime/window/field_text.h"
 #include "runtime/window/group_frames.h"
@@ -151,6 +153,10 @@ class ItemWindows final : public StaticItemDisplay {
                        std::int16_t height, std::uint8_t colour) override {
     return wdx::erase_field_rect(row, offset, column, width, height, colour);
   }
+  int set_button_caption(const char* caption, std::size_t length) override {
+    return wdx::set_button_caption(caption, length);
+  }
+  int set_default_button_style(int on) override { return wdx::set_default_button_style(on); }
 };
 
 BOOL CALLBACK destroy_item_window(HWND child, LPARAM parent) {

@@ -187,6 +187,8 @@ std::int16_t translate_char(unsigned character, std::int64_t lparam, std::int16_
   return static_cast<std::int16_t>(character & 0xFF);
 }
 
+std::int16_t f10_function_key(ShiftState shift) { return function_key(vk::kF10, shift); }
+
 std::int16_t navigation_key_code(unsigned virtual_key, bool ctrl) {
   if (virtual_key != vk::kUp && virtual_key != vk::kDown && virtual_key != vk::kPrior && virtual_key != vk::kNext) {
     return 0;

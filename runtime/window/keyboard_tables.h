@@ -26,6 +26,8 @@ std::int16_t translate_key_down(unsigned virtual_key, std::int64_t lparam, Shift
 // WM_CHAR: the key, or 0; key_so_far is what the key-down of the same keystroke set.
 std::int16_t translate_char(unsigned character, std::int64_t lparam, std::int16_t key_so_far, ShiftState shift,
                             const KeyboardOptions& options);
+// F10 taken as a function key (option "?F10" 1) instead of the menu bar's key.
+std::int16_t f10_function_key(ShiftState shift);
 // Up, Down, Page Up and Page Down (Ctrl as given); 0 for other keys.
 std::int16_t navigation_key_code(unsigned virtual_key, bool ctrl);
 // Alt with a letter (upper case), a digit or F1 to F12; other keys give key_so_far.

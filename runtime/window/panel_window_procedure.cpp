@@ -14,6 +14,7 @@
 #include "runtime/window/converse_wait_state.h"
 #include "runtime/window/end_session_rule.h"
 #include "runtime/window/key_buffer.h"
+#include "runtime/window/keyboard_tables.h"
 #include "runtime/window/mouse_cursor.h"
 #include "runtime/window/panel_thread_handoff.h"
 #include "runtime/window/runtime_context_stack.h"
@@ -28,7 +29,6 @@ namespace {
 constexpr UINT_PTR kTimeOutTimer = 1;
 constexpr UINT kCustomControlMessage = 864;
 constexpr std::int16_t kF1 = 315, kShiftF1 = 340, kCtrlF1 = 350;
-constexpr std::int16_t kF10 = 324, kShiftF10 = 349, kCtrlF10 = 359, kCtrlShiftF10 = 369;
 constexpr std::int16_t kFirstAltKey = 272, kLastAltKey = 306;
 constexpr std::int16_t kIbmSystemKeysOnDown = 4;
 constexpr std::uint8_t kKeepRestore = 0x01;  // system-menu trimming: SC_RESTORE is swallowed
@@ -141,13 +141,6 @@ Answer character(const Message& m) {
   return answer(0);
 }
 
-std::int16_t f10_key(bool shift, bool ctrl) {
-  if (shift && ctrl) return kCtrlShiftF10;
-  if (ctrl) return kCtrlF10;
-  if (shift) return kShiftF10;
-  return kF10;
-}
-
 bool has_parent(HWND window) { return GetParent(window) != nullptr; }
 
 Answer system_key(const Message& m) {
@@ -157,7 +150,7 @@ Answer system_key(const Message& m) {
   if (m.message == WM_SYSKEYUP) cells.menu_key_mark = false;
   if (m.message != translated_on) return kDefault;
   if (m.wparam == VK_F10 && option_is_one("?F10")) {
-    cells.key = f10_key(GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0);
+    cells.key = f10_function_key({GetKeyState(VK_SHIFT) < 0, GetKeyState(VK_CONTROL) < 0});
     return answer(0);
   }
   const std::int16_t key = translate_key(m.message, m.wparam, m.lparam);

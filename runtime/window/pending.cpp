@@ -30,8 +30,6 @@
 
 namespace wdx {
 
-std::int16_t handle_set_clipboard(std::uint8_t*) { return 1; }       // 53 set-clipboard
-std::int16_t handle_get_clipboard(std::uint8_t*) { return 1; }       // 54 get-clipboard
 std::int16_t handle_choose_font(std::uint8_t*) { return 1; }         // 61 choose-font
 std::int16_t handle_choose_colour(std::uint8_t*) { return 1; }       // 62 choose-colour
 std::int16_t handle_file_dialog(std::uint8_t*) { return 1; }         // 63 file-dialog

@@ -22,6 +22,7 @@ void install_window_layer() {
   install_panel_windows();
   install_item_windows();
   install_status_line();
+  install_system_clipboard();
   install_visual_styles();
 #endif
   install_panel_thread_handoff();

@@ -12,6 +12,7 @@ void install_message_boxes();  // Windows only: the native build keeps the alert
 void install_panel_windows();  // Windows only: the native build's records keep no window
 void install_item_windows();   // Windows only
 void install_status_line();    // Windows only: the native build draws no status line
+void install_system_clipboard();  // Windows only: the native build has no clipboard
 
 // True once the window classes were registered by the first window creation.
 bool window_classes_registered();

@@ -342,6 +342,22 @@ UserDriver& UserDriver::click(HWND window, int x, int y) {
   return *this;
 }
 
+UserDriver& UserDriver::run(std::function<bool(HWND focus)> step) {
+  state_->steps.push_back([step = std::move(step)](State& state) {
+    HWND focus = state.wait_parked();
+    if (focus == nullptr) {
+      state.fail("no parked conversation to run a step in");
+      return false;
+    }
+    if (!step(focus)) {
+      state.fail("a step of the test failed");
+      return false;
+    }
+    return true;
+  });
+  return *this;
+}
+
 UserDriver& UserDriver::answer_box(int button) {
   state_->steps.push_back([button](State& state) {
     MessageBoxWatcher watcher(button);

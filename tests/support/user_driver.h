@@ -15,6 +15,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,9 @@ class UserDriver {
   };
   UserDriver& type_at_once(const std::vector<Stroke>& strokes);
   std::chrono::steady_clock::time_point burst_start() const;
+  // Runs a function on the driver's thread once the conversing thread is parked, with its
+  // focused window; the function's false fails the driver.
+  UserDriver& run(std::function<bool(HWND focus)> step);
   // Waits for a task-modal message box of this process and presses a button (IDOK, IDYES ...).
   UserDriver& answer_box(int button);
 

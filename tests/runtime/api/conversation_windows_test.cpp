@@ -21,6 +21,7 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/colour_cache.h"
+#include "runtime/window/edit_popup_menu.h"
 #include "runtime/window/message_pump.h"
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
@@ -538,6 +539,146 @@ TEST_F(Conversation, SetCursorMarksItsRunOfTheFieldWhileTheConversationShowsIt) 
   const int area = (run_right - box.left) * (box.bottom - box.top);
   EXPECT_LT(inside, area) << "the run is in the mark's colour";
   EXPECT_EQ(outside, (box.right - run_right - 2) * (box.bottom - box.top)) << "the rest is not";
+}
+
+// ---------------------------------------------------------------------------------------
+// The edit popup menu during a conversation. WM_APP on the panel window stands in for the
+// right click of the mouse handling: it opens the menu for field wparam at a point inside it.
+constexpr UINT kOpenPopup = WM_APP + 7;
+WNDPROC panel_procedure = nullptr;
+
+LRESULT CALLBACK popup_on_request(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  if (message == kOpenPopup) {
+    const CellMetrics cell = current_cell_metrics();
+    const auto n = static_cast<std::int16_t>(wparam);
+    edit_popup_menu(window, columns_to_pixels(cell, 5), rows_to_pixels(cell, 2 * n) + 2, n, 5);
+    return 0;
+  }
+  return CallWindowProcA(panel_procedure, window, message, wparam, lparam);
+}
+
+struct MenuItem {
+  std::string caption;
+  bool greyed = false;
+  bool operator==(const MenuItem&) const = default;
+};
+
+// The items of the popup menu on the screen, read from the driver's thread; empty when none is
+// shown within a second.
+std::vector<MenuItem> shown_menu_items(HWND& menu_window) {
+  menu_window = nullptr;
+  for (int round = 0; round < 100 && menu_window == nullptr; ++round) {
+    HWND found = FindWindowA("#32768", nullptr);
+    if (found != nullptr && IsWindowVisible(found)) menu_window = found;
+    if (menu_window == nullptr) Sleep(10);
+  }
+  std::vector<MenuItem> items;
+  if (menu_window == nullptr) return items;
+  auto* menu = reinterpret_cast<HMENU>(SendMessageA(menu_window, MN_GETHMENU, 0, 0));
+  for (int i = 0; menu != nullptr && i < GetMenuItemCount(menu); ++i) {
+    char caption[64] = {};
+    GetMenuStringA(menu, static_cast<UINT>(i), caption, sizeof caption, MF_BYPOSITION);
+    const UINT state = GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION);
+    items.push_back({caption, (state & MF_GRAYED) != 0});
+  }
+  return items;
+}
+
+std::string clipboard_text() {
+  std::string text;
+  if (!OpenClipboard(nullptr)) return "(closed)";
+  if (HANDLE data = GetClipboardData(CF_TEXT)) {
+    if (const auto* bytes = static_cast<const char*>(GlobalLock(data))) {
+      text = bytes;
+      GlobalUnlock(data);
+    }
+  }
+  CloseClipboard();
+  return text;
+}
+
+void set_clipboard_text(const std::string& text) {
+  ASSERT_TRUE(OpenClipboard(nullptr));
+  EmptyClipboard();
+  HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  std::memcpy(GlobalLock(memory), text.c_str(), text.size() + 1);
+  GlobalUnlock(memory);
+  SetClipboardData(CF_TEXT, memory);
+  CloseClipboard();
+}
+
+class PopupConversation : public Conversation {
+ protected:
+  void open_with_popup(const std::vector<Field>& fields) {
+    ASSERT_NO_FATAL_FAILURE(open(fields));
+    panel_procedure = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrA(window_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&popup_on_request)));
+  }
+  // Opens the menu on field n and reads its items (and the menu window) once it is shown.
+  void popup_on(UserDriver& user, std::int16_t n, std::vector<MenuItem>& items, HWND& menu_window,
+                const std::string& shot) {
+    HWND window = window_;
+    user.run([window, n](HWND) { return PostMessageA(window, kOpenPopup, static_cast<WPARAM>(n), 0) != FALSE; });
+    user.run([&items, &menu_window, shot](HWND) {
+      items = shown_menu_items(menu_window);
+      if (menu_window != nullptr) test::WindowPicture(menu_window).save(shot);
+      return !items.empty();
+    });
+  }
+};
+
+const std::vector<MenuItem> kEntryFieldMenu = {{"&Copy", false}, {"&Paste", false}};
+
+TEST_F(PopupConversation, CopyFromOneFieldAndPasteIntoAnotherThroughThePopupMenu) {
+  ASSERT_NO_FATAL_FAILURE(open_with_popup({{1}, {2}, {3}}));
+  set_clipboard_text("before");
+  ConverseRequest conversation = request();
+  UserDriver user;
+  std::vector<MenuItem> on_first, on_second;
+  HWND menu_window = nullptr;
+  user.type("HELLO");
+  popup_on(user, 1, on_first, menu_window, "edit_popup_menu");
+  user.type("c");  // the mnemonic of "&Copy"
+  user.key(VK_TAB);
+  popup_on(user, 2, on_second, menu_window, "edit_popup_menu_second");
+  user.type("p");  // "&Paste"
+  HWND window = window_;
+  user.run([window](HWND) {
+    test::WindowPicture(window).save("edit_popup_pasted");
+    return true;
+  });
+  user.key(VK_RETURN);
+  ASSERT_EQ(converse(kConversePanel, conversation, user), 0);
+  EXPECT_EQ(on_first, kEntryFieldMenu);
+  EXPECT_EQ(on_second, kEntryFieldMenu);
+  EXPECT_EQ(clipboard_text(), padded("HELLO"));
+  EXPECT_EQ(conversation.get<converse_data::EndingKey>(), 13);
+  EXPECT_EQ(conversation.field_data(1), padded("HELLO"));
+  EXPECT_EQ(conversation.field_data(2), padded("HELLO"));
+}
+
+TEST_F(PopupConversation, ASecretFieldIsNotCopiedAndItsMenuGreysCopy) {
+  ASSERT_NO_FATAL_FAILURE(open_with_popup({{1, 's'}, {2}, {3}}));
+  set_clipboard_text("before");
+  ConverseRequest conversation = request();
+  UserDriver user;
+  std::vector<MenuItem> items;
+  HWND menu_window = nullptr;
+  user.type("PIN42");
+  popup_on(user, 1, items, menu_window, "edit_popup_menu_secret");
+  user.type("c");
+  // A greyed item keeps the menu open: Escape closes it.
+  user.run([&menu_window](HWND focus) {
+    if (menu_window != nullptr && IsWindowVisible(menu_window)) {
+      PostMessageA(focus, WM_KEYDOWN, VK_ESCAPE, 0x00010001);
+    }
+    return true;
+  });
+  user.key(VK_RETURN);
+  ASSERT_EQ(converse(kConversePanel, conversation, user), 0);
+  EXPECT_EQ(items, (std::vector<MenuItem>{{"&Copy", true}, {"&Paste", true}}));
+  EXPECT_EQ(clipboard_text(), "before");
+  EXPECT_EQ(conversation.field_data(1), padded("PIN42"));
 }
 
 }  // namespace

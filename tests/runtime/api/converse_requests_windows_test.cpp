@@ -165,13 +165,14 @@ TEST_F(ConverseOnWindow, DisplayFieldChangesOneFieldAndShortDataIsIgnored) {
   EXPECT_GT(differing(before, changed, first), 0) << "the field shows the request's data";
   EXPECT_EQ(differing(before, changed, second), 0) << "the other field keeps its text";
 
-  // Shorter than the program length: drawn from the program's data, which it has none of.
+  // Shorter than the program length: drawn from the program's data, which it has none of, so
+  // from the value the field kept of the request before.
   block = display_request(1, "QQ");
   ASSERT_EQ(dispatch(kDisplayField, block), 0);
   UpdateWindow(window_);
   const Picture again(window_);
   again.save("display_field_short");
-  EXPECT_EQ(differing(before, again, first), 0) << "back to the initial value";
+  EXPECT_EQ(differing(changed, again, first), 0) << "the short data is not drawn";
   EXPECT_EQ(differing(before, again, second), 0);
 }
 

@@ -9,8 +9,16 @@
 #include <vector>
 
 #include "runtime/common/byte_layout.h"
+#include "runtime/common/installed.h"
+#include "runtime/model/field_record.h"
+#include "runtime/model/field_records.h"
+#include "runtime/model/field_value_display.h"
+#include "runtime/model/field_definitions.h"
 #include "runtime/model/flag_bits.h"
+#include "runtime/model/item_display.h"
 #include "runtime/model/panel_image.h"
+#include "runtime/model/repeat_group_record.h"
+#include "runtime/model/repeat_groups.h"
 #include "runtime/model/runtime_context.h"
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
@@ -154,6 +162,134 @@ TEST_F(SetCursor, AColourMarksTheRunAndColourZeroRemovesTheMark) {
     EXPECT_EQ(pending(), colour != 0) << int{colour};
     EXPECT_EQ(first_visible(), 0);
   }
+}
+
+// A set-cursor block for a field: the run from start over length characters in a colour.
+std::vector<std::uint8_t> cursor_request(std::int16_t number, std::int16_t start, std::int16_t length,
+                                         std::uint8_t colour, std::int16_t occurrence = 0) {
+  std::vector<std::uint8_t> block = request(number, occurrence);
+  const std::size_t binary = 2 + get_u16le(block.data() + 2);
+  put_i16le(block.data() + binary + 14, start);
+  put_i16le(block.data() + binary + 28, length);
+  block[binary + 44 + 70] = colour;
+  return block;
+}
+
+// What the redraws of a cursor request ask for: the run handed to the text drawing and the
+// field each drawing shows.
+class RecordingRuns final : public ItemDisplay, public FieldValueDisplay {
+ public:
+  std::vector<std::string> asked;
+  void hand_text_run(const TextRun* run) override {
+    asked.push_back(run == nullptr ? "run off"
+                                   : "run " + std::to_string(run->first) + "+" + std::to_string(run->length) + " in " +
+                                         std::to_string(run->colour));
+  }
+  int show_field_value(const char*, std::size_t, std::size_t, std::uint8_t, std::size_t, char) override {
+    asked.push_back("show " + std::to_string(get<field_base::Number>(current_field_place().own.s1)));
+    return 0;
+  }
+};
+
+class CursorMarks : public FieldRequests {
+ protected:
+  void SetUp() override {
+    FieldRequests::SetUp();
+    saved_items_ = installed<ItemDisplay>();
+    saved_values_ = installed<FieldValueDisplay>();
+    install<ItemDisplay>(recorder_);
+    install<FieldValueDisplay>(recorder_);
+  }
+  void TearDown() override {
+    installed<ItemDisplay>() = saved_items_;
+    installed<FieldValueDisplay>() = saved_values_;
+    FieldRequests::TearDown();
+  }
+  std::vector<std::string> marked(std::int16_t number, std::uint8_t colour, std::int16_t occurrence = 0) {
+    recorder_.asked.clear();
+    std::vector<std::uint8_t> block = cursor_request(number, 1, 2, colour, occurrence);
+    EXPECT_EQ(dispatch(kSetCursor, block), 0);
+    return recorder_.asked;
+  }
+  // The items of the occurrence states as (field, length), walked from the list's start.
+  static std::vector<std::pair<std::int16_t, std::int16_t>> state_items() {
+    const CurrentPanel& panel = runtime_context().panel;
+    const std::uint8_t* area = panel.block + panel.runtime_area;
+    const std::uint16_t list = panel_runtime::OccurrenceListLength::get(area);
+    std::vector<std::pair<std::int16_t, std::int16_t>> items;
+    for (std::uint32_t at = 0; at + 8 <= list;) {
+      const std::int16_t length = get_i16le(panel.block + panel.runtime_end + at);
+      items.emplace_back(get_i16le(panel.block + panel.runtime_end + at + 2), length);
+      if (length <= 0) break;
+      at += static_cast<std::uint32_t>(length);
+    }
+    return items;
+  }
+  RecordingRuns recorder_;
+  ItemDisplay* saved_items_ = nullptr;
+  FieldValueDisplay* saved_values_ = nullptr;
+};
+
+TEST_F(CursorMarks, ANewMarkFirstDrawsThePreviousFieldWithoutItsRun) {
+  entry(1, 2, "FIRST", 6, 0);
+  entry(2, 3, "SECOND", 6, 6);
+  using Asked = std::vector<std::string>;
+  EXPECT_EQ(marked(1, 7), (Asked{"run 1+2 in 7", "show 1", "run off"}));
+  EXPECT_EQ(marked(2, 9), (Asked{"show 1", "run 1+2 in 9", "show 2", "run off"}));
+  EXPECT_EQ(marked(2, 0), (Asked{"show 2"})) << "colour 0 only takes the mark away";
+  EXPECT_EQ(marked(1, 0), Asked{}) << "no mark is left to take away";
+}
+
+// The request keeps its 10 bytes in an item of its own whatever kind of field it marks: a
+// scroll bar's or a short combo box's value would be smaller.
+TEST_F(CursorMarks, TheRequestOfAScrollBarOrComboBoxKeepsItsWholeItem) {
+  for (const char kind : {'v', 'o'}) {
+    SCOPED_TRACE(kind);
+    FieldDef f;
+    f.number = 1;
+    f.row = 2;
+    f.item_length = 3;
+    f.program_length = 3;
+    f.named("CHOICE");
+    f.kind(kind);
+    ASSERT_EQ(put(f), 0);
+    marked(1, 7);
+    const auto items = state_items();
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].first, -1);
+    EXPECT_EQ(items[0].second, 20);
+    marked(1, 0);
+    std::vector<std::uint8_t> gone = test::field_get_block(1);
+    ASSERT_EQ(dispatch(test::kDeleteField, gone), 0);
+  }
+}
+
+// A mark on a row of a repeat group follows the row: scrolled off the top it is not drawn when
+// the rows are repainted, scrolled back into view it is.
+TEST_F(CursorMarks, AMarkOnARowScrolledOffTheTopIsDrawnAgainWhenTheRowComesBack) {
+  entry(1, 3, "AMOUNT", 4, 0);
+  std::vector<std::uint8_t> group =
+      test::repeat_put_block(test::RepeatDef{0, 3, 1, 300, 100, 50, 0, 1, 0, 0, 0, {1}, {}});
+  ASSERT_EQ(dispatch(test::kPutRepeatGroup, group), 0);
+  ASSERT_FALSE(marked(1, 7, 3).empty());
+  // The occurrence's master keeps its definition through the request's lookups.
+  const std::vector<std::uint8_t> master = get(1);
+  EXPECT_EQ(test::base_word(master, 40), 1);
+  EXPECT_EQ(test::base_word(master, 26), 4);
+  const auto repaint_rows_from = [this](std::int16_t first_visible) {
+    EXPECT_EQ(select_repeat_group(1), 0);
+    put_i16le(runtime_context().panel.block + runtime_context().repeat_group.section1 +
+                  repeat_fixed::FirstVisible::offset,
+              first_visible);
+    recorder_.asked.clear();
+    set_cursor_request(-2, 0, 0);
+    return recorder_.asked;
+  };
+  EXPECT_EQ(repaint_rows_from(3), std::vector<std::string>{});
+  const std::vector<std::string> back = repaint_rows_from(1);
+  ASSERT_EQ(back.size(), 3u);
+  EXPECT_EQ(back[0], "run 1+2 in 7");
+  EXPECT_EQ(back[2], "run off");
 }
 
 }  // namespace

@@ -213,6 +213,11 @@ const std::vector<Case>& cases() {
        {act(kDelete)}, "5.00", 1, kDelete, false},
       {"calculator minus ends the text with a sign", amount(), " 57.00", 0, false, {typed('-')}, "57.00-", 1, kChar,
        false},
+      // The cursor never stands on a leading sign, so a deletion there takes the digit after it.
+      {"calculator delete at the start keeps a leading sign", amount(), "-57.00", 0, false, {act(kDelete)},
+       "-7.00 ", 0, kDelete, false},
+      {"calculator delete after moving left keeps a leading sign", amount(), "-57.00", 1, false,
+       {act(kLeft), act(kDelete)}, "-7.00 ", 0, kDelete, false},
   };
   return all;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/common/byte_layout.h"
+#include "runtime/converse/application_keys.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
 #include "runtime/model/item_areas.h"
@@ -359,6 +360,39 @@ TEST_F(KeyTranslation, KeysOfOnlyGreyedButtonsAreNoControlKeysWhenTheWindowSaysS
   EXPECT_EQ(map_key_to_control(315, 0), 0xC00) << "no button carries F1";
   put_fields({field(6, 'p', 318)});
   EXPECT_EQ(map_key_to_control(318, 0), 0x400) << "an active button carries it too";
+}
+
+// The application layer's verdicts by key and mode, as a layer with a key list gives them.
+class TableVerdicts final : public ApplicationKeys {
+ public:
+  int verdict(std::int16_t key, int mode) override {
+    for (const Entry& e : entries) {
+      if (e.key == key && e.mode == mode) return e.answer;
+    }
+    return 0;
+  }
+  struct Entry {
+    std::int16_t key;
+    int mode;
+    int answer;
+  };
+  std::vector<Entry> entries;
+};
+
+TEST_F(KeyTranslation, TheApplicationLayersVerdictDecidesBeforeThePanelsListsAndAddsToThem) {
+  make_panel("KEYS");
+  TableVerdicts verdicts;
+  verdicts.entries = {{330, 0, 0x400}, {13, 0, 1}, {316, 1, 0x800}};
+  ApplicationKeys* const before = installed<ApplicationKeys>();
+  install<ApplicationKeys>(verdicts);
+  EXPECT_EQ(map_key_to_control(330, 0), 0x400) << "the layer ends a key the panel does not list";
+  EXPECT_EQ(map_key_to_control(13, 0), 0) << "the layer keeps a listed key from ending";
+  EXPECT_EQ(map_key_to_control(316, 0), 0xC00) << "the layer adds the override to a listed key";
+  EXPECT_EQ(map_key_to_control(317, 0), 0x400) << "without a verdict the panel's list decides";
+  EXPECT_EQ(map_key_to_control(331, 0), 0);
+  installed<ApplicationKeys>() = before;
+  EXPECT_EQ(map_key_to_control(330, 0), 0);
+  EXPECT_EQ(map_key_to_control(13, 0), 0x400);
 }
 
 TEST_F(KeyTranslation, MnemonicsOfFieldsMakeThemThePendingField) {

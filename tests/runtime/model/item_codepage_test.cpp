@@ -10,7 +10,11 @@
 #include <vector>
 
 #include "runtime/common/build_config.h"
+#include "runtime/common/installed.h"
 #include "runtime/model/field_records.h"
+#include "runtime/model/field_value_display.h"
+#include "runtime/model/field_values.h"
+#include "runtime/model/item_display.h"
 #include "runtime/model/item_text.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/run_time_menus.h"
@@ -153,6 +157,50 @@ TEST_F(ItemCodePage, PutMenuTranslatesTheTextsOfAllItsItems) {
     ASSERT_EQ(menu.count, n);
     for (std::uint32_t i = 0; i < n; ++i) EXPECT_EQ(menu.text_of(i)[1], shown) << n << " items, item " << i;
   }
+}
+
+// What a combo box and a button caption show of program data: the display code page.
+class ShownTexts final : public ItemDisplay, public FieldValueDisplay {
+ public:
+  std::vector<std::string> shown;
+  int set_button_caption(const char* caption, std::size_t length) override {
+    shown.emplace_back(caption, length);
+    return 0;
+  }
+  int show_field_value(const char* text, std::size_t length, std::size_t, std::uint8_t, std::size_t, char) override {
+    shown.emplace_back(text, length);
+    return 0;
+  }
+};
+
+TEST_F(ItemCodePage, AComboBoxValueAndAButtonCaptionFromProgramDataAreShownTranslated) {
+  ShownTexts recorder;
+  struct Installed {
+    ItemDisplay* items = installed<ItemDisplay>();
+    FieldValueDisplay* values = installed<FieldValueDisplay>();
+    ~Installed() {
+      installed<ItemDisplay>() = items;
+      installed<FieldValueDisplay>() = values;
+    }
+  } restored;
+  install<ItemDisplay>(recorder);
+  install<FieldValueDisplay>(recorder);
+  test::FieldDef combo;
+  combo.number = 1;
+  combo.kind('o');
+  combo.program_length = 2;
+  combo.item_length = 2;
+  combo.texts[2] = "aabb";
+  ASSERT_EQ(put(combo), 0);
+  std::vector<std::uint8_t> data = {'t', static_cast<std::uint8_t>(kUmlaut437)};
+  ASSERT_EQ(dispatch(13, data.data()), 0);
+  ASSERT_EQ(select_field(1), 0);
+  refresh_field();
+  const std::string caption = std::string("O") + kUmlaut437;
+  set_field_caption(caption.data(), caption.size(), 'p');
+  set_field_caption(caption.data(), caption.size(), 0);
+  const char shown = kLibraryBuild ? kUmlaut437 : kUmlaut1252;
+  EXPECT_EQ(recorder.shown, (std::vector<std::string>{std::string("t") + shown, std::string("O") + shown, caption}));
 }
 
 }  // namespace

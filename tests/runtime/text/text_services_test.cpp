@@ -110,3 +110,33 @@ TEST(SkipLeadingBlanks, ANullTextHasNoLength) {
 
 }  // namespace
 }  // namespace wdx
+
+namespace wdx {
+namespace {
+
+TEST(CapitaliseFirst, RaisesTheFirstNonBlankWithinTheLengthOnly) {
+  struct Case {
+    std::string before;
+    std::size_t length;
+    std::string after;
+  };
+  const Case cases[] = {{"  hello   x", 10, "  Hello   x"}, {"   h", 3, "   h"}, {"\xE9t\xE9", 3, "\xC9t\xE9"},
+                        {"    ", 4, "    "}};
+  for (const Case& c : cases) {
+    std::string text = c.before;
+    capitalise_first(text.data(), c.length);
+    EXPECT_EQ(text, c.after) << '"' << c.before << '"';
+  }
+  capitalise_first(nullptr, 4);
+}
+
+TEST(EmbeddedBlank, StandsBetweenTwoNonBlanksWithinTheLength) {
+  EXPECT_TRUE(has_embedded_blank("ab cd     ", 10));
+  EXPECT_FALSE(has_embedded_blank("  abcd    ", 10));
+  EXPECT_FALSE(has_embedded_blank("abcd     x", 9));  // x lies beyond the field
+  EXPECT_FALSE(has_embedded_blank("          ", 10));
+  EXPECT_FALSE(has_embedded_blank(nullptr, 10));
+}
+
+}  // namespace
+}  // namespace wdx

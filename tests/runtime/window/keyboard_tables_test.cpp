@@ -5,6 +5,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "runtime/window/key_filter.h"
 
@@ -149,6 +150,59 @@ TEST(NavigationKeys, OnlyUpDownAndThePageKeysHaveNumbers) {
   EXPECT_EQ(navigation_key_code(kv::kNext, false), 337);
   EXPECT_EQ(navigation_key_code(kv::kLeft, false), 0);
   EXPECT_EQ(navigation_key_code(kv::kHome, true), 0);
+}
+
+// Every key of the function-key and cursor-key tables, virtual key and shift state to key code.
+TEST(KeyTables, EveryFunctionKeyInEveryShiftState) {
+  struct Row {
+    unsigned virtual_key;
+    std::int16_t plain, shift, ctrl, ctrl_shift;
+  };
+  std::vector<Row> rows;
+  for (unsigned i = 0; i < 10; ++i) {
+    const auto d = static_cast<std::int16_t>(i);
+    rows.push_back({0x70 + i, static_cast<std::int16_t>(315 + d), static_cast<std::int16_t>(340 + d),
+                    static_cast<std::int16_t>(350 + d), static_cast<std::int16_t>(360 + d)});
+  }
+  rows.push_back({0x7A, 389, 391, 393, 395});
+  rows.push_back({0x7B, 390, 392, 394, 396});
+  for (const Row& row : rows) {
+    EXPECT_EQ(translate_key_down(row.virtual_key, 0, kPlain, kDefault), row.plain) << row.virtual_key;
+    EXPECT_EQ(translate_key_down(row.virtual_key, 0, kShift, kDefault), row.shift) << row.virtual_key;
+    EXPECT_EQ(translate_key_down(row.virtual_key, 0, kCtrl, kDefault), row.ctrl) << row.virtual_key;
+    EXPECT_EQ(translate_key_down(row.virtual_key, 0, kCtrlShift, kDefault), row.ctrl_shift) << row.virtual_key;
+  }
+}
+
+TEST(KeyTables, F10AsAFunctionKeyInEveryShiftState) {
+  EXPECT_EQ(f10_function_key(kPlain), 324);
+  EXPECT_EQ(f10_function_key(kShift), 349);
+  EXPECT_EQ(f10_function_key(kCtrl), 359);
+  EXPECT_EQ(f10_function_key(kCtrlShift), 369);
+}
+
+TEST(KeyTables, EveryCursorKeyPlainWithCtrlWithShiftAndInKeypadMode) {
+  struct Row {
+    unsigned virtual_key;
+    std::int16_t plain, ctrl;
+    char keypad;
+  };
+  const Row rows[] = {{kv::kHome, 327, 375, '7'},  {kv::kUp, 328, 397, '8'},     {kv::kPrior, 329, 388, '9'},
+                      {kv::kLeft, 331, 371, '4'},  {kv::kRight, 333, 372, '6'},  {kv::kEnd, 335, 373, '1'},
+                      {kv::kDown, 336, 401, '2'},  {kv::kNext, 337, 374, '3'},   {kv::kInsert, 338, 402, '0'},
+                      {kv::kDelete, 339, 403, '.'}, {0x0C, 0, 0, '5'}};
+  for (const Row& row : rows) {
+    EXPECT_EQ(translate_key_down(row.virtual_key, kExtended, kPlain, kDefault), row.plain) << row.virtual_key;
+    EXPECT_EQ(translate_key_down(row.virtual_key, kExtended, kShift, kDefault), row.plain) << row.virtual_key;
+    EXPECT_EQ(translate_key_down(row.virtual_key, kExtended, kCtrl, kDefault), row.ctrl) << row.virtual_key;
+    EXPECT_EQ(translate_key_down(row.virtual_key, kExtended, kCtrlShift, kDefault), row.ctrl) << row.virtual_key;
+    EXPECT_EQ(translate_key_down(row.virtual_key, 0, kPlain, kKeypad), row.keypad) << row.virtual_key;
+    EXPECT_EQ(translate_key_down(row.virtual_key, 0, kCtrl, kKeypad), row.keypad) << row.virtual_key;
+    // The separate cursor keys carry the extended flag and keep their codes in keypad mode.
+    if (row.virtual_key != 0x0C) {
+      EXPECT_EQ(translate_key_down(row.virtual_key, kExtended, kPlain, kKeypad), row.plain) << row.virtual_key;
+    }
+  }
 }
 
 }  // namespace
