@@ -14,15 +14,6 @@ namespace wdx {
 
 // The list kinds list_box_kind answers; 0 lists the items of the initial value (or of program
 // list data).
-namespace list_kind {
-inline constexpr int kItems = 0;
-inline constexpr int kFileList = 1;
-inline constexpr int kDirectoryList = 2;
-inline constexpr int kFontList = 3;
-inline constexpr int kControlList = 4;
-inline constexpr int kDriveList = 5;
-inline constexpr int kTextList = 6;
-}  // namespace list_kind
 
 // Flags of set_item_marked.
 inline constexpr int kMarkItem = 1;

@@ -8,14 +8,12 @@
 
 #include "runtime/common/installed.h"
 #include "runtime/model/item_display.h"
+#include "runtime/model/text_list_file.h"
 #include "runtime/window/field_control_show.h"
 #include "runtime/window/field_controls.h"
 #include "runtime/window/field_frames.h"
 
 namespace wdx {
-
-// Fills the current TEXTLIST list box from the text file its definition names. 0.
-int fill_textlist_from_file();
 
 class ControlCalls {
  public:

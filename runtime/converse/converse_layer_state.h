@@ -1,6 +1,6 @@
 // What the converse engine remembers for the process: the cells of the conversation that the
 // loop, key translation and the field input share, the kept input of a field left invalid and
-// the input-error messages.
+// the input-error messages, and the chain of panels showing their child panels.
 // The cells the window procedures fill for the wait (the pending key, the pending field, the
 // switch window and the event value) are the window layer's ConverseWaitState.
 #pragma once
@@ -52,12 +52,21 @@ struct ConverseLoopState {
   bool operator==(const ConverseLoopState&) const = default;
 };
 
+// The panels whose sub-window fields are being shown, outermost first: a field naming one of
+// them would show it inside itself without end.
+struct SubWindowChain {
+  std::array<std::array<std::uint8_t, 8>, 16> names = {};
+  std::size_t depth = 0;
+  bool operator==(const SubWindowChain&) const = default;
+};
+
 struct ConverseLayerState {
   ConverseEngineState engine;
   KeptInput kept_input;
   ConverseLoopState loop;
   EntryEditState entry_edit;
   InputMessages input_messages;
+  SubWindowChain sub_windows;
   bool operator==(const ConverseLayerState&) const = default;
 };
 

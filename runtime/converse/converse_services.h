@@ -29,7 +29,5 @@ std::int16_t group_member_changed();
 void resize_grid_column(std::int16_t key);
 // The value of a custom control's event; may change the value and writes the control's text.
 std::int16_t custom_control_query(std::int16_t value, std::int16_t code, std::uint8_t* text);
-// A sub-window field hands the focus to its child panel.
-std::uint16_t enter_subwindow_field();
 
 }  // namespace wdx

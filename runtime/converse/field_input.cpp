@@ -8,6 +8,7 @@
 #include "runtime/converse/converse_services.h"
 #include "runtime/converse/entry_field_editor.h"
 #include "runtime/converse/native_input.h"
+#include "runtime/converse/subwindow_fields.h"
 #include "runtime/model/field_display.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
@@ -42,7 +43,7 @@ constexpr std::array<KindInput, 11> kInputs{{
     {field_kind::kVerticalBar, input_scrollbar},
     {field_kind::kHorizontalBar, input_scrollbar},
     {field_kind::kPicture, input_icon},
-    {field_kind::kSubWindow, enter_subwindow_field},
+    {field_kind::kSubWindow, input_subwindow_field},
 }};
 
 // An unknown kind takes one event a step, so that its conversation still moves and ends.

@@ -33,7 +33,6 @@ namespace {
 
 namespace ca = converse_action;
 
-enum ListKind : int { kPlain = 0, kFileList = 1, kDirectoryList = 2, kDriveList = 5 };
 constexpr std::size_t kDriveLength = 2;
 constexpr std::size_t kRootLength = 3;  // "C:\"
 
@@ -105,7 +104,7 @@ void take_plain_choice(const NativeField& field) {
   const int before = field_item_marked();
   if (before > 0) set_item_marked(0, static_cast<std::int16_t>(before));
   char buffer[kNativeTextSize] = {};
-  const std::string item = selected_item(buffer, kPlain, field);
+  const std::string item = selected_item(buffer, list_kind::kItems, field);
   std::size_t room = 0;
   if (char* data = field_data_bytes(room)) {
     const std::size_t limit = field.item_length > 0 ? std::min(room, static_cast<std::size_t>(field.item_length)) : room;
@@ -126,23 +125,23 @@ int apply_list_choice_by_kind(char* buffer, int kind) {
   std::size_t room = 0;
   if (field_data_bytes(room) == nullptr) return 0;
   std::string path;
-  if (kind == kFileList || kind == kDirectoryList) path = kept_path(field);
-  if (kind == kFileList && !path.empty() && path.back() != '\\') {
+  if (kind == list_kind::kFileList || kind == list_kind::kDirectoryList) path = kept_path(field);
+  if (kind == list_kind::kFileList && !path.empty() && path.back() != '\\') {
     const std::size_t slash = path.rfind('\\');
     path.resize(slash == std::string::npos ? 0 : slash + 1);
   }
   const std::string item = selected_item(buffer, kind, field);
   std::string chosen;
   switch (kind) {
-    case kDirectoryList:
+    case list_kind::kDirectoryList:
       chosen = chosen_directory(path, item);
       break;
-    case kDriveList: {
+    case list_kind::kDriveList: {
       const std::string drive = drive_of(item);
       chosen = drive.empty() ? item.substr(0, std::min(item.size(), kDriveLength)) : drive;
       break;
     }
-    case kFileList:
+    case list_kind::kFileList:
       chosen = path + item;
       break;
     default:
@@ -169,7 +168,7 @@ std::uint16_t input_list_box() {
     const bool takes = ca::code_of(action) == ca::kButtonPress || last_field_key() == key_events::kEnter;
     if (takes && !refused) {
       modified = true;
-      if (kind != kPlain) {
+      if (kind != list_kind::kItems) {
         char buffer[kNativeTextSize] = {};
         apply_list_choice_by_kind(buffer, kind);
       } else {

@@ -33,9 +33,6 @@ std::int16_t handle_activate_parent_panel(std::uint8_t*) { return 1; }
 std::int16_t handle_activate_child_panel(std::uint8_t*) { return 1; }
 std::int16_t handle_reset_parent_window(std::uint8_t*) { return 1; }
 
-// A sub-window field takes one event a step, as a field without a child panel.
-std::uint16_t enter_subwindow_field() { return read_field_event(); }
-
 // Without groups, repeat groups, grids, custom controls and the help viewer, their fields are
 // plain fields and their events change nothing.
 std::uint16_t converse_field_group() { return field_input(); }
@@ -65,9 +62,6 @@ std::int16_t show_help_for_field(const std::uint8_t*, std::uint8_t*) { return 0;
 
 // Picture fields keep what they show until pictures are loaded.
 int show_icon_pictures(const ShownValue&, bool) { return 0; }
-
-// TEXTLIST lists stay empty until lists named by fields are read from their files.
-int fill_textlist_from_file() { return 0; }
 
 namespace {
 

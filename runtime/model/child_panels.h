@@ -51,6 +51,8 @@ class ChildPanels {
   // Moves the focus to the next (0) or previous (1) field across parent and child panels, leaving
   // the field as the pending next field; whether the focus moved.
   virtual int move_focus_across_child(int /*backwards*/) { return 0; }
+  // Whether the last move across child panels went backwards.
+  virtual int get_child_move_result() { return 0; }
 };
 
 inline ChildPanels& child_panels() { return *installed<ChildPanels>(); }
@@ -68,5 +70,6 @@ inline void end_child_converse() { child_panels().end_child_converse(); }
 inline void display_child_panels() { child_panels().display_child_panels(); }
 inline int set_child_panel_field_greyed(int hidden) { return child_panels().set_child_panel_field_greyed(hidden); }
 inline int move_focus_across_child(int backwards) { return child_panels().move_focus_across_child(backwards); }
+inline int get_child_move_result() { return child_panels().get_child_move_result(); }
 
 }  // namespace wdx

@@ -66,8 +66,11 @@ class ItemDisplay {
   virtual std::int16_t last_list_item_index() { return 0; }
   virtual std::size_t get_control_text(char*, std::size_t) { return 0; }
   // Copies the items of the current field's list or combo control to target (the caller's
-  // memory behind its request block) and answers their total length; 0 without such a control.
-  virtual std::uint32_t get_control_items(std::uint8_t* /*target*/) { return 0; }
+  // memory behind its request block, capacity bytes) and answers their total length; 0
+  // without such a control.
+  virtual std::uint32_t get_control_items(std::uint8_t* /*target*/, std::uint32_t /*capacity*/) { return 0; }
+  // Adds one item of a length to the current field's list box. 0.
+  virtual int add_list_item(std::size_t /*length*/, const char* /*source*/) { return 0; }
 
   // The current field placed in the window at its cells (its window made when it has none;
   // how it looks comes with the field kinds). 0.
@@ -128,7 +131,10 @@ inline std::int16_t last_list_item_index() { return item_display().last_list_ite
 inline std::size_t get_control_text(char* buffer, std::size_t capacity) {
   return item_display().get_control_text(buffer, capacity);
 }
-inline std::uint32_t get_control_items(std::uint8_t* target) { return item_display().get_control_items(target); }
+inline std::uint32_t get_control_items(std::uint8_t* target, std::uint32_t capacity) {
+  return item_display().get_control_items(target, capacity);
+}
+inline int add_list_item(std::size_t length, const char* source) { return item_display().add_list_item(length, source); }
 inline int place_field() { return item_display().place_field(); }
 inline int display_field_control(const char* value, std::size_t length) {
   return item_display().display_field_control(value, length);

@@ -206,8 +206,10 @@ int get_bytes(const Request& request, const Place& place) {
   // A field's value text asked for with length 0: its control's items behind the area.
   if (request.object == 'F' && request.section == 'V' && request.text_letter == kValueTextLetter &&
       request.length == 0 && request.view.has_list_u32(pq::kLongValueLength)) {
-    const std::uint32_t total = get_control_items(request.value + request.value_length);
-    put_u32le(request.view.base() + parameter_block::kListOffset + pq::kLongValueLength, total);
+    // The u32 holds the room behind the area on the way in and the length used on the way out.
+    std::uint8_t* room = request.view.base() + parameter_block::kListOffset + pq::kLongValueLength;
+    const std::uint32_t total = get_control_items(request.value + request.value_length, get_u32le(room));
+    put_u32le(room, total);
     return kPropertyDone;
   }
   const std::uint32_t available = std::min(asked_length(request), place.length - request.offset);

@@ -21,6 +21,7 @@
 #include "runtime/window/field_text.h"
 #include "runtime/window/group_frames.h"
 #include "runtime/window/item_windows.h"
+#include "runtime/window/list_controls.h"
 #include "runtime/window/panel_window_geometry.h"
 #include "runtime/window/panel_window_services.h"
 #include "runtime/window/static_item_display.h"
@@ -122,6 +123,25 @@ class ItemWindows final : public StaticItemDisplay {
   }
 
   int refill_combo_list(const char* value, std::size_t length) override { return refill_combo_control(value, length); }
+  int fill_list_control(const char* value, std::size_t length) override {
+    return list_controls::fill_list_control(value, length);
+  }
+  int add_list_item(std::size_t length, const char* source) override {
+    return list_controls::add_list_item(length, source);
+  }
+  std::size_t get_list_item_at_cursor(char* buffer, std::size_t capacity) override {
+    return list_controls::get_list_item_at_cursor(buffer, capacity);
+  }
+  std::size_t get_list_selection(char* buffer, std::size_t capacity, int kind) override {
+    return list_controls::get_list_selection(buffer, capacity, kind);
+  }
+  std::size_t get_list_multi_selection(char* buffer, std::size_t capacity, int kind, std::int16_t first) override {
+    return list_controls::get_list_multi_selection(buffer, capacity, kind, first);
+  }
+  std::int16_t last_list_item_index() override { return list_controls::last_list_item_index(); }
+  std::uint32_t get_control_items(std::uint8_t* target, std::uint32_t capacity) override {
+    return list_controls::get_control_items(target, capacity);
+  }
 
   int draw_group_frame() override { return draw_current_group_frame(); }
   int erase_group_frame() override { return erase_current_group_frame(); }

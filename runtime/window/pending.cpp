@@ -17,6 +17,7 @@
 #include "runtime/window/mouse_capture_request.h"
 #include "runtime/window/panel_painting.h"
 #include "runtime/window/panel_window_services.h"
+#include "runtime/window/print_library.h"
 #include "runtime/window/static_item_display.h"
 #include "runtime/window/window_event_hooks.h"
 #include "runtime/window/window_layer_parts.h"
@@ -45,10 +46,15 @@ void release_pressed_picture() {}
 int show_help(int, const char*, std::size_t) { return 0; }
 void apply_mouse_capture_request() {}
 
-// Field controls are not repainted on request, lists keep their selection and no picture is cached.
+// Field controls are not repainted on request and no picture is cached.
 int repaint_control() { return 0; }
-int set_list_multi_selection(const char*, std::size_t) { return 0; }
 void release_cached_picture(const char*, std::size_t) {}
+
+// No print library is bound: fonts are listed from the screen.
+int print_library_dc(void*& dc) {
+  dc = nullptr;
+  return 0;
+}
 
 // Field controls: no field has a native control yet.
 std::uint64_t current_control_handle() { return 0; }
@@ -75,14 +81,6 @@ int get_edit_selection(std::int16_t& start, std::int16_t& length) {
   return 0;
 }
 int scroll_edit_to_char(std::int16_t) { return 0; }
-int create_list_control(const char*, std::size_t) { return 0; }
-int put_list_value(const char*, int) { return 0; }
-int select_list_item_by_text(const char*) { return 0; }
-std::size_t format_drive_item(const char*, std::size_t, char* target, std::size_t capacity) {
-  if (capacity != 0) target[0] = 0;
-  return 0;
-}
-int fill_directory_list(const char*, std::size_t, int) { return 0; }
 
 namespace {
 
@@ -130,7 +128,7 @@ class PendingItemDisplay final : public StaticItemDisplay {
   std::size_t get_list_multi_selection(char*, std::size_t, int, std::int16_t) override { return 0; }
   std::int16_t last_list_item_index() override { return 0; }
   std::size_t get_control_text(char*, std::size_t) override { return 0; }
-  std::uint32_t get_control_items(std::uint8_t*) override { return 0; }
+  std::uint32_t get_control_items(std::uint8_t*, std::uint32_t) override { return 0; }
   int tab_focus_state(int) override { return 0; }
 };
 

@@ -2,11 +2,11 @@
 // the mark of a fatal exit under way, what the panel windows keep (their classes, handle
 // cell and foreign parent), the converse wait's cells, the saved runtime contexts of the
 // window procedures, the colour object cache, the live parts of the status bar, the mouse
-// cursors and clicks, the keyboard buffer, the style sheet, the print mode, where the debug dump went
-// and, for the process, the cell conversions with the design screen and the visual themes. The
-// window records themselves are the model's (the window pool); the Windows seams keep only the
-// operating system's objects of one dialog (the watchdog) or of every font they made (so that
-// only those are deleted).
+// cursors and clicks, the keyboard buffer, the style sheet, the print mode, where the debug dump
+// went, the list item last read and, for the process, the cell conversions with the design
+// screen and the visual themes. The window records themselves are the model's (the window pool);
+// the Windows seams keep only the operating system's objects of one dialog (the watchdog) or of
+// every font they made (so that only those are deleted).
 #pragma once
 
 #include "runtime/window/cell_metrics.h"
@@ -17,6 +17,7 @@
 #include "runtime/window/file_request_hook.h"
 #include "runtime/window/focus_frame_state.h"
 #include "runtime/window/key_buffer.h"
+#include "runtime/window/list_control_state.h"
 #include "runtime/window/mouse_cursor_state.h"
 #include "runtime/window/panel_mouse_state.h"
 #include "runtime/window/panel_window_state.h"
@@ -46,6 +47,7 @@ struct WindowLayerState {
   ThemeState themes;              // for the process: terminate keeps it
   PrintState print;
   DebugDumpState debug_dump;
+  ListControlState list_controls;
   bool operator==(const WindowLayerState&) const = default;
 };
 
