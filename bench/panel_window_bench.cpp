@@ -1,6 +1,6 @@
 // Timing of a panel window's life through the runtime: open-window, load-panel and
 // display-panel of a 200-field panel, close-window; against the plain window-system calls
-// that make the same windows (a top-level window and a child window per field) and destroy
+// that make the same windows (a top-level window and an EDIT control per field) and destroy
 // them, in the same run. The windows are hidden on both sides, so no display server round
 // trip of mapping a window is measured. Prints both times per round and their ratio
 // (target: at most 1.3).
@@ -124,9 +124,11 @@ void plain_round(HINSTANCE instance) {
   MoveWindow(window, 0, 0, rect.right - rect.left, rect.bottom - rect.top, TRUE);
   for (int n = 0; n < kFields; ++n) {
     const wdx::test::FieldSpec field = field_at(n);
-    CreateWindowExA(0, "WDXBENCHPLAIN", "", WS_CHILD | WS_VISIBLE | WS_BORDER, field.column * kCellWidth,
-                    field.row * kCellHeight, field.width * kCellWidth / 10, kCellHeight, window,
-                    reinterpret_cast<HMENU>(static_cast<INT_PTR>(1001 + n)), instance, nullptr);
+    // The fields are system entries: the runtime makes them as EDIT controls in a font.
+    HWND edit = CreateWindowExA(0, "EDIT", "", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, field.column * kCellWidth,
+                                field.row * kCellHeight, field.width * kCellWidth / 10, kCellHeight, window,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(1001 + n)), instance, nullptr);
+    SendMessageA(edit, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
   }
   UpdateWindow(window);
   SetMenu(window, nullptr);

@@ -50,6 +50,8 @@ void end_runtime_run() {
   const CellMetricsState cell_metrics = state.window.cell_metrics;
   // The window system's theme answer and the activated visual styles do not change with a run.
   const ThemeState themes = state.window.themes;
+  // Every control of a class is subclassed with the class procedure the first one had.
+  const ControlSubclassSlots subclass_slots = state.window.subclass_slots;
 
   state.api = ApiState{};
   state.config = ConfigState{};
@@ -68,6 +70,7 @@ void end_runtime_run() {
   state.window.style_sheet = std::move(style_sheet);
   state.window.cell_metrics = cell_metrics;
   state.window.themes = themes;
+  state.window.subclass_slots = subclass_slots;
   state.files.lock_retry_interval_ms = lock_retry_interval_ms;
 }
 
@@ -83,6 +86,7 @@ void reset_runtime_state() {
   state.window.style_sheet = StyleSheetState{};
   state.window.cell_metrics = CellMetricsState{};
   state.window.themes = ThemeState{};
+  state.window.subclass_slots = ControlSubclassSlots{};
   state.files.lock_retry_interval_ms = kLockRetryIntervalMs;
 }
 

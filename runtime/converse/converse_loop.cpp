@@ -31,6 +31,7 @@
 #include "runtime/model/window_pool.h"
 #include "runtime/model/window_view.h"
 #include "runtime/window/converse_wait_state.h"
+#include "runtime/window/field_controls.h"
 
 namespace wdx {
 

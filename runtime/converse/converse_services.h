@@ -17,8 +17,6 @@ int show_help(int mode);
 int scroll_window_view(std::uint8_t action_code, int mode);
 // After a window switch, the panel of the window now current becomes the current panel.
 void reselect_window_panel();
-// Selects characters first to last of the current system entry field.
-void set_edit_selection(std::int16_t first, std::int16_t last);
 // The conversation inside the current field group and inside the current repeat group: the
 // ConverseAction of the step.
 std::uint16_t converse_field_group();

@@ -46,7 +46,6 @@ std::int16_t custom_control_query(std::int16_t value, std::int16_t, std::uint8_t
 int show_help(int) { return 0; }
 int scroll_window_view(std::uint8_t, int) { return 0; }
 void reselect_window_panel() {}
-void set_edit_selection(std::int16_t, std::int16_t) {}
 
 // Child panels, the parent part of a window and the built-in help panel are not conversed: a
 // child conversation finds nothing to converse, a parent one ends the conversation, and the help

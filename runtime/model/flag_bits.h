@@ -48,6 +48,7 @@ inline constexpr std::uint8_t kVerticalScrollRepeat = 0x10;
 inline constexpr std::uint8_t kHidden = 0x40;
 inline constexpr std::uint8_t kGridPanel = 0x80;
 // Byte 71.
+inline constexpr std::uint8_t kEntryMargins = 0x01;  // system entries get 2-pixel margins
 inline constexpr std::uint8_t kSameOffsetForOneName = 0x04;
 inline constexpr std::uint8_t kSameNumberForOneName = 0x08;
 inline constexpr std::uint8_t kAllKeysControlKeys = 0x10;
@@ -55,16 +56,23 @@ inline constexpr std::uint8_t kAllKeysControlKeys = 0x10;
 
 // FieldAttributes.
 namespace field_attributes {
+// Byte 30 (run time, over the field's type in the low seven bits).
+inline constexpr std::uint8_t kHiddenForRepaint = 0x80;
 // Byte 38.
 inline constexpr std::uint8_t kOldAutoInput = 0x01;
 inline constexpr std::uint8_t kKeepControl = 0x04;  // moved, not rebuilt
+inline constexpr std::uint8_t kNotBroughtToTop = 0x08;
 inline constexpr std::uint8_t kEscapeSequence = 0x40;
 // Byte 48.
 inline constexpr std::uint8_t kReturnOnRightClick = 0x02;
+inline constexpr std::uint8_t kAllowColourChange = 0x04;
+inline constexpr std::uint8_t kHoldMultiScroll = 0x10;  // an 's' entry keeps its first visible line
 inline constexpr std::uint8_t kComboDropDownOnFocus = 0x20;
 inline constexpr std::uint8_t kRefreshOnlyOnChange = 0x80;
 // Byte 51.
 inline constexpr std::uint8_t kNoTabStop = 0x04;
+inline constexpr std::uint8_t kMessageAsHint = 0x08;
+inline constexpr std::uint8_t kNoReturnInMultiLine = 0x20;
 inline constexpr std::uint8_t kMultiLineSpecialText = 0x80;
 // Byte 52.
 inline constexpr std::uint8_t kDefaultValueIfBlank = 0x01;

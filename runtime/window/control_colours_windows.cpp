@@ -1,7 +1,7 @@
 // The colours of field controls, answered to the WM_CTLCOLOR* messages of the panel window:
-// the control's field is found by its identifier (6000 + field number) in the panel of the
-// control's parent, and its colour's brush, background and text colour are given to the
-// control's device context.
+// the control's field is found by its identifier (6000 + field number; by its handle where the
+// panel's ids name several fields) in the panel of the control's parent, and its colour's
+// brush, background and text colour are given to the control's device context.
 #include <windows.h>
 
 #include <cstdint>
@@ -19,6 +19,8 @@
 #include "runtime/model/sectioned_record.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/colour_cache.h"
+#include "runtime/window/field_control_ids.h"
+#include "runtime/window/field_controls.h"
 #include "runtime/window/runtime_context_stack.h"
 #include "runtime/window/window_later_messages.h"
 #include "runtime/window/window_message_handlers.h"
@@ -27,19 +29,10 @@ namespace wdx {
 
 namespace {
 
-constexpr int kColouredControlIdBase = 6000;
-constexpr int kLastColouredControlId = 11000;
 constexpr std::int16_t kEdtSystemEntryColours = 8;
 constexpr std::uint8_t kTransparentEntry = 0x08;  // attributes byte 52
 constexpr std::uint8_t kDefaultGroupMarking = 2;
 
-HWND field_control_window() {
-  const RuntimeContext& context = runtime_context();
-  const std::uint8_t* block = context.panel.block;
-  const std::uint64_t low = field_base::HandleLow::get(block + context.field.own_base);
-  const std::uint64_t high = field_attributes::HandleHigh::get(block + context.field.attributes);
-  return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(low | (high << 32)));
-}
 
 std::int16_t edt_option() {
   const char* edt = get_option("?EDT");
@@ -121,15 +114,18 @@ bool enter_parent_panel(HWND parent, bool& pushed) {
 
 HBRUSH control_colour_request(HDC dc, HWND control, std::int16_t edt) {
   const int id = GetDlgCtrlID(control);
-  if (id <= kColouredControlIdBase || id > kLastColouredControlId) return nullptr;
+  if (id <= kRuntimeColouredIdBase) return nullptr;
   bool pushed = false;
   if (!enter_parent_panel(GetParent(control), pushed)) return nullptr;
   const CurrentField field = runtime_context().field;
   const CurrentRecord group = runtime_context().group;
   set_control_colour_dc(reinterpret_cast<std::uintptr_t>(dc));
   HBRUSH brush = nullptr;
-  // A field without a control window cannot be coloured: default handling, never a made-up brush.
-  if (select_field(static_cast<std::int16_t>(id - kColouredControlIdBase)) == 0 && field_control_window() != nullptr) {
+  // Only a runtime-coloured control of a field of this panel; a field without a control window
+  // cannot be coloured: default handling, never a made-up brush.
+  const std::int16_t number = field_of_control(static_cast<unsigned>(id), window_value(control));
+  if (number != 0 && field_control_id(number, true) == id && select_field(number) == 0 &&
+      current_control_handle() != 0) {
     brush = field_control_colours(dc, control, edt);
   }
   set_control_colour_dc(0);

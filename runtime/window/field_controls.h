@@ -36,9 +36,14 @@ ControlPlace field_control_place();
 // Makes the current field's native control by its control kind, showing the value (what the
 // model's display_field_control asks of the window layer). 0.
 int make_field_control(const char* value, std::size_t length);
-// After a value or colour change; the redraw of multi-line and aligned system entries. 0.
+// After a value or colour change; the repaint of the control with its frame; the redraw of
+// multi-line and aligned system entries. 0.
 int refresh_control();
+int repaint_control();
 int redraw_control();
+// Moves the current field's control by the change of its row and column (the model's
+// ItemDisplay::move_field_control). 0.
+int move_current_field_control(std::int16_t previous_row, std::int16_t previous_column);
 // Destroys the current field's control and a spin entry's up-down control (what the model's
 // WindowView::destroy_field_control asks of the window layer). 0.
 int destroy_current_field_control();
@@ -50,6 +55,33 @@ int reshow_transparent_controls();
 // The field number a control window belongs to on the current panel, found from the handle
 // kept in the field records; 0 when none of its fields has that control.
 std::int16_t field_of_control_handle(std::uint64_t control);
+// The field of a control's notification on the current panel: by its id while the panel's ids
+// name one field each, else by the control's handle (0: none of the panel's fields).
+std::int16_t field_of_control(unsigned id, std::uint64_t control);
+
+// Subclasses the current control for hover hints (only a field that shows its message as a
+// hint), in the slot of its class; every message still reaches the control unchanged. 0.
+enum class SubclassSlot : int { edit = 0, button = 1, list = 2, combo = 3 };
+int subclass_current_control(SubclassSlot slot);
+// 1 when the current control lies in the area the panel window is repainting, or when no
+// repaint is under way.
+int control_in_repaint_area();
+// A transparent control (one on the panel's own background) whose value changed: hidden until
+// the panel has repainted beneath it, or invalidated where the rule does not hide it. 0.
+int refresh_transparent_control();
+// The brush of the panel's own background, which transparent controls show through.
+std::uint64_t default_background_brush();
+// WM_SETFOCUS of a panel window: a radio button about to take the focus by tab is marked, so
+// that the click the window system sends with the focus is not taken for a press. 0.
+int note_radio_focus(std::uint64_t window);
+// The radio-focus mark, taken (cleared) by the click notification it stands for.
+bool take_radio_focus_mark();
+// What the WM_COMMAND handling ignores: the change notifications of put_edit_text's text and
+// the scroll notifications of scroll_edit_to_char.
+bool runtime_sets_edit_text();
+bool runtime_scrolls_edit();
+// The panel window's paint: the rectangle it repaints (client pixels; null: the paint ended).
+void set_repaint_area(const int* left_top_right_bottom);
 
 // ---- Edit controls ------------------------------------------------------------------------
 
@@ -60,8 +92,18 @@ int create_edit_control();
 int put_edit_text(const char* value, int length);
 // Reads the value back into at most capacity bytes; answers the modified flag.
 int get_edit_text(char* buffer, std::size_t capacity);
+// Length 0 removes the selection, -1 puts the caret at start, -2 selects all; else start ..
+// start + length. 0.
+int set_edit_selection(std::int16_t start, std::int16_t length);
 int get_edit_selection(std::int16_t& start, std::int16_t& length);
 int scroll_edit_to_char(std::int16_t position);
+// The current control's text into at most capacity bytes (no NUL added); its length.
+std::size_t read_control_text(char* buffer, std::size_t capacity);
+// The field buffer in upper or lower case (the window system's case rules). 0.
+int uppercase_field_buffer(char* buffer, std::size_t length);
+int lowercase_field_buffer(char* buffer, std::size_t length);
+// The ?EDT flags (read once).
+std::uint8_t get_edit_option_flags();
 
 // ---- Buttons -------------------------------------------------------------------------------
 

@@ -1,7 +1,6 @@
-// Fields placed in the panel window as child windows of the static class, each at the pixels
-// its cells give (the panel's origin and the window's first row and column taken into
-// account); static items are painted on the panel window itself. What fields show comes with
-// the painting of fields.
+// What the model asks of the panel window for its items: the native controls of fields, the
+// frames of groups, repeat groups and fields, and the removal of the item windows of a panel;
+// static items are painted on the panel window itself.
 #include <windows.h>
 
 #include <cstddef>
@@ -10,6 +9,7 @@
 #include <string>
 
 #include "runtime/model/field_record.h"
+#include "runtime/model/field_values.h"
 #include "runtime/model/item_display.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/runtime_context.h"
@@ -32,24 +32,6 @@ namespace wdx {
 
 namespace {
 
-namespace fx = window_fixed;
-
-struct ItemPlace {
-  std::int32_t row = 0, column = 0, width = 0, height = 0;  // cells, and tenths for the size
-};
-
-// The item's place in client pixels: cells from the panel's origin, less the scrolled part.
-PixelRect client_rect(const ItemPlace& item) {
-  const CurrentWindow& window = runtime_context().window;
-  const CurrentPanel& panel = runtime_context().panel;
-  const std::uint8_t* panel_fixed_part = panel.block + panel.fixed;
-  const std::int32_t row = item.row + panel_fixed::OriginRow::get(panel_fixed_part) - fx::FirstRow::get(window.fixed);
-  const std::int32_t column =
-      item.column + panel_fixed::OriginColumn::get(panel_fixed_part) - fx::FirstColumn::get(window.fixed);
-  return cell_rect(cell_conversions(), row, column, item.width != 0 ? item.width : 10,
-                   item.height != 0 ? item.height : 10);
-}
-
 // Item ids are numbered per panel, so two panels of a window may use the same id: each item
 // window carries its panel's name (the 8 bytes as one value) in its user data.
 LONG_PTR current_panel_tag() {
@@ -60,66 +42,36 @@ LONG_PTR current_panel_tag() {
   return static_cast<LONG_PTR>(tag);
 }
 
-struct ItemSearch {
-  HWND parent;
-  int id;
-  LONG_PTR tag;
-  HWND found;
-};
-
-BOOL CALLBACK match_item_window(HWND child, LPARAM search_address) {
-  auto& search = *reinterpret_cast<ItemSearch*>(search_address);
-  if (GetParent(child) != search.parent || GetDlgCtrlID(child) != search.id ||
-      GetWindowLongPtrA(child, GWLP_USERDATA) != search.tag) {
-    return TRUE;
-  }
-  search.found = child;
-  return FALSE;
-}
-
-// The panel's item window of that id; the first found by id is nearly always it.
-HWND find_item_window(HWND parent, int id, LONG_PTR tag) {
-  HWND item = GetDlgItem(parent, id);
-  if (item == nullptr || GetWindowLongPtrA(item, GWLP_USERDATA) == tag) return item;
-  ItemSearch search{parent, id, tag, nullptr};
-  EnumChildWindows(parent, match_item_window, reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-HWND place_item_window(int id, const PixelRect& rect, const std::string& text, DWORD extra_style) {
-  HWND parent = static_cast<HWND>(current_window_handle());
-  if (parent == nullptr || current_show_mode() == window_options::kNoOsWindow) return nullptr;
-  const LONG_PTR tag = current_panel_tag();
-  HWND item = find_item_window(parent, id, tag);
-  if (item == nullptr) {
-    item = CreateWindowExA(0, window_class_name(WindowClass::Static).c_str(), text.c_str(),
-                           WS_CHILD | WS_VISIBLE | extra_style, rect.left, rect.top, rect.width, rect.height, parent,
-                           reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
-                           static_cast<HINSTANCE>(runtime_module_instance()), nullptr);
-    if (item != nullptr) SetWindowLongPtrA(item, GWLP_USERDATA, tag);
-  } else {
-    MoveWindow(item, rect.left, rect.top, rect.width, rect.height, TRUE);
-    SetWindowTextA(item, text.c_str());
-    // A window left in place is not repainted by the move, yet a redisplay may have filled the
-    // background over it.
-    RedrawWindow(item, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
-  }
-  return item;
-}
-
 class ItemWindows final : public StaticItemDisplay {
  public:
+  // Regular entry fields are painted by the runtime on the panel window itself. A native control
+  // made with the field's value stays where it was made; a field shown without one gets it here.
   int place_field() override {
     const CurrentPanel& panel = runtime_context().panel;
     const CurrentField& field = runtime_context().field;
     if (panel.block == nullptr || field.record == 0) return 0;
-    // Regular entry fields are painted by the runtime on the panel window itself.
     if (field_attributes::ControlKind::get(panel.block + field.attributes) == field_kind::kNone) return 0;
-    const std::uint8_t* base = panel.block + field.own_base;
-    const ItemPlace place{field_base::Row::get(base), field_base::Column::get(base), field_base::Width::get(base),
-                          field_base::Height::get(base)};
-    place_item_window(kFieldIdBase + field_base::Number::get(base), client_rect(place), std::string(), WS_BORDER);
-    return 0;
+    if (current_show_mode() == window_options::kNoOsWindow) return 0;
+    HWND control = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(current_control_handle()));
+    if (control != nullptr && IsWindow(control)) {
+      // A control left in place is not repainted by the display, yet a redisplay may have
+      // filled the background over it.
+      RedrawWindow(control, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+      return 0;
+    }
+    std::size_t length = 0;
+    char source = 0;
+    const char* value = get_field_value(length, source);
+    return make_field_control(value, length);
+  }
+  int display_field_control(const char* value, std::size_t length) override {
+    return make_field_control(value, length);
+  }
+  int move_field_control(std::int16_t previous_row, std::int16_t previous_column) override {
+    return move_current_field_control(previous_row, previous_column);
+  }
+  std::size_t get_control_text(char* buffer, std::size_t capacity) override {
+    return read_control_text(buffer, capacity);
   }
 
   int refill_combo_list(const char* value, std::size_t length) override { return refill_combo_control(value, length); }

@@ -13,6 +13,7 @@
 #include "runtime/model/window_pool.h"
 #include "runtime/window/converse_wait_state.h"
 #include "runtime/window/end_session_rule.h"
+#include "runtime/window/field_controls.h"
 #include "runtime/window/key_buffer.h"
 #include "runtime/window/keyboard_tables.h"
 #include "runtime/window/mouse_cursor.h"
@@ -82,6 +83,7 @@ Answer activate(const Message& m) {
 }
 
 Answer focus_set(const Message& m) {
+  note_radio_focus(window_value(m.window));
   on_focus_set(m.window);
   return answer(0);
 }

@@ -24,6 +24,7 @@
 #include "runtime/window/window_services.h"
 
 #ifdef _WIN32
+#include "runtime/window/field_control_windows.h"
 #include "runtime/window/message_pump.h"
 #include "runtime/window/window_later_messages.h"
 #endif
@@ -46,8 +47,7 @@ void release_pressed_picture() {}
 int show_help(int, const char*, std::size_t) { return 0; }
 void apply_mouse_capture_request() {}
 
-// Field controls are not repainted on request and no picture is cached.
-int repaint_control() { return 0; }
+// No picture is cached.
 void release_cached_picture(const char*, std::size_t) {}
 
 // No print library is bound: fonts are listed from the screen.
@@ -55,32 +55,6 @@ int print_library_dc(void*& dc) {
   dc = nullptr;
   return 0;
 }
-
-// Field controls: no field has a native control yet.
-std::uint64_t current_control_handle() { return 0; }
-int field_has_control(int) { return 0; }
-int create_control_window(const char*, const char*, std::uint32_t, int, int, int, int, int) { return 0; }
-ControlPlace field_control_place() { return {}; }
-int make_field_control(const char*, std::size_t) { return 0; }
-int refresh_control() { return 0; }
-int redraw_control() { return 0; }
-int destroy_current_field_control() { return 0; }
-int draw_control_focus_rect() { return 0; }
-int erase_control_focus_rect() { return 0; }
-int reshow_transparent_controls() { return 0; }
-std::int16_t field_of_control_handle(std::uint64_t) { return 0; }
-int create_edit_control() { return 0; }
-int put_edit_text(const char*, int) { return 0; }
-int get_edit_text(char* buffer, std::size_t capacity) {
-  if (capacity != 0) buffer[0] = 0;
-  return 0;
-}
-int get_edit_selection(std::int16_t& start, std::int16_t& length) {
-  start = 0;
-  length = 0;
-  return 0;
-}
-int scroll_edit_to_char(std::int16_t) { return 0; }
 
 namespace {
 
@@ -161,7 +135,6 @@ void activate_current_panel() {}
 #ifdef _WIN32
 // The panel window messages of later parts: none is handled yet.
 bool on_panel_moved_or_sized(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
-bool on_application_activation(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_tab_notification(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_control_help(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_custom_control_message(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
@@ -179,24 +152,8 @@ LRESULT CALLBACK icon_window_procedure(HWND window, UINT message, WPARAM wparam,
   return DefWindowProcA(window, message, wparam, lparam);
 }
 
-// Until items are painted, a static window shows its text on the window background.
-LRESULT CALLBACK static_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  if (message == WM_ERASEBKGND) return 1;
-  if (message != WM_PAINT) return DefWindowProcA(window, message, wparam, lparam);
-  PAINTSTRUCT paint;
-  HDC dc = BeginPaint(window, &paint);
-  RECT client;
-  GetClientRect(window, &client);
-  const bool field = (GetWindowLongPtrA(window, GWL_STYLE) & WS_BORDER) != 0;
-  FillRect(dc, &client, GetSysColorBrush(field ? COLOR_WINDOW : COLOR_BTNFACE));
-  char text[256];
-  const int length = GetWindowTextA(window, text, sizeof text);
-  SetBkMode(dc, TRANSPARENT);
-  SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-  DrawTextA(dc, text, length, &client, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-  EndPaint(window, &paint);
-  return 0;
-}
+// No hover hint is shown yet: a subclassed control reports nothing of the mouse.
+int report_control_mouse(HWND, UINT, WPARAM, LPARAM) { return 0; }
 #endif
 
 }  // namespace wdx

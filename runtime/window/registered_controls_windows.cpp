@@ -7,20 +7,13 @@
 #include "runtime/model/field_record.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/window/drawing_services.h"
+#include "runtime/window/field_control_windows.h"
 
 namespace wdx {
 
 namespace {
 
 constexpr std::size_t kLineMax = 200;
-
-HWND field_control_window() {
-  const RuntimeContext& context = runtime_context();
-  if (context.panel.block == nullptr || context.field.record == 0) return nullptr;
-  const std::uint64_t low = field_base::HandleLow::get(context.panel.block + context.field.own_base);
-  const std::uint64_t high = field_attributes::HandleHigh::get(context.panel.block + context.field.attributes);
-  return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(low | (high << 32)));
-}
 
 bool has_subkey(HKEY key, const char* name) {
   HKEY sub = nullptr;
@@ -57,7 +50,7 @@ std::string control_line(HKEY classes, const char* clsid) {
 }  // namespace
 
 int list_registered_controls() {
-  HWND list = field_control_window();
+  HWND list = load_current_control();
   if (list == nullptr) return 0;
   HKEY classes = nullptr;
   if (RegOpenKeyExA(HKEY_CLASSES_ROOT, "CLSID", 0, KEY_READ, &classes) != ERROR_SUCCESS) return 0;

@@ -15,6 +15,8 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/converse_wait_state.h"
+#include "runtime/window/field_control_ids.h"
+#include "runtime/window/field_controls.h"
 #include "runtime/window/runtime_context_stack.h"
 #include "runtime/window/window_event_hooks.h"
 #include "runtime/window/window_message_handlers.h"
@@ -28,8 +30,6 @@ namespace fb = field_base;
 namespace ck = converse_key;
 
 constexpr unsigned kFirstFieldId = 1001;
-constexpr unsigned kLastFieldId = 11000;
-constexpr unsigned kSecondIdRange = 5000;
 constexpr std::uint8_t kSelectOnEndOk = 0x02;       // attributes 51: a combo reports on CBN_SELENDOK
 constexpr std::uint8_t kDropDownEvent = 0x08;       // attributes 48: the drop-down is an event
 constexpr std::uint8_t kProtected = 'y', kGreyed = 'g';
@@ -108,8 +108,11 @@ void apply_notification(FieldEvent& field, unsigned notification, HWND control, 
       if (notification == LBN_SELCHANGE) set_key(ck::kValueChosen);
       if (notification == LBN_DBLCLK) set_key(ck::kDoubleClick);
       break;
-    case field_kind::kCheckBox:
     case field_kind::kRadioButton:
+      // The click the window system sends with the focus a radio button was given is no press.
+      if (notification == BN_CLICKED && take_radio_focus_mark()) break;
+      [[fallthrough]];
+    case field_kind::kCheckBox:
       if (!locked && notification == BN_CLICKED && cells.key == 0) set_key(ck::kValueChosen);
       break;
     case field_kind::kPushButton:
@@ -162,11 +165,9 @@ std::int16_t current_field_count() {
 }
 
 std::int16_t field_of_control_id(unsigned id) {
-  if (id < kFirstFieldId || id > kLastFieldId) return 0;
-  unsigned number = id - 1000;
-  if (number > kSecondIdRange) number -= kSecondIdRange;
+  const std::int16_t number = field_number_of_control_id(id);
   const std::int16_t count = current_field_count();
-  return count > 0 && number <= static_cast<unsigned>(count) ? static_cast<std::int16_t>(number) : 0;
+  return number > 0 && number <= count ? number : 0;
 }
 
 void on_command(HWND window, WPARAM wparam, LPARAM lparam) {
@@ -174,6 +175,10 @@ void on_command(HWND window, WPARAM wparam, LPARAM lparam) {
   const unsigned notification = HIWORD(wparam);
   HWND control = reinterpret_cast<HWND>(lparam);
   if (!notification_accepted(notification)) return;
+  // What the runtime does to its own entries is no user's doing.
+  if ((notification == EN_HSCROLL && runtime_scrolls_edit()) || (notification == EN_UPDATE && runtime_sets_edit_text())) {
+    return;
+  }
   ConverseWaitState& cells = converse_wait_state();
   const bool other_window = window_value(window) != current_record_window();
   if (other_window) {
@@ -195,7 +200,8 @@ void on_command(HWND window, WPARAM wparam, LPARAM lparam) {
     cells.event_field = static_cast<std::int32_t>(id);
     return;
   }
-  const std::int16_t number = field_of_control_id(id);
+  // On a panel of many fields an id names more than one field: the control's handle decides.
+  const std::int16_t number = field_of_control(id, window_value(control));
   if (number == 0) return;
 
   const FieldPlace before = current_field_place();

@@ -11,4 +11,6 @@ WindowLayerState& window_layer_state() { return the_state; }
 
 ConverseWaitState& converse_wait_state() { return window_layer_state().converse_wait; }
 
+FieldControlState& field_control_state() { return window_layer_state().field_controls; }
+
 }  // namespace wdx

@@ -2,17 +2,19 @@
 // the mark of a fatal exit under way, what the panel windows keep (their classes, handle
 // cell and foreign parent), the converse wait's cells, the saved runtime contexts of the
 // window procedures, the colour object cache, the live parts of the status bar, the mouse
-// cursors and clicks, the keyboard buffer, the style sheet, the print mode, where the debug dump
-// went, the list item last read and, for the process, the cell conversions with the design
-// screen and the visual themes. The window records themselves are the model's (the window pool);
-// the Windows seams keep only the operating system's objects of one dialog (the watchdog) or of
-// every font they made (so that only those are deleted).
+// cursors and clicks, the keyboard buffer, the native field controls, the style sheet, the
+// print mode, where the debug dump went, the list item last read and, for the process, the cell
+// conversions with the design screen, the visual themes and the subclassed control classes. The
+// window records themselves are the model's (the window pool); the Windows seams keep only the
+// operating system's objects of one dialog (the watchdog) or of every font they made (so that
+// only those are deleted).
 #pragma once
 
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/colour_cache_state.h"
 #include "runtime/window/converse_wait_state.h"
 #include "runtime/window/debug_dump.h"
+#include "runtime/window/field_control_state.h"
 #include "runtime/window/field_text_state.h"
 #include "runtime/window/file_request_hook.h"
 #include "runtime/window/focus_frame_state.h"
@@ -42,6 +44,8 @@ struct WindowLayerState {
   PanelMouseState panel_mouse;
   CellMetricsState cell_metrics;  // for the process: terminate keeps it
   FocusFrameState focus_frame;
+  FieldControlState field_controls;
+  ControlSubclassSlots subclass_slots;  // for the process: terminate keeps it
   FieldTextState field_text;
   ColourObjectCache colours;
   ThemeState themes;              // for the process: terminate keeps it

@@ -23,7 +23,8 @@ void on_focus_lost(HWND window, HWND next);
 void on_custom_event(HWND window, WPARAM which, LPARAM lparam);
 
 // The field number of a control id (ids from 1001; 6001 to 11000 the same fields again), or 0
-// when it is none of the current panel's fields.
+// when it is none of the current panel's fields; field_of_control also knows the fields of a
+// panel whose ids name several.
 std::int16_t field_of_control_id(unsigned id);
 // The current panel's field count, 0 without a panel.
 std::int16_t current_field_count();

@@ -7,6 +7,8 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/converse_wait_state.h"
+#include "runtime/window/field_control_windows.h"
+#include "runtime/window/field_controls.h"
 #include "runtime/window/field_text_state.h"
 #include "runtime/window/focus_frame.h"
 #include "runtime/window/panel_window_services.h"
@@ -47,13 +49,18 @@ void on_panel_paint(HWND window) {
   const bool was_painting = field_text_state().in_panel_paint;
   set_in_panel_paint(true);
   if (pushed) {
+    const int area[4] = {paint.rcPaint.left, paint.rcPaint.top, paint.rcPaint.right, paint.rcPaint.bottom};
+    set_repaint_area(area);
     redisplay_painted(paint);
+    set_repaint_area(nullptr);
     pop_runtime_context();
   }
   if (current_record_window() == window_value(window) && current_field_place().own.at != 0) show_field_state();
+  redraw_focus_rect_in_paint(window, paint.hdc);
   set_in_panel_paint(was_painting);
   EndPaint(window, &paint);
   focus_frame_notice(window, 2);
+  reshow_after_paint(window);
 }
 
 void on_window_destroyed(HWND window) {
@@ -96,7 +103,7 @@ void on_focus_lost(HWND window, HWND next) {
   cells.caret.phase = CaretPhase::none;
   focus_frame_notice(window, 0);
   if (cells.panel_switch == 0 || cells.last_event_window != window_value(window) || next == nullptr) return;
-  const std::int16_t field = field_of_control_id(static_cast<unsigned>(GetDlgCtrlID(next)));
+  const std::int16_t field = field_of_control(static_cast<unsigned>(GetDlgCtrlID(next)), window_value(next));
   if (field != 0) cells.next_field = field;
 }
 
