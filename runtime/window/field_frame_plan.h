@@ -46,6 +46,20 @@ struct FrameRequest {
   std::int32_t reach_right = -1, reach_bottom = -1;
 };
 
+// A request for an item's place and frame; what the window says is left at its defaults.
+inline FrameRequest frame_request_at(std::int32_t row, std::int32_t column, std::int32_t width, std::int32_t height,
+                                     std::uint8_t style, std::uint8_t erase_style, std::uint8_t colour) {
+  FrameRequest request;
+  request.row = row;
+  request.column = column;
+  request.width = width;
+  request.height = height;
+  request.style = style;
+  request.erase_style = erase_style;
+  request.colour = colour;
+  return request;
+}
+
 // A pen or brush by colour index and side ('f' foreground, 'b' background), or one of the
 // special objects.
 struct FrameInk {

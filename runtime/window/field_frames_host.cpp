@@ -9,15 +9,7 @@ int restore_frame_lines(const FrameRequest&, const FrameRect&, const FrameRect&)
 FrameRequest frame_request_on_current_window(std::int32_t row, std::int32_t column, std::int32_t width,
                                              std::int32_t height, std::uint8_t style, std::uint8_t erase_style,
                                              std::uint8_t colour) {
-  FrameRequest request;
-  request.row = row;
-  request.column = column;
-  request.width = width;
-  request.height = height;
-  request.style = style;
-  request.erase_style = erase_style;
-  request.colour = colour;
-  return request;
+  return frame_request_at(row, column, width, height, style, erase_style, colour);
 }
 int draw_field_frame(std::uint16_t, std::uint16_t, std::uint16_t, std::int16_t, std::uint8_t, std::uint8_t,
                      std::uint8_t) {

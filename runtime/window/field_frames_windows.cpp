@@ -108,14 +108,7 @@ void draw_step(HDC dc, KeptDrawingObjects& objects, const FrameStep& step) {
 FrameRequest frame_request_on_current_window(std::int32_t row, std::int32_t column, std::int32_t width,
                                              std::int32_t height, std::uint8_t style, std::uint8_t erase_style,
                                              std::uint8_t colour) {
-  FrameRequest request;
-  request.row = row;
-  request.column = column;
-  request.width = width;
-  request.height = height;
-  request.style = style;
-  request.erase_style = erase_style;
-  request.colour = colour;
+  FrameRequest request = frame_request_at(row, column, width, height, style, erase_style, colour);
   const std::uint8_t* fixed = runtime_context().window.fixed;
   if (fixed != nullptr) {
     request.first_row = fx::FirstRow::get(fixed);
