@@ -836,5 +836,52 @@ TEST_F(Conversation, ARightClickOnAnEntryFieldOpensItsEditMenu) {
   EXPECT_EQ(conversation.field_data(1), padded("HELLO"));
 }
 
+// Native controls in a conversation as a user drives them: after the panel is shown the check
+// box is a button control showing its data; Tab brings the conversation to it, Space turns it
+// on, and Enter hands the record back with the check box's "on" value.
+TEST_F(Conversation, ACheckBoxTurnedOnHandsItsOnValueBack) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  test::FieldDef box;
+  box.number = 4;
+  box.row = 8;
+  box.column = 4;
+  box.width = 120;
+  box.program_length = 1;
+  box.maximum_length = 1;
+  box.tab_position = 4;
+  box.named("AGREE").kind('c');
+  box.texts[field_text::kCaption] = "Agree";
+  box.texts[field_text::kValues] = "YN";
+  box.base_words = {{14, static_cast<std::int16_t>(kRecordLength)}};
+  std::vector<std::uint8_t> block = test::field_put_block(box);
+  ASSERT_EQ(dispatch(test::kPutField, block), 0);
+  constexpr std::size_t kLength = kRecordLength + 1;
+  panel_fixed::ProgramLength::put(runtime_context().panel.block + runtime_context().panel.fixed,
+                                  static_cast<std::int16_t>(kLength));
+  ConverseRequest conversation = ConverseRequest::panel(panel_name_, kLength);
+  conversation.record_bytes()[kRecordLength] = 'N';
+  UserDriver user;
+  HWND window = window_;
+  std::string class_name;
+  LRESULT shown_state = -1;
+  user.run([window, &class_name, &shown_state](HWND) {
+    HWND control = FindWindowExA(window, nullptr, "Button", nullptr);
+    if (control == nullptr) return false;
+    char name[32] = {};
+    GetClassNameA(control, name, sizeof name);
+    class_name = name;
+    shown_state = SendMessageA(control, BM_GETCHECK, 0, 0);
+    return true;
+  });
+  user.key(VK_TAB).key(VK_TAB).key(VK_TAB).key(VK_SPACE);
+  user.key(VK_RETURN);
+  ASSERT_EQ(converse(kConversePanel, conversation, user), 0);
+  test::WindowPicture(window_).save("conversation_check_box");
+  EXPECT_EQ(class_name, "Button");
+  EXPECT_EQ(shown_state, BST_UNCHECKED) << "the data's 'N' shows the box unchecked";
+  EXPECT_EQ(conversation.get<converse_data::EndingKey>(), 13);
+  EXPECT_EQ(conversation.record()[kRecordLength], 'Y');
+}
+
 }  // namespace
 }  // namespace wdx
