@@ -16,6 +16,7 @@
 
 #include "runtime/common/byte_layout.h"
 #include "runtime/common/converse_block.h"
+#include "runtime/config/config_state.h"
 #include "runtime/converse/converse_split.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/panel_image.h"
@@ -25,6 +26,7 @@
 #include "runtime/window/converse_wait_state.h"
 #include "runtime/window/edit_popup_menu.h"
 #include "runtime/window/message_pump.h"
+#include "runtime/window/window_layer_state.h"
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/window/window_picture.h"
@@ -809,8 +811,16 @@ TEST_F(PopupConversation, ASecretFieldIsNotCopiedAndItsMenuGreysCopy) {
 }
 
 // With ?CUS bit value 1 a right click on an entry field opens its edit menu; Copy takes its text.
+// The options and the right-click mode are read once per process: a test that sets one reads
+// them again before and after.
+void read_options_again() {
+  config_state().options = OptionCacheState{};
+  window_layer_state().panel_mouse.right_click_mode = 0;
+}
+
 TEST_F(Conversation, ARightClickOnAnEntryFieldOpensItsEditMenu) {
   test::set_option("CUS", "1");
+  read_options_again();
   ASSERT_NO_FATAL_FAILURE(open({{1}, {2}, {3}}));
   set_clipboard_text("before");
   ConverseRequest conversation = request();
@@ -828,6 +838,7 @@ TEST_F(Conversation, ARightClickOnAnEntryFieldOpensItsEditMenu) {
   user.key(VK_RETURN);
   const std::int16_t answer = converse(kConversePanel, conversation, user);
   test::set_option("CUS", nullptr);
+  read_options_again();
   ASSERT_EQ(answer, 0);
   ASSERT_FALSE(items.empty()) << "no menu was shown";
   EXPECT_NE(std::find(items.begin(), items.end(), MenuItem{"&Copy", false}), items.end());
