@@ -15,6 +15,7 @@
 #include "runtime/window/field_request_display.h"
 #include "runtime/window/help_viewer.h"
 #include "runtime/window/mouse_capture_request.h"
+#include "runtime/window/panel_mouse_capture.h"
 #include "runtime/window/panel_painting.h"
 #include "runtime/window/panel_window_services.h"
 #include "runtime/window/print_library.h"
@@ -46,6 +47,7 @@ void release_pressed_picture() {}
 // No help viewer takes a request, and the conversation's mouse requests leave the mouse alone.
 int show_help(int, const char*, std::size_t) { return 0; }
 void apply_mouse_capture_request() {}
+int panel_mouse_capture(int, int) { return 0; }
 
 // No picture is cached.
 void release_cached_picture(const char*, std::size_t) {}
