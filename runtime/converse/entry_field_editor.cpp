@@ -272,10 +272,17 @@ void restore_blank_if_zero(const SuspendedAttributes& suspended) {
   if (suspended.blank_if_zero) put<fa::BlankIfZero>(current_field_place().definition.s2, suspended.blank_if_zero_letter);
 }
 
+// A member of a group that shows its colour while current keeps that colour when it is left.
+std::uint8_t colour_when_left() {
+  const std::uint8_t group = group_colour_for_field();
+  return group != 0 ? group : static_cast<std::uint8_t>(field_colour(0));
+}
+
 std::uint8_t pass_colour(bool& focus_colour_used) {
   focus_colour_used = false;
   const std::uint8_t own = static_cast<std::uint8_t>(field_colour(0));
-  const std::int16_t focus = get_focus_colour(attribute(fa::CurrentColour::offset));
+  std::int16_t focus = group_colour_for_field();
+  if (focus == 0) focus = get_focus_colour(attribute(fa::CurrentColour::offset));
   if (focus > 0) {
     focus_colour_used = true;
     return static_cast<std::uint8_t>(focus);
@@ -476,7 +483,7 @@ std::uint16_t edit_entry_field() {
     load_field_value(pass.text, field.length);
   }
   pass.first_visible = 0;
-  if (focus_colour_used) host.set_colour(static_cast<std::uint8_t>(field_colour(0)));
+  if (focus_colour_used) host.set_colour(colour_when_left());
   if (suspended.widened) put<fb::Width>(current_field_place().definition.s1, suspended.width);
   // The field is drawn at its own width again; its last edit stays on the screen.
   field.length = std::min(field.length, std::max<int>(field_data_length(), 0));
