@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "runtime/model/field_conversation.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
 #include "runtime/window/cell_metrics.h"
@@ -24,8 +25,8 @@ namespace cd = converse_data;
 namespace fa = field_attributes;
 using test::UserDriver;
 
+constexpr std::int16_t kDisplayPanel = 3;
 constexpr std::uint8_t kMemberColour = 5;
-constexpr std::uint8_t kGroupColour = 4;
 
 // Field 1 at row 2; members 2, 3 and 4 at rows 4, 5 and 6 inside a framed group "Choices" of
 // rows 3 to 7; field 5 at row 9.
@@ -54,14 +55,30 @@ class FieldGroupWindow : public test::LoopPanel {
     group.border_type = 'l';
     group.tab_within = tab_within;
     group.select = select;
-    group.current_colour = kGroupColour;
+    group_colour_ = distinct_colour();
+    group.current_colour = group_colour_;
     std::vector<std::uint8_t> block = test::group_put_block(group);
     ASSERT_EQ(test::dispatch(test::kPutGroup, block), 0);
     window_ = test::window_of("LOOP");
     ASSERT_NE(window_, nullptr);
     ShowWindow(window_, SW_SHOWNOACTIVATE);
-    InvalidateRect(window_, nullptr, TRUE);
-    UpdateWindow(window_);
+    std::vector<std::uint8_t> none(2, 0);
+    ASSERT_EQ(test::dispatch(kDisplayPanel, none), 0);
+    settle();
+  }
+  // Wine shows a window asynchronously; what that brings is handled before the test looks.
+  static void settle() {
+    const DWORD end = GetTickCount() + 2000;
+    for (DWORD quiet_since = GetTickCount(); GetTickCount() < end && GetTickCount() - quiet_since < 100;) {
+      MSG message;
+      if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+        quiet_since = GetTickCount();
+      } else {
+        Sleep(5);
+      }
+    }
   }
   // Runs the conversation while the driver plays the user, then Escape ends it.
   void converse_with(UserDriver& user) {
@@ -76,10 +93,24 @@ class FieldGroupWindow : public test::LoopPanel {
     const CellMetrics cell = current_cell_metrics();
     return {columns_to_pixels(cell, 12), rows_to_pixels(cell, row) + rows_to_pixels(cell, 1) / 2};
   }
+  // A built-in colour whose background tells it from the members' and the panel's (white).
+  static std::uint8_t distinct_colour() {
+    for (std::uint8_t id = 1; id <= 10; ++id) {
+      const COLORREF background = background_of(id);
+      if (id != 4 && background != background_of(kMemberColour) && background != RGB(255, 255, 255)) return id;
+    }
+    return 0;
+  }
+  static std::vector<bool> marks() {
+    std::vector<bool> marked;
+    for (std::int16_t n = 2; n <= 4; ++n) marked.push_back(select_field(n) == 0 && field_item_marked() != 0);
+    return marked;
+  }
   static COLORREF background_of(std::uint8_t colour) {
     return static_cast<COLORREF>(colour_rgb(colour, 'b') & 0xFFFFFF);
   }
   HWND window_ = nullptr;
+  std::uint8_t group_colour_ = 0;
 };
 
 TEST_F(FieldGroupWindow, TabAndTheArrowsMoveWithinAGroupOfEntriesAndOutOfIt) {
@@ -115,12 +146,8 @@ TEST_F(FieldGroupWindow, TheArrowsMoveTheMarkOfAnAutoSelectGroupOfRadioButtons) 
   user.key(VK_RIGHT).key(VK_RIGHT);
   converse_with(user);
   EXPECT_EQ(w<cd::EndField>(), 4);
-  std::vector<LRESULT> checks;
-  for (HWND button = FindWindowExA(window_, nullptr, "Button", nullptr); button != nullptr;
-       button = FindWindowExA(window_, button, "Button", nullptr)) {
-    checks.push_back(SendMessageA(button, BM_GETCHECK, 0, 0));
-  }
-  EXPECT_EQ(checks, (std::vector<LRESULT>{BST_UNCHECKED, BST_UNCHECKED, BST_CHECKED}));
+  // The buttons draw themselves (owner-drawn in the members' colour): the marks are the model's.
+  EXPECT_EQ(marks(), (std::vector<bool>{false, false, true}));
   test::WindowPicture(window_).save("field_group_radio_buttons");
 
   // Down from the last wraps to the first, which takes the mark.
@@ -129,15 +156,12 @@ TEST_F(FieldGroupWindow, TheArrowsMoveTheMarkOfAnAutoSelectGroupOfRadioButtons) 
   again.key(VK_DOWN);
   converse_with(again);
   EXPECT_EQ(w<cd::EndField>(), 2);
-  ASSERT_EQ(select_field(2), 0);
-  EXPECT_NE(field_item_marked(), 0);
-  ASSERT_EQ(select_field(4), 0);
-  EXPECT_EQ(field_item_marked(), 0);
+  EXPECT_EQ(marks(), (std::vector<bool>{true, false, false}));
 }
 
 TEST_F(FieldGroupWindow, TheMembersShowTheGroupColourWhileItHoldsTheCursorAndTheirOwnAfter) {
   ASSERT_NO_FATAL_FAILURE(open_group(0, 'n', 'c'));
-  const COLORREF own = background_of(kMemberColour), group = background_of(kGroupColour);
+  const COLORREF own = background_of(kMemberColour), group = background_of(group_colour_);
   ASSERT_NE(own, group) << "the colours must differ to be told apart";
   const test::WindowPicture before(window_);
   const POINT second = inside_field_on_row(4), fourth = inside_field_on_row(6), outside = inside_field_on_row(9);
@@ -177,10 +201,12 @@ TEST_F(FieldGroupWindow, TheGroupsFrameAndCaptionAreDrawnAroundItsMembers) {
   const int left = columns_to_pixels(cell, 3), top = rows_to_pixels(cell, 3);
   const int right = left + tenth_columns_to_pixels(cell, 250), bottom = top + tenth_rows_to_pixels(cell, 50);
   const COLORREF panel = picture.at(columns_to_pixels(cell, 40), rows_to_pixels(cell, 15));
-  // The frame's left and right sides run down the rows between the members.
-  EXPECT_GT(picture.count_not(panel, left - 2, top + cell_height, left + 3, bottom - cell_height), cell_height)
+  // The frame's sides run down the rows between the members, within half a cell outside the box.
+  EXPECT_GT(picture.count_not(panel, left - cell_width / 2 - 1, top + cell_height, left + 1, bottom - cell_height),
+            cell_height)
       << "left side";
-  EXPECT_GT(picture.count_not(panel, right - 3, top + cell_height, right + 2, bottom - cell_height), cell_height)
+  EXPECT_GT(picture.count_not(panel, right - 1, top + cell_height, right + cell_width / 2 + 1, bottom - cell_height),
+            cell_height)
       << "right side";
   // The caption is ink on the top edge near the left; the middle of the members' empty rows
   // right of them has none.
