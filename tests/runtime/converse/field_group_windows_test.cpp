@@ -129,6 +129,10 @@ TEST_F(FieldGroupWindow, TabAndTheArrowsMoveWithinAGroupOfEntriesAndOutOfIt) {
       {"Tab from the middle leaves after the group", 3, {{VK_TAB, 0}}, 5},
       {"Shift+Tab from the last leaves before the group", 4, {{VK_TAB, test::kShift}}, 1},
       {"Shift+Tab into the group lands on its first member", 5, {{VK_TAB, test::kShift}}, 2},
+      {"Left at the start of a member goes to the one before", 3, {{VK_LEFT, 0}}, 2},
+      {"Left at the start of the first member stays", 2, {{VK_LEFT, 0}}, 2},
+      {"Right past the end of a member goes to the next", 3, std::vector<std::pair<UINT, unsigned>>(10, {VK_RIGHT, 0}), 4},
+      {"Right past the end of the last member stays", 4, std::vector<std::pair<UINT, unsigned>>(10, {VK_RIGHT, 0}), 4},
   };
   for (const Case& c : cases) {
     set<cd::StartField>(c.start);
