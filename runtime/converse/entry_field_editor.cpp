@@ -1,8 +1,9 @@
 // Settled here where the text leaves room: the insert key toggles the insert state here, as
 // key translation leaves it alone; a click counts as in the field when its cell lies on the
-// field's row within its width; field groups and word-wrap groups take no moves across their
-// members yet, so a move at either edge of the field stays in it; the cursor report after
-// editing records a request of kind -3 with no run.
+// field's row within its width; a move at the left edge of the first member of a field group, or
+// at the right edge of the last of its run, stays in the field; word-wrap groups take no moves
+// across their lines yet; the cursor report after editing records a request of kind -3 with no
+// run.
 #include "runtime/converse/entry_field_editor.h"
 
 #include <windows.h>
@@ -18,6 +19,8 @@
 #include "runtime/converse/converse_events.h"
 #include "runtime/converse/entry_edit_round.h"
 #include "runtime/converse/field_finding.h"
+#include "runtime/converse/field_groups.h"
+#include "runtime/converse/converse_services.h"
 #include "runtime/converse/field_value_display.h"
 #include "runtime/converse/input_validation.h"
 #include "runtime/converse/kept_input.h"
@@ -32,6 +35,8 @@
 #include "runtime/model/field_records.h"
 #include "runtime/model/mask_display.h"
 #include "runtime/model/field_values.h"
+#include "runtime/model/group_definitions.h"
+#include "runtime/model/group_record.h"
 #include "runtime/model/item_areas.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/runtime_context.h"
@@ -162,8 +167,33 @@ class FieldEditHost final : public EditHost {
                                static_cast<std::size_t>(first), colour_, static_cast<std::size_t>(kEditLengthCut)});
   }
   void set_colour(std::uint8_t colour) { colour_ = colour; }
+  // In a group tabbed within, the edges lead to the neighbouring members (the group's
+  // conversation moves there); the member moved to by Left starts at the end of its text.
+  std::uint16_t at_left_edge(std::uint16_t action) override {
+    if (!in_group_tabbed_within()) return action;
+    const std::int16_t w1 = runtime_context().converse.data_area().get<converse_data::StartField>();
+    const bool first = group_member_changed() == w1;
+    select_field(w1);
+    if (first) return action;
+    converse_wait_state().key = key_events::kGroupMemberChanged;
+    return static_cast<std::uint16_t>(action | ca::kFieldClass);
+  }
+  std::uint16_t at_right_edge(std::uint16_t action) override {
+    if (!in_group_tabbed_within()) return action;
+    const std::int16_t w1 = runtime_context().converse.data_area().get<converse_data::StartField>();
+    const bool last = last_field_of_group_run() == w1;
+    select_field(w1);
+    return last ? action : static_cast<std::uint16_t>(action | ca::kFieldClass);
+  }
 
  private:
+  static bool in_group_tabbed_within() {
+    const std::int16_t group = get<fb::GroupId>(current_field_place().definition.s1);
+    if (group == 0 || find_group(group) != 0) return false;
+    const std::uint8_t tab_within = get<group_attributes::TabWithin>(record_place(runtime_context().group.record).s2);
+    return tab_within == 'n' || tab_within == 'a';
+  }
+
   EditPass& pass_;
   const EditField& field_;
   std::uint8_t colour_;
@@ -272,10 +302,17 @@ void restore_blank_if_zero(const SuspendedAttributes& suspended) {
   if (suspended.blank_if_zero) put<fa::BlankIfZero>(current_field_place().definition.s2, suspended.blank_if_zero_letter);
 }
 
+// A member of a group that shows its colour while current keeps that colour when it is left.
+std::uint8_t colour_when_left() {
+  const std::uint8_t group = group_colour_for_field();
+  return group != 0 ? group : static_cast<std::uint8_t>(field_colour(0));
+}
+
 std::uint8_t pass_colour(bool& focus_colour_used) {
   focus_colour_used = false;
   const std::uint8_t own = static_cast<std::uint8_t>(field_colour(0));
-  const std::int16_t focus = get_focus_colour(attribute(fa::CurrentColour::offset));
+  std::int16_t focus = group_colour_for_field();
+  if (focus == 0) focus = get_focus_colour(attribute(fa::CurrentColour::offset));
   if (focus > 0) {
     focus_colour_used = true;
     return static_cast<std::uint8_t>(focus);
@@ -476,7 +513,7 @@ std::uint16_t edit_entry_field() {
     load_field_value(pass.text, field.length);
   }
   pass.first_visible = 0;
-  if (focus_colour_used) host.set_colour(static_cast<std::uint8_t>(field_colour(0)));
+  if (focus_colour_used) host.set_colour(colour_when_left());
   if (suspended.widened) put<fb::Width>(current_field_place().definition.s1, suspended.width);
   // The field is drawn at its own width again; its last edit stays on the screen.
   field.length = std::min(field.length, std::max<int>(field_data_length(), 0));

@@ -1,7 +1,5 @@
 // Push buttons, icons, check boxes and radio buttons: they take no text; a button leaves on a
 // key that ends or moves, a choice toggles its mark on a button press.
-// Settled here: a letter on a check box of a group is left to the group's conversation, which
-// has no accelerators of its members yet.
 #include <cctype>
 #include <cstring>
 #include <string>
@@ -11,6 +9,7 @@
 #include "runtime/converse/converse_events.h"
 #include "runtime/converse/converse_services.h"
 #include "runtime/converse/entry_field_editor.h"
+#include "runtime/converse/field_groups.h"
 #include "runtime/converse/key_translation.h"
 #include "runtime/converse/native_field_parts.h"
 #include "runtime/converse/native_input.h"
@@ -163,8 +162,11 @@ std::uint16_t input_check_or_radio() {
     }
     if (leaves(action)) break;
     const std::int16_t key = last_field_key();
-    if (field.group == 0 && is_letter_or_digit(key) && field.mnemonic != 0 && upper(key) == upper(field.mnemonic)) {
-      converse_wait_state().key = ke::kButtonPress;
+    if (!is_letter_or_digit(key)) continue;
+    if (field.group == 0) {
+      if (field.mnemonic != 0 && upper(key) == upper(field.mnemonic)) converse_wait_state().key = ke::kButtonPress;
+    } else if (select_group_member_by_accelerator(upper(key), action) == 1) {
+      break;
     }
   }
   action = apply_field_exit_rule(action, modified);

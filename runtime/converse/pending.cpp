@@ -23,7 +23,7 @@
 #include "runtime/model/field_records.h"
 #include "runtime/model/item_areas.h"
 #include "runtime/model/field_conversation.h"
-#include "runtime/model/group_conversation.h"
+#include "runtime/converse/field_groups.h"
 
 namespace wdx {
 
@@ -33,14 +33,9 @@ std::int16_t handle_activate_parent_panel(std::uint8_t*) { return 1; }
 std::int16_t handle_activate_child_panel(std::uint8_t*) { return 1; }
 std::int16_t handle_reset_parent_window(std::uint8_t*) { return 1; }
 
-// Without groups, repeat groups, grids, custom controls and the help viewer, their fields are
-// plain fields and their events change nothing.
-std::uint16_t converse_field_group() { return field_input(); }
+// Without repeat groups, grids, custom controls and the help viewer, their fields are plain
+// fields and their events change nothing.
 std::uint16_t converse_repeat_group(int) { return field_input(); }
-std::int16_t group_member_changed() {
-  const FieldPlace place = current_field_place();
-  return place.own.at != 0 ? get<field_base::Number>(place.own.s1) : 0;
-}
 void resize_grid_column(std::int16_t) {}
 std::int16_t custom_control_query(std::int16_t value, std::int16_t, std::uint8_t*) { return value; }
 int show_help(int) { return 0; }
@@ -71,12 +66,6 @@ class PendingFieldConversation final : public PanelAreaConversation {
   void update_field_control() override {}
 };
 
-// Group colouring: the members keep their own colours.
-class PendingGroupConversation final : public GroupConversation {
- public:
-  int show_group_members(int, std::int16_t) override { return 0; }
-};
-
 // Parent and child pseudo panels: no window has a pseudo window yet.
 class PendingChildPanels final : public ChildPanels {
  public:
@@ -96,10 +85,9 @@ class PendingChildPanels final : public ChildPanels {
 void install_converse_engine() {
   static PendingFieldConversation fields;
   static PendingChildPanels child_panels;
-  static PendingGroupConversation groups;
   static PanelLineTexts line_texts;
   install<FieldConversation>(fields);
-  install<GroupConversation>(groups);
+  install_group_colouring();
   install<ChildPanels>(child_panels);
   install_field_value_display();
   install_key_translation();

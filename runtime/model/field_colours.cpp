@@ -13,6 +13,7 @@
 #include "runtime/model/field_definitions.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
+#include "runtime/model/group_record.h"
 #include "runtime/model/item_areas.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/repeat_data.h"
@@ -110,6 +111,25 @@ std::int16_t field_colour(int resolve) {
     }
   }
   return resolve != 0 ? font_index_of(colour) : colour;
+}
+
+std::uint8_t group_current_colour(std::uint8_t select_type, std::uint8_t current_colour) {
+  constexpr std::uint8_t kDefaultGroupColour = 2;
+  if (select_type != 'c' && select_type != 't' && select_type != 'h') return 0;
+  return current_colour != 0 ? current_colour : kDefaultGroupColour;
+}
+
+std::uint8_t group_colour_for_field() {
+  const RuntimeContext& context = runtime_context();
+  if (context.panel.block == nullptr || context.field.record == 0 || context.group.record == 0) return 0;
+  const FieldPlace place = current_field_place();
+  const std::int16_t group = get<field_base::GroupId>(place.definition.s1);
+  const RecordPlace record = record_place(context.group.record);
+  if (group == 0 || !record.s1.reaches(group_fixed::Id::end) || get<group_fixed::Id>(record.s1) != group ||
+      !record.s2.reaches(group_attributes::SelectType::end)) {
+    return 0;
+  }
+  return group_current_colour(get<group_attributes::SelectType>(record.s2), get<group_attributes::CurrentColour>(record.s2));
 }
 
 }  // namespace wdx

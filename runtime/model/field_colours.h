@@ -16,4 +16,11 @@ std::int16_t get_focus_colour(std::uint8_t colour);
 // The current field's colour id (attributes byte 70); with resolve, font_index_of of it.
 std::int16_t field_colour(int resolve);
 
+// A group whose Select type colours its members while current ('c', 't', 'h') shows them in its
+// current colour, colour 2 when it names none; any other group colours nothing (0).
+std::uint8_t group_current_colour(std::uint8_t select_type, std::uint8_t current_colour);
+// The current field's group colour by that rule (0 outside a group); its group is the current
+// group.
+std::uint8_t group_colour_for_field();
+
 }  // namespace wdx

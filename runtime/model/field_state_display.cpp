@@ -140,7 +140,9 @@ int show_field_state() {
   // Fields with a control kind are window-system controls, which show their own state.
   if (get<fa::ControlKind>(place.definition.s2) != 0) return 0;
   show_highlighted_group(place);
-  const std::int16_t focus = get_focus_colour(get<fa::CurrentColour>(current_field_place().definition.s2));
+  // The group's colour, while its members show it, goes before the field's focus colour.
+  std::int16_t focus = get<fb::GroupId>(place.definition.s1) != 0 ? group_colour_for_field() : 0;
+  if (focus == 0) focus = get_focus_colour(get<fa::CurrentColour>(current_field_place().definition.s2));
   const std::int16_t colour = focus != 0 ? focus : field_colour(1);
   const char justify = field_justify_letter(1);
   if (focus != 0) {

@@ -428,6 +428,40 @@ TEST_F(FieldValues, TheFieldStateIsTheEditedTextInTheFocusColourLentToTheField) 
   EXPECT_EQ(recorder_.shown[0].colour, 2);
 }
 
+TEST_F(FieldValues, AnEditedMemberOfAColouringGroupShowsTheGroupColourBeforeItsFocusColour) {
+  for (std::int16_t n = 1; n <= 2; ++n) {
+    test::FieldDef f = field(n, static_cast<std::int16_t>(8 * (n - 1)), 8, "Value");
+    f.attributes[field_attributes::ColourId::offset] = 3;
+    ASSERT_EQ(put(f), 0);
+  }
+  test::GroupDef group;
+  group.id = 1;
+  group.row = 1;
+  group.column = 9;
+  group.width = 120;
+  group.height = 30;
+  group.members = {1, 2};
+  group.select = 'c';
+  group.current_colour = 7;
+  std::vector<std::uint8_t> block = test::group_put_block(group);
+  ASSERT_EQ(test::dispatch(test::kPutGroup, block), 0);
+  options()[panel_options::CurrentColour::offset] = 9;
+  recorder_.edited = "typed";
+  ASSERT_EQ(select_field(2), 0);
+  show_field_state();
+  ASSERT_FALSE(recorder_.shown.empty());
+  const RecordingValues::Shown& edited = recorder_.shown.back();
+  EXPECT_EQ(edited.text, "typed");
+  EXPECT_EQ(edited.colour, 7) << "the group's colour, not the panel's current-field colour 9";
+  bool member_in_group_colour = false;
+  for (const RecordingValues::Shown& shown : recorder_.shown) {
+    if (shown.field == 1) member_in_group_colour = shown.colour == 7 && shown.field_colour == 7;
+  }
+  EXPECT_TRUE(member_in_group_colour) << "the other member is redrawn in the group's colour";
+  ASSERT_EQ(select_field(1), 0);
+  EXPECT_EQ(wdx::get<field_attributes::ColourId>(current_field_place().definition.s2), 3) << "given back";
+}
+
 TEST_F(FieldValues, ALineBorderedFieldInItsFocusColourIsShownAsNotShownAndItsStateByteKeptWhole) {
   test::FieldDef f = field(1, 0, 8, "Value");
   f.attributes[field_attributes::BorderType::offset] = 'l';

@@ -174,6 +174,8 @@ std::vector<std::uint8_t> group_put_block(const GroupDef& group) {
   std::vector<std::uint8_t> attributes(48, 0);
   std::fill(attributes.begin(), attributes.begin() + 30, ' ');
   std::memcpy(attributes.data(), group.name.data(), std::min<std::size_t>(30, group.name.size()));
+  attributes[30] = group.tab_within;
+  attributes[31] = group.current_colour;
   attributes[33] = group.select;
   attributes[44] = group.border_colour;
   attributes[46] = group.border_type;

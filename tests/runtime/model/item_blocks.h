@@ -70,6 +70,7 @@ struct GroupDef {
   std::string name = "GROUP";
   std::string title;
   std::uint8_t select = 0, border_type = 0, border_colour = 0;
+  std::uint8_t tab_within = 0, current_colour = 0;
 };
 std::vector<std::uint8_t> group_put_block(const GroupDef& group);
 std::vector<std::uint8_t> group_get_block(std::int16_t id, std::uint16_t list = 12, std::uint16_t room = 64,
