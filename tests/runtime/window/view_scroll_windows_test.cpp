@@ -1,7 +1,7 @@
 // A panel of 30 rows conversed in a window that shows 10: moving down past the visible rows
 // (Tab after Tab) brings the cursor's field into view and the window's thumb follows (the window paged, page 1
 // of 2, so that the thumb stands for the place in the whole list); and a button held at the
-// window's lower edge under mouse capture scrolls the view.
+// window's lower edge under mouse capture scrolls the view; the capture lets go and comes back.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -171,7 +171,7 @@ TEST_F(ViewScrollWindow, MovingDownPastTheVisibleRowsKeepsTheCursorsFieldInViewA
   const std::int16_t first_row = record_word(wf::FirstRow::get);
   const std::int16_t visible_rows = record_word(wf::VisibleRows::get);
   const int field_row = 2 * 7;
-  EXPECT_GT(first_row, 0) << "the view moved down; panel rows " << record_word(wf::PanelRows::get) << " visible " << visible_rows;
+  EXPECT_GT(first_row, 0) << "the view moved down";
   EXPECT_LE(first_row, field_row);
   EXPECT_LT(field_row, first_row + visible_rows) << "the cursor's field is in view";
   // Page 1 of 2: the first half of the thumb's way, by the first row among the page's 30.
@@ -219,6 +219,37 @@ TEST_F(ViewScrollWindow, AButtonHeldAtTheLowerEdgeScrollsTheViewUnderMouseCaptur
   EXPECT_LE(first_row_seen, 4) << "one row per spaced move at most";
   EXPECT_EQ(thumb_seen, first_row_seen * 100 / (kPanelRows - kVisibleRows));
   EXPECT_EQ(block[names_at_ + converse_names::MouseRequest::offset], 0) << "the request is taken once";
+}
+
+TEST_F(ViewScrollWindow, TheCaptureLetsGoOutsideTheZoneAndIsTakenAgainOverTheWindow) {
+  RECT client{};
+  GetClientRect(window_, &client);
+  POINT centre{client.right / 2, client.bottom / 2};
+  ClientToScreen(window_, &centre);
+  SetCursorPos(centre.x, centre.y);
+  std::vector<std::uint8_t> block = converse_block('y');
+  UserDriver user;
+  std::vector<int> modes;
+  const auto note_mode = [&](HWND) {
+    modes.push_back(window_layer_state().mouse_capture.mode);
+    return true;
+  };
+  const LPARAM inside = MAKELPARAM(client.right / 2, client.bottom / 2);
+  const LPARAM outside = MAKELPARAM(client.right / 2, client.bottom + 4);
+  user.run(note_mode);
+  user.run([&](HWND) { return PostMessageA(window_, WM_MOUSEMOVE, 0, outside) != 0; });
+  user.run(note_mode);
+  user.run([&](HWND) { return PostMessageA(window_, WM_MOUSEMOVE, 0, inside) != 0; });
+  user.run(note_mode);
+  user.run([&](HWND) { return PostMessageA(window_, WM_SYSKEYDOWN, VK_MENU, 0) != 0; });
+  user.run(note_mode);
+  user.key(VK_ESCAPE);
+  user.start();
+  ASSERT_EQ(dispatch(kConversePanel, block.data()), 0);
+  ASSERT_TRUE(user.finish()) << user.failure();
+  // Captured; let go with the pointer past the edge and no button; taken again over the
+  // window (the pointer stands inside it); let go by a system key.
+  EXPECT_EQ(modes, (std::vector<int>{1, 2, 1, 2}));
 }
 
 }  // namespace
