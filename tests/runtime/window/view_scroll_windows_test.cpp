@@ -1,7 +1,8 @@
 // A panel of 30 rows conversed in a window that shows 10: moving down past the visible rows
-// (Tab after Tab) brings the cursor's field into view and the window's thumb follows (the window paged, page 1
-// of 2, so that the thumb stands for the place in the whole list); and a button held at the
-// window's lower edge under mouse capture scrolls the view; the capture lets go and comes back.
+// (Tab after Tab) brings the cursor's field into view and the thumb follows (the window paged,
+// page 1 of 2, so that the thumb stands for the place in the whole list); a button held at the
+// window's lower edge under mouse capture scrolls the view; the capture lets go and comes
+// back; and the window's own bar past the end of a page turns the page.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -250,6 +251,28 @@ TEST_F(ViewScrollWindow, TheCaptureLetsGoOutsideTheZoneAndIsTakenAgainOverTheWin
   // Captured; let go with the pointer past the edge and no button; taken again over the
   // window (the pointer stands inside it); let go by a system key.
   EXPECT_EQ(modes, (std::vector<int>{1, 2, 1, 2}));
+}
+
+TEST_F(ViewScrollWindow, TheWindowsOwnBarPastTheEndOfAPageTurnsTheNextPageAndEndsTheConversation) {
+  ASSERT_EQ(set_window_page(1, 2), 0);
+  std::vector<std::uint8_t> block = converse_block(0);
+  // On the last field the view stands at the page's last rows.
+  const std::int16_t last_field = kFields;
+  std::memcpy(block.data() + 2 + converse_list::kConversePanelList + converse_data::StartField::offset, &last_field,
+              sizeof last_field);
+  UserDriver user;
+  int thumb_before = -1;
+  user.run([&](HWND) {
+    thumb_before = GetScrollPos(window_, SB_VERT);
+    return PostMessageA(window_, WM_VSCROLL, SB_LINEDOWN, 0) != 0;
+  });
+  user.start();
+  ASSERT_EQ(dispatch(kConversePanel, block.data()), 0);
+  ASSERT_TRUE(user.finish()) << user.failure();
+  EXPECT_EQ(thumb_before, (kPanelRows - kVisibleRows) * 100 / kPanelRows / 2) << "page 1 of 2 at its last rows";
+  EXPECT_EQ(data_word(block, converse_data::EndingKey::offset), -7);
+  EXPECT_EQ(get_window_page(), 2);
+  EXPECT_EQ(record_word(wf::FirstRow::get), 0) << "the new page starts at its top";
 }
 
 }  // namespace
