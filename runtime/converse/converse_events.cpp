@@ -4,6 +4,7 @@
 #include "runtime/converse/field_finding.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
+#include "runtime/window/window_layer_state.h"
 
 namespace wdx {
 
@@ -17,10 +18,9 @@ int floor_div(int value, int divisor) {
 }  // namespace
 
 int capture_is_for_this_window() {
-  const ConverseEngineState& engine = converse_layer_state().engine;
+  const MouseCaptureState& capture = window_layer_state().mouse_capture;
   const std::uint8_t* window = runtime_context().window.fixed;
-  return engine.capture_mode != 0 && window != nullptr && engine.capture_window == window_fixed::Id::get(window) ? 1
-                                                                                                                   : 0;
+  return capture.mode != 0 && window != nullptr && capture.capture_window == window_fixed::Id::get(window) ? 1 : 0;
 }
 
 std::int16_t mouse_cell_row() {
@@ -39,7 +39,7 @@ KeyContext converse_key_context(bool cursor_mode) {
   KeyContext context;
   context.cursor_mode = cursor_mode;
   if (capture_is_for_this_window() != 0) {
-    context.capture_mode = static_cast<std::uint8_t>(converse_layer_state().engine.capture_mode);
+    context.capture_mode = static_cast<std::uint8_t>(window_layer_state().mouse_capture.mode);
   }
   context.click_in_field = !cursor_mode && field_contains_cell(mouse_cell_row(), mouse_cell_column(), 1) != 0;
   context.previous_key = converse_layer_state().loop.previous_key;

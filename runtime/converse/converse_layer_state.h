@@ -21,8 +21,6 @@ struct ConverseEngineState {
   std::int16_t mouse_x = 0;
   std::int16_t button_key = 0;  // a clicked button's key, a custom control's code; 1 after a time-out
   std::int16_t right_click_field = 0;
-  std::int16_t capture_mode = 0;  // 1, 3, 4, 5; 0 none
-  std::int16_t capture_window = 0;
   std::uint16_t edit_mode = 0;  // kInsertMode, kModeUndecided
   std::uint16_t no_auto_scroll = 0;
   std::uint16_t converse_mode_flags = 0;  // the loop's copy of ConverseData word 10

@@ -1,6 +1,6 @@
-// What the conversation asks of the services around it that are not offered yet: the help
-// viewer, the view scroll of the panel window, the group and repeat-group
-// conversations, grids and custom controls, sub-window fields and the marks of choices. Each answers, in
+// What the conversation asks of the services around it: the help viewer, the view scroll of the
+// panel window (window_view_scroll.cpp), the group and repeat-group conversations, grids and
+// custom controls, sub-window fields and the marks of choices. Those not built yet answer, in
 // pending.cpp, what a runtime without them does.
 #pragma once
 
@@ -13,8 +13,9 @@ namespace wdx {
 
 // 1 when the help viewer showed its contents (menu item 999).
 int show_help(int mode);
-// Scrolls the current window's view by a page action (15 to 18). 0.
-int scroll_window_view(std::uint8_t action_code, int mode);
+// Moves the current window's view by a scroll action (1 to 4 a step, 15 to 18 a page, 104 and
+// 105 to a percentage given as the value); in the paged window it may turn the page. 0.
+int scroll_window_view(std::uint8_t action_code, int value);
 // After a window switch, the panel of the window now current becomes the current panel.
 void reselect_window_panel();
 // The conversation inside the current field group and inside the current repeat group: the

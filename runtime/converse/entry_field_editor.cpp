@@ -48,6 +48,7 @@
 #include "runtime/window/message_pump.h"
 #include "runtime/window/panel_mouse.h"
 #include "runtime/window/runtime_context_stack.h"
+#include "runtime/window/window_layer_state.h"
 
 namespace wdx {
 
@@ -470,7 +471,7 @@ std::uint16_t edit_entry_field() {
       data.put<converse_data::EndingKey>(key);
       KeyContext context;
       context.previous_key = previous_key;
-      context.capture_mode = static_cast<std::uint8_t>(engine.capture_mode);
+      context.capture_mode = static_cast<std::uint8_t>(window_layer_state().mouse_capture.mode);
       context.click_in_field = host.mouse_index() >= 0;
       const std::uint16_t translated = translate_converse_key(key, context);
       data.put<converse_data::EndingKey>(key);

@@ -6,7 +6,9 @@
 #include "runtime/converse/converse_action.h"
 #include "runtime/converse/converse_events.h"
 #include "runtime/converse/converse_services.h"
+#include "runtime/converse/cursor_view.h"
 #include "runtime/converse/entry_field_editor.h"
+#include "runtime/converse/field_finding.h"
 #include "runtime/converse/native_input.h"
 #include "runtime/converse/subwindow_fields.h"
 #include "runtime/model/field_display.h"
@@ -70,6 +72,11 @@ std::uint16_t field_input() {
   const std::uint8_t kind = get<fa::ControlKind>(place.definition.s2);
   // Leaving the push buttons gives the panel's default button its style back.
   if (kind != field_kind::kPushButton) update_default_button(1);
+  // The view follows the cursor into the field, as far as the field's width lets it.
+  const PanelGrid grid = panel_grid();
+  scroll_to_position(static_cast<std::int16_t>(grid.origin_row + get<field_base::Row>(place.own.s1)),
+                     static_cast<std::int16_t>(grid.origin_column + get<field_base::Column>(place.own.s1)), 0, nullptr,
+                     0, get<field_base::Width>(place.definition.s1));
   return input_of(kind)();
 }
 

@@ -39,7 +39,6 @@ std::uint16_t converse_repeat_group(int) { return field_input(); }
 void resize_grid_column(std::int16_t) {}
 std::int16_t custom_control_query(std::int16_t value, std::int16_t, std::uint8_t*) { return value; }
 int show_help(int) { return 0; }
-int scroll_window_view(std::uint8_t, int) { return 0; }
 void reselect_window_panel() {}
 
 // Child panels, the parent part of a window and the built-in help panel are not conversed: a

@@ -1,5 +1,6 @@
 // What the converse engine answers the scroll notifications of the panel windows.
 #include "runtime/converse/converse_engine.h"
+#include "runtime/converse/converse_layer_state.h"
 #include "runtime/converse/converse_services.h"
 #include "runtime/converse/field_finding.h"
 #include "runtime/window/scroll_conversation.h"
@@ -12,6 +13,7 @@ class ConverseScrolling final : public ScrollConversation {
  public:
   void scroll_window_view(std::uint8_t action, std::int16_t value) override { wdx::scroll_window_view(action, value); }
   void find_first_visible_field() override { wdx::find_first_visible_field(); }
+  void keep_view() override { converse_layer_state().engine.no_auto_scroll = 1; }
 };
 
 }  // namespace

@@ -1,7 +1,7 @@
 // What the panel model remembers for the process, one member per concern: the runtime context,
 // the loaded-panel store, the window pool's slots, the converse requests' state, the caches of
 // put-field, the tab-order resume points and the data-layout tables, the drawing fonts, the
-// picture cell of panel display, the long-value tokens, and the walks and small marks of the
+// picture cell of panel display, the paged window, the long-value tokens, and the walks and small marks of the
 // requests. Every member starts as a fresh process has it and is reset by assigning a
 // default-constructed value.
 #pragma once
@@ -14,6 +14,7 @@
 #include "runtime/model/field_clipboard.h"
 #include "runtime/model/font_cache_state.h"
 #include "runtime/model/mask_layout_cache.h"
+#include "runtime/model/paged_window.h"
 #include "runtime/model/panel_display.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/property_token_state.h"
@@ -83,6 +84,7 @@ struct ModelState {
   DataLayoutState data_layout;
   PanelDisplayState panel_display;
   FieldClipboardState field_clipboard;
+  PagedWindowState paged_window;
   bool operator==(const ModelState&) const = default;
 };
 

@@ -6,6 +6,14 @@
 
 namespace wdx {
 
+// Only the window with this id behaves as paged; page 1-based, count 0 until one is given.
+struct PagedWindowState {
+  std::int16_t window_id = 0;
+  std::int16_t page = 1;
+  std::int16_t page_count = 0;
+  bool operator==(const PagedWindowState&) const = default;
+};
+
 // Makes the current window the paged window with a page (1-based) and page count (0 each keeps
 // the stored one). 0.
 int set_window_page(std::int16_t page, std::int16_t page_count);

@@ -4,7 +4,6 @@
 #include <cstdint>
 
 #include "runtime/model/grid_layout.h"
-#include "runtime/model/paged_window.h"
 #include "runtime/model/repeat_data.h"
 #include "runtime/model/repeat_group_redraw.h"
 #include "runtime/model/repeat_group_rows.h"
@@ -29,9 +28,5 @@ int set_repeat_vscroll(int) { return 0; }
 int set_repeat_hscroll(int) { return 0; }
 int repeat_vscroll_position() { return 0; }
 std::int16_t repeat_row_from_thumb(int) { return 0; }
-
-// No window is paged.
-int set_window_page(std::int16_t, std::int16_t) { return 0; }
-std::int16_t get_window_page() { return 0; }
 
 }  // namespace wdx

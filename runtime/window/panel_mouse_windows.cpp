@@ -34,6 +34,7 @@
 #include "runtime/window/field_text.h"
 #include "runtime/window/field_text_device.h"
 #include "runtime/window/field_text_state.h"
+#include "runtime/window/mouse_capture_messages.h"
 #include "runtime/window/panel_mouse.h"
 #include "runtime/window/panel_window_frames.h"
 #include "runtime/window/runtime_context_stack.h"
@@ -406,8 +407,18 @@ struct MouseRoute {
   bool (*handle)(const MSG&, LRESULT&);
 };
 
+// The split line and the drag layer take no press until they exist: the click handling does.
+void on_panel_mouse_down(HWND window, LPARAM position) {
+  note_capture_press(GET_X_LPARAM(position), GET_Y_LPARAM(position));
+  on_panel_click(window, position, kDown);
+}
+
+bool mouse_move(const MSG& m, LRESULT& answer) {
+  answer = 0;
+  return on_panel_mouse_move(m.hwnd, m.wParam, GET_X_LPARAM(m.lParam), GET_Y_LPARAM(m.lParam)) != 0;
+}
 bool left_down(const MSG& m, LRESULT& answer) {
-  on_panel_click(m.hwnd, m.lParam, kDown);
+  on_panel_mouse_down(m.hwnd, m.lParam);
   answer = 0;
   return true;
 }
@@ -440,6 +451,7 @@ bool wheel(const MSG& m, LRESULT& answer) {
 }
 
 constexpr std::array kMouseRoutes = std::to_array<MouseRoute>({
+    {WM_MOUSEMOVE, mouse_move},
     {WM_LBUTTONDOWN, left_down},
     {WM_LBUTTONUP, left_up},
     {WM_LBUTTONDBLCLK, left_double},

@@ -16,6 +16,7 @@
 #include "runtime/window/field_controls.h"
 #include "runtime/window/key_buffer.h"
 #include "runtime/window/keyboard_tables.h"
+#include "runtime/window/mouse_capture_messages.h"
 #include "runtime/window/mouse_cursor.h"
 #include "runtime/window/panel_thread_handoff.h"
 #include "runtime/window/runtime_context_stack.h"
@@ -146,6 +147,7 @@ Answer character(const Message& m) {
 bool has_parent(HWND window) { return GetParent(window) != nullptr; }
 
 Answer system_key(const Message& m) {
+  end_capture_for_system_key();
   ConverseWaitState& cells = converse_wait_state();
   const bool on_down = (charset_mode() & kIbmSystemKeysOnDown) != 0;
   const UINT translated_on = on_down ? WM_SYSKEYDOWN : WM_SYSKEYUP;
@@ -163,7 +165,13 @@ Answer system_key(const Message& m) {
   return kDefault;
 }
 
+Answer system_character(const Message&) {
+  end_capture_for_system_key();
+  return kDefault;
+}
+
 Answer system_command(const Message& m) {
+  end_capture_for_system_key();
   ConverseWaitState& cells = converse_wait_state();
   const WPARAM command = m.wparam & 0xFFF0;
   if (command == SC_KEYMENU) {
@@ -275,7 +283,7 @@ constexpr std::array kRoutes = std::to_array<Route>({
     {WM_CHAR, character},
     {WM_SYSKEYDOWN, system_key},
     {WM_SYSKEYUP, system_key},
-    {WM_SYSCHAR, by_default},
+    {WM_SYSCHAR, system_character},
     {WM_COMMAND, command},
     {WM_SYSCOMMAND, system_command},
     {WM_TIMER, timer},

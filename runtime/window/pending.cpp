@@ -14,14 +14,14 @@
 #include "runtime/window/field_controls.h"
 #include "runtime/window/field_request_display.h"
 #include "runtime/window/help_viewer.h"
-#include "runtime/window/mouse_capture_request.h"
-#include "runtime/window/panel_mouse_capture.h"
 #include "runtime/window/panel_painting.h"
 #include "runtime/window/panel_window_services.h"
 #include "runtime/window/print_library.h"
+#include "runtime/window/scroll_conversation.h"
 #include "runtime/window/static_item_display.h"
 #include "runtime/window/window_event_hooks.h"
 #include "runtime/window/window_layer_parts.h"
+#include "runtime/window/window_scroll_thumb.h"
 #include "runtime/window/window_services.h"
 
 #ifdef _WIN32
@@ -44,10 +44,8 @@ std::int16_t handle_find_text(std::uint8_t*) { return 1; }           // 143 find
 // Services of the window layer that other modules call before windows exist.
 void release_pressed_picture() {}
 
-// No help viewer takes a request, and the conversation's mouse requests leave the mouse alone.
+// No help viewer takes a request.
 int show_help(int, const char*, std::size_t) { return 0; }
-void apply_mouse_capture_request() {}
-int panel_mouse_capture(int, int) { return 0; }
 
 // No picture is cached.
 void release_cached_picture(const char*, std::size_t) {}
@@ -77,8 +75,8 @@ class PendingPanelWindows final : public PanelWindows {
 class PendingWindowView final : public CellWindowView {
  public:
   int scroll_panel(std::int16_t, std::int16_t) override { return 0; }
-  int update_scroll_thumb(std::int16_t, char) override { return 0; }
-  void set_keep_view() override {}
+  int update_scroll_thumb(std::int16_t percent, char bar) override { return update_window_scroll_thumb(percent, bar); }
+  void set_keep_view() override { scroll_conversation().keep_view(); }
   int apply_panel_visibility() override { return apply_current_panel_visibility(); }
   int destroy_field_control() override { return destroy_current_field_control(); }
   int remove_panel_items() override { return remove_panel_item_windows(); }

@@ -20,6 +20,8 @@ class ScrollConversation {
   virtual void scroll_repeat_group(std::uint8_t /*action*/, std::int16_t /*value*/, int /*keep_edit*/) {}
   // The first field in the window's view becomes the pending next field.
   virtual void find_first_visible_field() {}
+  // The automatic scroll to the cursor field does nothing in this round of the conversation.
+  virtual void keep_view() {}
 };
 
 inline ScrollConversation& scroll_conversation() { return *installed<ScrollConversation>(); }

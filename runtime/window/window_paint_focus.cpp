@@ -11,6 +11,7 @@
 #include "runtime/window/field_controls.h"
 #include "runtime/window/field_text_state.h"
 #include "runtime/window/focus_frame.h"
+#include "runtime/window/mouse_capture_messages.h"
 #include "runtime/window/panel_window_services.h"
 #include "runtime/window/runtime_context_stack.h"
 #include "runtime/window/shared_dc.h"
@@ -85,6 +86,7 @@ void on_window_destroyed(HWND window) {
 }
 
 void on_focus_set(HWND window) {
+  renew_capture_on_focus(window);
   CaretState& caret = converse_wait_state().caret;
   if (CreateCaret(window, nullptr, caret.width, caret.height)) {
     caret.phase = CaretPhase::create;
