@@ -49,6 +49,7 @@ struct MaskField {
   bool date() const { return type == 'd'; }
   bool program_length_given() const;
   bool decimals_given() const;
+  bool operator==(const MaskField&) const = default;
 };
 MaskField current_mask_field();
 struct FieldPlace;

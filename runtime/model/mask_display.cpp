@@ -8,9 +8,7 @@
 #include <cstring>
 
 #include "runtime/model/edit_mask.h"
-#include "runtime/model/mask_layout_cache.h"
-#include "runtime/model/field_definitions.h"
-#include "runtime/model/field_records.h"
+#include "runtime/model/mask_facts.h"
 #include "runtime/model/field_record.h"
 #include "runtime/text/trailing_sign.h"
 #include "runtime/text/codepage.h"
@@ -157,12 +155,15 @@ void use_locale_separators(const MaskField& field, char* out, std::size_t length
 
 std::size_t format_for_display(const char* value, std::size_t length, char mode, char* out, std::size_t room) {
   if (out == nullptr || room == 0) return 0;
+  return format_for_display(current_mask_facts(), value, length, mode, out, room);
+}
+
+std::size_t format_for_display(const MaskFacts& facts, const char* value, std::size_t length, char mode, char* out,
+                               std::size_t room) {
+  if (out == nullptr || room == 0) return 0;
   std::memset(out, kBlank, std::min(room, kSize));
-  const FieldPlace place = current_field_place();
-  const MaskField field = mask_field_of(place);
-  std::size_t mask_text_length = 0;
-  const char* mask_text = field_edit_mask(place, mask_text_length);
-  const bool unformatted = !is_mask(mask_text, mask_text_length) || (mode == kProgramData && !field.format_numerics) ||
+  const MaskField& field = facts.field;
+  const bool unformatted = !facts.masked || (mode == kProgramData && !field.format_numerics) ||
                            field.multiline || field.control_kind == field_kind::kPicture;
   if (unformatted) {
     if (value == nullptr) return 0;
@@ -175,9 +176,8 @@ std::size_t format_for_display(const char* value, std::size_t length, char mode,
     return n;
   }
 
-  char mask[kSize];
-  MaskLayout layout;
-  expand_mask_layout_cached(field, mask_text, mask_text_length, mask, sizeof mask, layout);
+  const char* mask = facts.expanded;
+  MaskLayout layout = facts.layout;
   const bool numeric_or_date = field.numeric() || field.date();
   if ((!field.initialize_numerics || field.initialize == 'n') && numeric_or_date &&
       (value == nullptr || length == 0 || value[0] == kBlank)) {
@@ -213,7 +213,7 @@ std::size_t format_for_display(const char* value, std::size_t length, char mode,
     }
   }
 
-  const bool numeric = field.numeric() && mask[0] != 'X' && mask[0] != 'x';
+  const bool numeric = field.numeric() && !facts.begins_alphanumeric();
   Merge merge{field, mask, layout, work, used, filled, fill_character(field), shown};
   if ((field.justify == 'r' || field.justify == 's' || numeric) && !field.special) {
     if (numeric && layout.sign_position < 0 && used > 0 && !is_digit(work[used - 1])) {

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 
+#include "runtime/model/mask_facts.h"
+
 namespace wdx {
 
 // The current field's value (length bytes, may be absent; mode 'p' program data, else data)
@@ -10,5 +12,8 @@ namespace wdx {
 // is the length that matters: the mask length, or the length copied when the field is not
 // formatted. The caller's value is never changed.
 std::size_t format_for_display(const char* value, std::size_t length, char mode, char* out, std::size_t room);
+// The same through facts of the current field given.
+std::size_t format_for_display(const MaskFacts& facts, const char* value, std::size_t length, char mode, char* out,
+                               std::size_t room);
 
 }  // namespace wdx

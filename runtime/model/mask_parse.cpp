@@ -8,10 +8,7 @@
 #include <cctype>
 #include <cstring>
 
-#include "runtime/model/field_definitions.h"
-#include "runtime/model/field_records.h"
 #include "runtime/model/mask_dates.h"
-#include "runtime/model/mask_layout_cache.h"
 #include "runtime/text/trailing_sign.h"
 #include "runtime/text/codepage.h"
 #include "runtime/text/text_services.h"
@@ -36,19 +33,11 @@ void put_number(char* out, int value, int count) {
   }
 }
 
-int decimal_places(const MaskField& field, const char* mask, const MaskLayout& layout) {
-  if (layout.decimal_point < 0) return 0;
-  int places = 0;
-  for (std::size_t i = static_cast<std::size_t>(layout.decimal_point) + 1; i < layout.mask_length; ++i) {
-    if (is_data_position(mask[i], field.date())) ++places;
-  }
-  return places;
-}
-
 struct Parse {
   const MaskField& field;
   const char* mask;  // expanded
   const MaskLayout& layout;
+  int decimal_places;
   char* work;        // the typed text, kSize + 2 bytes
   int scan;          // characters of it that are read
   int data_length;
@@ -107,7 +96,7 @@ int parse_number(Parse& p) {
       std::memset(p.data, '0', static_cast<std::size_t>(p.data_length));
     }
   } else {
-    decimals = decimal_places(p.field, p.mask, p.layout);
+    decimals = p.decimal_places;
     const char* typed = static_cast<const char*>(std::memchr(p.work, p.field.decimal_char, static_cast<std::size_t>(p.scan)));
     point = typed != nullptr ? static_cast<int>(typed - p.work) : p.scan;
     if (typed == nullptr && p.field.assume_decimal && decimals > 0) {
@@ -263,28 +252,22 @@ int picture_text(bool masked, char* out, int data_length, int, int sign_position
 }
 
 int parse_masked_input(const char* text, char mode, char* data) {
-  const FieldPlace place = current_field_place();
-  const MaskField field = mask_field_of(place);
-  std::size_t mask_text_length = 0;
-  const char* mask_text = field_edit_mask(place, mask_text_length);
+  return parse_masked_input(current_mask_facts(), text, mode, data);
+}
+
+int parse_masked_input(const MaskFacts& facts, const char* text, char mode, char* data) {
+  const MaskField& field = facts.field;
+  const MaskLayout& layout = facts.layout;
+  const char* mask = facts.expanded;
   const int n = field.data_length;
-  char mask[kSize];
-  MaskLayout layout;
-  const bool masked = is_mask(mask_text, mask_text_length);
-  if (masked) {
-    expand_mask_layout_cached(field, mask_text, mask_text_length, mask, sizeof mask, layout);
-  } else {
-    layout.data_length = static_cast<std::size_t>(n);
-    layout.mask_length = std::min(static_cast<std::size_t>(n), kSize);
-    std::memset(mask, 'X', layout.mask_length);
-  }
   int data_length = static_cast<int>(layout.data_length);
   if (mode == kProgramData && field.program_length_given()) data_length = std::max<int>(field.program_length, 0);
   if (data == nullptr) return data_length;
   if (text == nullptr) {
-    const int decimals = mode == kProgramData && field.decimals_given() ? field.decimals : decimal_places(field, mask, layout);
+    const int decimals = mode == kProgramData && field.decimals_given() ? field.decimals : facts.decimal_places;
     if (mode == kProgramData && !field.format_numerics) data_length = std::max<int>(field.program_length, 0);
-    return picture_text(masked, data, data_length, static_cast<int>(layout.mask_length), layout.sign_position, decimals);
+    return picture_text(facts.masked, data, data_length, static_cast<int>(layout.mask_length), layout.sign_position,
+                        decimals);
   }
 
   // Blanked as far as the parse reads: the mask, the data length and a decimal character it
@@ -303,8 +286,8 @@ int parse_masked_input(const char* text, char mode, char* data) {
     std::memset(data, kBlank, static_cast<std::size_t>(data_length));
     return data_length;
   }
-  Parse parse{field, mask, layout, work, std::min(n, static_cast<int>(kSize)), data_length, mode, data};
-  if (field.numeric() && !field.special && mask[0] != 'X' && mask[0] != 'x') return parse_number(parse);
+  Parse parse{field, mask, layout, facts.decimal_places, work, std::min(n, static_cast<int>(kSize)), data_length, mode, data};
+  if (field.numeric() && !field.special && !facts.begins_alphanumeric()) return parse_number(parse);
   return parse_characters(parse);
 }
 

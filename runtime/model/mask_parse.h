@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "runtime/model/edit_mask.h"
+#include "runtime/model/mask_facts.h"
 
 namespace wdx {
 
@@ -19,6 +20,8 @@ inline constexpr int kNotADate = -7;
 // text: the PICTURE text written and its length. Otherwise the data length, or in mode 'v' the
 // first error. The data area must hold the data length; the text the mask length.
 int parse_masked_input(const char* text, char mode, char* data);
+// The same through facts of the current field given.
+int parse_masked_input(const MaskFacts& facts, const char* text, char mode, char* data);
 
 // A typed character of a numeric field that is neither a digit nor a blank: 0 accepted (a
 // '-', 'C' or 'D' sets negative), -1 refused.

@@ -13,6 +13,7 @@
 #include "runtime/model/data_layout_state.h"
 #include "runtime/model/field_clipboard.h"
 #include "runtime/model/font_cache_state.h"
+#include "runtime/model/mask_facts.h"
 #include "runtime/model/mask_layout_cache.h"
 #include "runtime/model/paged_window.h"
 #include "runtime/model/panel_display.h"
@@ -33,11 +34,13 @@ struct FieldDefinitionState {
   bool operator==(const FieldDefinitionState&) const = default;
 };
 
-// The edit masks' answer of today's date in a date field's data (valid until the next call).
+// The edit masks' answer of today's date in a date field's data (valid until the next call), and
+// what they keep of recent masks and fields.
 inline constexpr std::size_t kTodaySize = 512;
 struct EditMaskState {
   char today[kTodaySize] = {};
   MaskLayoutCache layouts;
+  MaskFactsCache facts;
   bool operator==(const EditMaskState&) const = default;
 };
 

@@ -1,12 +1,14 @@
 // Any typed text through any mask on a field of any type and settings, in every mode: the data
 // length, the data and the PICTURE text. Nothing may crash, write past the data length or
-// answer an error that is not an input-error message.
+// answer an error that is not an input-error message, and the facts kept of the field answer as
+// facts read afresh.
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <vector>
 
 #include "runtime/model/edit_mask.h"
+#include "runtime/model/mask_facts.h"
 #include "runtime/model/mask_parse.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/mask_fuzz_field.h"
@@ -26,6 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int parsed = wdx::parse_masked_input(typed.data(), mode, area.data());
     require(parsed == data_length || (mode == 'v' && (parsed == wdx::kNotNumeric || parsed == wdx::kNotALetter ||
                                                        parsed == wdx::kTooManyDigits || parsed == wdx::kNotADate)));
+    static wdx::MaskFacts fresh;
+    wdx::read_mask_facts(fresh);
+    std::vector<char> plain(area.size());
+    require(wdx::parse_masked_input(fresh, typed.data(), mode, plain.data()) == parsed);
+    require(parsed < 0 || plain == area);
     char picture[16];
     const int picture_length = wdx::parse_masked_input(nullptr, mode, picture);
     require(picture_length > 0 && picture_length <= static_cast<int>(sizeof picture));

@@ -61,6 +61,7 @@ const std::vector<StateCheck>& run_states() {
       {"model.item_walks", [](const RuntimeState& s) { return is_fresh(s.model.item_walks); }},
       {"model.run_time_menus", [](const RuntimeState& s) { return is_fresh(s.model.run_time_menus); }},
       {"model.converse", [](const RuntimeState& s) { return is_fresh(s.model.converse); }},
+      {"model.edit_masks", [](const RuntimeState& s) { return is_fresh(s.model.edit_masks); }},
       {"model", [](const RuntimeState& s) { return is_fresh(s.model); }},
       {"panelfile.scratch_file", [](const RuntimeState& s) { return is_fresh(s.panelfile.scratch_file); }},
       {"panelfile.record_io", [](const RuntimeState& s) { return s.panelfile.record_io.empty(); }},
@@ -184,6 +185,8 @@ class RuntimeStateTest : public ::testing::Test {
     s.api.dispatcher.last_internal_result = 7;
     s.model.field_definitions.entry_flag = 1;
     s.model.run_time_menus.remembered_window = 2;
+    s.model.edit_masks.facts.entries[3].record = 40;
+    s.model.edit_masks.facts.entries[3].facts.layout.mask_length = 9;
     s.model.window_pool.last_panel[0] = 'P';
     s.model.context.justification = 'r';
     s.window.cell_metrics.design.design_width = -1;
