@@ -1,12 +1,12 @@
 // WM_COMMAND of a panel window: menu commands and the notifications of the field controls.
 // Settled here: a notification of the current field itself sets only its key (a list selection
 // answers -2, not -10); another field becomes the next field; a push button always sets the next
-// field (negative when chosen by its key); a field only entered while another was current sends
-// the conversation back to that one, which the converse engine then leaves properly; a check box
-// or radio button pressed while another field was current becomes the next field, its press
-// kept for its own input, and so does an entry or combo box that the user clicked into; a
-// control that only lost the focus is never the next field (two
-// fields would otherwise send the conversation to each other as their focus moves).
+// field (negative when chosen by its key); a list box only entered while another field was
+// current sends the conversation back to that one, which the converse engine then leaves
+// properly; a check box or radio button pressed, or an entry or combo box clicked into, while
+// another field was current becomes the next field (a press kept for its own input); a control
+// that only lost the focus is never the next field (two fields would otherwise send the
+// conversation to each other as their focus moves).
 #include <windows.h>
 
 #include <cstring>
@@ -141,14 +141,17 @@ void apply_notification(FieldEvent& field, unsigned notification, HWND control, 
   }
 }
 
-// A click on another field's check box or radio button is no mere entering: the conversation
-// moves to it with the press still pending, so that the field's input marks it.
-bool only_entered(const FieldEvent& field) { return field.entered; }
+bool only_entered(const FieldEvent& field) {
+  return field.entered || field.kind == field_kind::kCheckBox ||
+         (field.kind == field_kind::kRadioButton && converse_wait_state().key == ck::kValueChosen);
+}
 
-// An entry or combo box of another field tells of the user's click only by taking the focus:
-// the conversation follows it there.
-bool takes_focus_by_click(const FieldEvent& field) {
-  return field.kind == field_kind::kSystemEntry || field.kind == field_kind::kComboBox;
+// The user clicked another field's control: a check box or radio button keeps its press for
+// its own input, an entry or combo box told of the click only by taking the focus. The
+// conversation follows the click there.
+bool follows_click(const FieldEvent& field) {
+  return field.kind == field_kind::kCheckBox || field.kind == field_kind::kRadioButton ||
+         field.kind == field_kind::kSystemEntry || field.kind == field_kind::kComboBox;
 }
 
 // A push button reports itself negative unless its key is one the panel or the control takes.
@@ -227,7 +230,7 @@ void on_command(HWND window, WPARAM wparam, LPARAM lparam) {
   const bool another_field_current = previous > 0 && previous != number;
   if (field.kind == field_kind::kPushButton) {
     cells.next_field = button_next_field(field, previous_key);
-  } else if (only_entered(field) && another_field_current && takes_focus_by_click(field)) {
+  } else if (only_entered(field) && another_field_current && follows_click(field)) {
     cells.next_field = number;
   } else if (only_entered(field) && another_field_current) {
     // Never posted to no window: that would be a message of the thread, which no procedure sees.

@@ -317,6 +317,10 @@ TEST_F(NativeConversation, EachNativeKindStoresWhatTheUserChoseWhenThePushButton
   for (const StoredData& data : table) {
     EXPECT_EQ(stored.substr(data.at, data.length), data.after) << data.kind;
   }
+  // A choice hidden to repaint the panel beneath it comes back with the panel's paint.
+  settle();
+  EXPECT_TRUE(IsWindowVisible(check));
+  EXPECT_TRUE(IsWindowVisible(second_radio));
 }
 
 }  // namespace
