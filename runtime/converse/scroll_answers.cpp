@@ -3,6 +3,7 @@
 #include "runtime/converse/converse_layer_state.h"
 #include "runtime/converse/converse_services.h"
 #include "runtime/converse/field_finding.h"
+#include "runtime/converse/native_input.h"
 #include "runtime/window/scroll_conversation.h"
 
 namespace wdx {
@@ -11,6 +12,7 @@ namespace {
 
 class ConverseScrolling final : public ScrollConversation {
  public:
+  void set_scrollbar_value(std::uint8_t action, std::int16_t value) override { wdx::set_scrollbar_value(action, value); }
   void scroll_window_view(std::uint8_t action, std::int16_t value) override { wdx::scroll_window_view(action, value); }
   void find_first_visible_field() override { wdx::find_first_visible_field(); }
   void keep_view() override { converse_layer_state().engine.no_auto_scroll = 1; }

@@ -21,12 +21,23 @@ bool wait_mode_keeps_focus() {
   }
 }
 
+// The field a step ends on has been reached: a move still pending would be taken again by
+// every wait of the field, which then never waits.
+void forget_reached_move() {
+  ConverseWaitState& cells = converse_wait_state();
+  if (cells.panel_switch == 0) cells.next_field = 0;
+}
+
 }  // namespace
 
 void set_focus_to_panel() {
-  ConverseWaitState& cells = converse_wait_state();
-  if (cells.panel_switch == 0) cells.next_field = 0;
+  forget_reached_move();
   if (!wait_mode_keeps_focus()) set_keyboard_focus(current_record_window());
+}
+
+void focus_field_control(std::uint64_t control) {
+  forget_reached_move();
+  if (!wait_mode_keeps_focus()) set_keyboard_focus(control);
 }
 
 }  // namespace wdx

@@ -9,6 +9,6 @@ void set_keyboard_focus(std::uint64_t window) {
   if (window != 0) SetFocus(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window)));
 }
 
-void focus_current_control() { set_keyboard_focus(take_control_snapshot().control); }
+void focus_current_control() { focus_field_control(take_control_snapshot().control); }
 
 }  // namespace wdx

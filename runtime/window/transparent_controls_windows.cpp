@@ -42,9 +42,11 @@ bool reshown_kind(const FieldPlace& place) {
   switch (get<fa::ControlKind>(attributes)) {
     case field_kind::kSystemEntry:
       return (get<fa::Flags52>(attributes) & fa::kWindowedStatic) != 0;
+    // Every automatic or owner-drawn one is hidden on the panel's background, whatever its
+    // colour: each must come back, or a check box toggled in its default colour vanishes.
     case field_kind::kRadioButton:
     case field_kind::kCheckBox:
-      return get<fa::ColourId>(attributes) != 0;
+      return true;
     case field_kind::kPicture:
       return get<fa::Usage>(attributes) == 'w';
     default:

@@ -1,8 +1,12 @@
 // WM_COMMAND of a panel window: menu commands and the notifications of the field controls.
 // Settled here: a notification of the current field itself sets only its key (a list selection
 // answers -2, not -10); another field becomes the next field; a push button always sets the next
-// field (negative when chosen by its key); a field only entered while another was current sends
-// the conversation back to that one, which the converse engine then leaves properly.
+// field (negative when chosen by its key); a list box only entered while another field was
+// current sends the conversation back to that one, which the converse engine then leaves
+// properly; a check box or radio button pressed, or an entry or combo box clicked into, while
+// another field was current becomes the next field (a press kept for its own input); a control
+// that only lost the focus is never the next field (two fields would otherwise send the
+// conversation to each other as their focus moves).
 #include <windows.h>
 
 #include <cstring>
@@ -54,6 +58,7 @@ struct FieldEvent {
   std::uint8_t kind_number = 0;
   std::int16_t button_key = 0;
   bool entered = false;
+  bool left = false;  // the notification tells only that the control lost the focus
 };
 
 FieldEvent current_field_event() {
@@ -84,6 +89,7 @@ void apply_notification(FieldEvent& field, unsigned notification, HWND control, 
         break;
       }
       if (notification == CBN_SETFOCUS) field.entered = true;
+      if (notification == CBN_KILLFOCUS) field.left = true;
       if ((notification == CBN_SELCHANGE && (field.flags51 & kSelectOnEndOk) == 0) ||
           (notification == CBN_SELENDOK && (field.flags51 & kSelectOnEndOk) != 0)) {
         set_key(ck::kValueChosen);
@@ -97,6 +103,7 @@ void apply_notification(FieldEvent& field, unsigned notification, HWND control, 
     case field_kind::kSystemEntry:
       if (locked) break;
       if (notification == EN_SETFOCUS) field.entered = true;
+      if (notification == EN_KILLFOCUS) field.left = true;
       if (notification == EN_KILLFOCUS && control != nullptr) SendMessageA(control, WM_LBUTTONUP, 0, 0);
       break;
     case field_kind::kPicture:
@@ -105,6 +112,7 @@ void apply_notification(FieldEvent& field, unsigned notification, HWND control, 
     case field_kind::kListBox:
       if (locked) break;
       if (notification == LBN_SETFOCUS) field.entered = true;
+      if (notification == LBN_KILLFOCUS) field.left = true;
       if (notification == LBN_SELCHANGE) set_key(ck::kValueChosen);
       if (notification == LBN_DBLCLK) set_key(ck::kDoubleClick);
       break;
@@ -136,6 +144,14 @@ void apply_notification(FieldEvent& field, unsigned notification, HWND control, 
 bool only_entered(const FieldEvent& field) {
   return field.entered || field.kind == field_kind::kCheckBox ||
          (field.kind == field_kind::kRadioButton && converse_wait_state().key == ck::kValueChosen);
+}
+
+// The user clicked another field's control: a check box or radio button keeps its press for
+// its own input, an entry or combo box told of the click only by taking the focus. The
+// conversation follows the click there.
+bool follows_click(const FieldEvent& field) {
+  return field.kind == field_kind::kCheckBox || field.kind == field_kind::kRadioButton ||
+         field.kind == field_kind::kSystemEntry || field.kind == field_kind::kComboBox;
 }
 
 // A push button reports itself negative unless its key is one the panel or the control takes.
@@ -214,6 +230,8 @@ void on_command(HWND window, WPARAM wparam, LPARAM lparam) {
   const bool another_field_current = previous > 0 && previous != number;
   if (field.kind == field_kind::kPushButton) {
     cells.next_field = button_next_field(field, previous_key);
+  } else if (only_entered(field) && another_field_current && follows_click(field)) {
+    cells.next_field = number;
   } else if (only_entered(field) && another_field_current) {
     // Never posted to no window: that would be a message of the thread, which no procedure sees.
     if (field.kind == field_kind::kListBox && control != nullptr) {
@@ -222,7 +240,7 @@ void on_command(HWND window, WPARAM wparam, LPARAM lparam) {
     cells.next_field = previous;
   } else if (only_entered(field) && previous <= 0) {
     if (cells.last_event_window == 0) cells.last_event_window = window_value(window);
-  } else if (another_field_current) {
+  } else if (another_field_current && !field.left) {
     cells.next_field = number;
   }
   if (other_window) {

@@ -91,11 +91,11 @@ TEST_F(PanelWindowProcedure, FieldNotificationsSetKeysAndNextFieldsOfFieldsThatE
   send(window, WM_USER, 3, 1009);  // a field number from a private message, unchecked before
   EXPECT_EQ(cells().key, 0);
   EXPECT_EQ(cells().next_field, 0);
-  // The check box (also through its second id) chooses a value; entered while field 3 is
-  // current, the conversation is sent back to field 3 for the engine to leave it properly.
+  // The check box (also through its second id) chooses a value; clicked while field 3 is
+  // current, the conversation moves to it with the press pending.
   send(window, WM_COMMAND, MAKEWPARAM(6001, BN_CLICKED), from);
   EXPECT_EQ(cells().key, -2);
-  EXPECT_EQ(cells().next_field, 3);
+  EXPECT_EQ(cells().next_field, 1);
   // With no field current it only comes back to this window.
   cells() = ConverseWaitState{};
   clear_current_field();
