@@ -18,6 +18,7 @@
 #include "runtime/common/byte_layout.h"
 #include "runtime/model/field_definitions.h"
 #include "runtime/model/field_records.h"
+#include "runtime/model/field_values.h"
 #include "runtime/model/item_areas.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/repeat_data.h"
@@ -328,6 +329,11 @@ TEST_F(RepeatData, WithoutASlotTheOccursTableScrollsWithTheFirstVisibleRow) {
   EXPECT_EQ(row_of(1, 4), row_text(3));
   set_word(1, rf::FirstVisible::offset, 1);
   EXPECT_EQ(row_of(1, 3), row_text(3));
+  ASSERT_EQ(select_field(first_member_occurrence(1, 3)), 0);
+  std::size_t length = 0;
+  char source = 0;
+  const char* value = get_field_value(length, source);
+  EXPECT_EQ(std::string(value, length), row_text(3).substr(0, 4));
   EXPECT_EQ(row_of(1, 4), "-");  // past the program's record
 }
 
@@ -432,6 +438,12 @@ class ProgramRows : public RepeatData {
   void expect_view(std::uint32_t first) {
     ASSERT_EQ(repeat_rows_loaded(), 0);
     for (int k : {1, 2, 10, 20}) ASSERT_EQ(row_of(1, k), row_text(first + k - 1)) << "first " << first << " occurrence " << k;
+    // The field shows the supplied row.
+    ASSERT_EQ(select_field(first_member_occurrence(1, 3)), 0);
+    std::size_t length = 0;
+    char source = 0;
+    const char* value = get_field_value(length, source);
+    ASSERT_EQ(std::string(value, length), row_text(first + 2).substr(0, 4));
     // The runtime keeps the program's window item and nothing of the rows themselves.
     ASSERT_EQ(item_list_length(), list_length_);
     ASSERT_EQ(block_length(), block_length_);
