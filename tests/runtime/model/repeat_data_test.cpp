@@ -653,6 +653,39 @@ TEST_F(FileRows, AGroupTooLargeForTheItemSizeHoldsNoRows) {
   EXPECT_TRUE(image_sound());
 }
 
+// Both slots hold program rows: the file group takes neither of them.
+TEST_F(FileRows, AFileGroupTakesNoSlotThatHoldsProgramRows) {
+  make_group(1, 2);
+  make_group(2, 2);
+  make_group(3, 5, file_marker(write_file(numbered_lines(50))));
+  std::vector<std::uint8_t> rows(20, ' ');
+  for (const std::int16_t id : {std::int16_t{1}, std::int16_t{2}}) {
+    DataBlock take;
+    take.words = {id, 0, 0, 0, 1, 0, 2};
+    take.variable = pointer_bytes(rows.data(), nullptr, nullptr);
+    ASSERT_EQ(set(take), 0);
+  }
+  ASSERT_EQ(select_repeat_group(3), 0);
+  EXPECT_EQ(load_virtual_rows(), 0);
+  EXPECT_EQ(word(3, rf::RowBufferSlot::offset), 0);
+  EXPECT_EQ(RowBufferSlot(1).first_callback(), 1u);  // group 1's first callback, as it was
+  EXPECT_EQ(RowBufferSlot(2).loaded_count(), 2);
+}
+
+// A file group's positions count from the file's first line.
+TEST_F(FileRows, GetRepeatDataReportsAFileGroupsRows) {
+  make_group(1, kVisible, file_marker(write_file(numbered_lines(300))));
+  load_at(0);
+  load_at(20);
+  set_word(1, rf::CurrentOccurrence::offset, 3);
+  Position out;
+  ASSERT_EQ(get(1, out), 0);
+  EXPECT_EQ(out.first_visible, 20u);
+  EXPECT_EQ(out.first_loaded, 20u);
+  EXPECT_EQ(out.current, 23u);
+  EXPECT_EQ(out.total, 999u);
+}
+
 TEST_F(FileRows, AMissingFileLoadsNothing) {
   make_group(1, kVisible, file_marker("no-such-rows-file.txt"));
   EXPECT_EQ(load_at(0), 0);
