@@ -258,7 +258,7 @@ int get_repeat_data(std::uint8_t* block) {
   if (item == nullptr) return 1;
   // A data-file group's rows count from the file's first line: its base row is 0, its total
   // the rows known so far.
-  const bool program_rows = wi::Kind::get(item) == wi::kProgramKind && wi::Length::get(item) == wi::kSize;
+  const bool program_rows = wi::Kind::get(item) == wi::kProgramKind;
   const std::int64_t base = program_rows ? wi::BaseRow::get(item) : 0;
   const std::int64_t total = program_rows ? wi::TotalRows::get(item) : get<rf::Rows>(group.s1);
   const std::int64_t top = get<rf::FirstVisible>(group.s1);

@@ -233,7 +233,10 @@ void close_virtual_row_file() {
 
 int load_virtual_rows() {
   RuntimeContext& context = runtime_context();
-  if (context.panel.block == nullptr || context.repeat_group.record == 0 || !current_repeat_group_reads_file()) return 0;
+  if (context.panel.block == nullptr || context.panel.runtime_end == 0 || context.repeat_group.record == 0 ||
+      !current_repeat_group_reads_file()) {
+    return 0;
+  }
   const std::uint32_t in_area = group_in_area();
   RecordPlace group = group_at(in_area);
   const std::int16_t id = get<rf::Id>(group.s1);

@@ -233,8 +233,8 @@ INSTANTIATE_TEST_SUITE_P(
                       BlockCase{"a group with a slot keeps it", {2, 0, 1, 0, 1, 0, 2}, 3, 0},
                       BlockCase{"no rows asked: no slot needed", {3, 0, 1, 5, 0}, 3, 0},
                       BlockCase{"paged window", {-1, 3, 0, 0, 0, 0, 0, 1, 9}, 1, 0}),
-    [](const ::testing::TestParamInfo<BlockCase>& info) {
-      std::string name = info.param.name;
+    [](const ::testing::TestParamInfo<BlockCase>& case_info) {
+      std::string name = case_info.param.name;
       for (char& ch : name) if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return name;
     });
@@ -508,9 +508,11 @@ TEST_F(RepeatData, AProgramWithFewerRowsThanTheViewMarksTheRestBeyondItsRows) {
 // ----- rows from a data file -----
 
 std::vector<std::uint8_t> file_marker(const std::string& name) {
-  std::vector<std::uint8_t> tail = {0xFF, 0xFF, static_cast<std::uint8_t>(name.size()), 0};
-  tail.insert(tail.end(), name.begin(), name.end());
-  if (tail.size() % 2 != 0) tail.push_back(' ');
+  // The marker, the name's length and the name, padded to even.
+  std::string text = std::string(2, '\xFF') + static_cast<char>(name.size() & 0xFF) +
+                     static_cast<char>(name.size() >> 8) + name;
+  if (text.size() % 2 != 0) text += ' ';
+  std::vector<std::uint8_t> tail(text.begin(), text.end());
   return tail;
 }
 
@@ -521,9 +523,10 @@ class FileRows : public RepeatData {
     std::error_code ignored;
     for (const auto& path : files_) std::filesystem::remove(path, ignored);
   }
+  // The library and static builds of these tests run at the same time: each has its own files.
   std::string write_file(const std::string& text) {
     const std::filesystem::path path = std::filesystem::temp_directory_path() /
-                                       ("wdxrows" + std::to_string(files_.size()) + "_" +
+                                       ("wdxrows" + std::to_string(WDX_LIBRARY_BUILD) + std::to_string(files_.size()) + "_" +
                                         ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt");
     std::ofstream(path, std::ios::binary) << text;
     files_.push_back(path);
@@ -558,7 +561,7 @@ TEST_F(FileRows, AShortFileShowsItsLinesAndBlankRows) {
   const std::vector<std::string> shown = {"AAAA      ", "BBBBBBBBBB", "CC        ", "DD        ", "          ",
                                           "EE        ", "          "};
   for (int k = 1; k <= 7; ++k) EXPECT_EQ(row_of(1, k), shown[k - 1]) << k;
-  EXPECT_EQ(get<rf::RowBufferSlot>(record_place(runtime_context().repeat_group.record).s1), 1);
+  EXPECT_EQ(word(1, rf::RowBufferSlot::offset), 1);
 }
 
 TEST_F(FileRows, PagingThroughAFileToItsEndAndBackShowsEveryPage) {
