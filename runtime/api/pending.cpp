@@ -6,9 +6,7 @@
 namespace wdx {
 
 // Function codes: 1 each.
-std::int16_t handle_set_repeat_data(std::uint8_t*) { return 1; }            // 57 set-repeat-data
 std::int16_t handle_control_call_2(std::uint8_t*) { return 1; }             // 80 control-call-2
 std::int16_t handle_control_call_3(std::uint8_t*) { return 1; }             // 81 control-call-3
-std::int16_t handle_get_repeat_data(std::uint8_t*) { return 1; }            // 106 get-repeat-data
 
 }  // namespace wdx

@@ -1,8 +1,8 @@
 // What the panel model remembers for the process, one member per concern: the runtime context,
 // the loaded-panel store, the window pool's slots, the converse requests' state, the caches of
 // put-field, the tab-order resume points and the data-layout tables, the drawing fonts, the
-// picture cell of panel display, the paged window, the long-value tokens, and the walks and small marks of the
-// requests. Every member starts as a fresh process has it and is reset by assigning a
+// picture cell of panel display, the paged window, the long-value tokens, the data file of virtual
+// repeat-group rows, and the walks and small marks of the requests. Every member starts as a fresh process has it and is reset by assigning a
 // default-constructed value.
 #pragma once
 
@@ -22,6 +22,7 @@
 #include "runtime/model/put_field_caches.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/tab_order_state.h"
+#include "runtime/model/virtual_rows.h"
 #include "runtime/model/window_pool.h"
 
 namespace wdx {
@@ -88,6 +89,7 @@ struct ModelState {
   PanelDisplayState panel_display;
   FieldClipboardState field_clipboard;
   PagedWindowState paged_window;
+  VirtualRowsState virtual_rows;
   bool operator==(const ModelState&) const = default;
 };
 
