@@ -41,7 +41,6 @@ std::int16_t group_member_changed() {
   const FieldPlace place = current_field_place();
   return place.own.at != 0 ? get<field_base::Number>(place.own.s1) : 0;
 }
-void resize_grid_column(std::int16_t) {}
 std::int16_t custom_control_query(std::int16_t value, std::int16_t, std::uint8_t*) { return value; }
 int show_help(int) { return 0; }
 int scroll_window_view(std::uint8_t, int) { return 0; }
