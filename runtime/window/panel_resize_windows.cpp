@@ -4,6 +4,8 @@
 //   a size on the edge of needing a bar cannot make them come and go for ever.
 // - A client area of 0 x 0 counts as minimized for the anchored items: they are not squeezed
 //   to one cell and then grown past their design when the window comes back.
+// - While a menu bar is put on, the sizes are the menu's: the bars that the window was sized
+//   with stay, as do the anchored items.
 // - A size type other than maximized takes back only the letters a size can make untrue
 //   ('a' maximized, 'i' minimized); 'g', 'q' and the others stay.
 #include <windows.h>
@@ -234,7 +236,8 @@ int on_panel_resize(std::uint64_t handle, int size_type, std::int32_t width, std
   if (holds_panes() || owns_tabs()) {
     fx::PanelColumns::put(fixed(), shown.columns);
     fx::PanelRows::put(fixed(), shown.rows);
-  } else if (op::ScrollMode::get(options()) != kNoBars && resizable_now() && fit_scroll_bars(window, shown)) {
+  } else if (!windows_state().menu_changing && op::ScrollMode::get(options()) != kNoBars && resizable_now() &&
+             fit_scroll_bars(window, shown)) {
     shown = cells_of(window);
   }
   fx::VisibleColumns::put(fixed(), shown.columns);
