@@ -36,7 +36,6 @@ std::int16_t handle_reset_parent_window(std::uint8_t*) { return 1; }
 // Without repeat groups, grids, custom controls and the help viewer, their fields are plain
 // fields and their events change nothing.
 std::uint16_t converse_repeat_group(int) { return field_input(); }
-void resize_grid_column(std::int16_t) {}
 std::int16_t custom_control_query(std::int16_t value, std::int16_t, std::uint8_t*) { return value; }
 int show_help(int) { return 0; }
 void reselect_window_panel() {}

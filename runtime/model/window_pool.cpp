@@ -714,6 +714,17 @@ int set_window_title(const std::uint8_t* title, std::size_t length) {
   return 0;
 }
 
+int adjust_panel_to_window_size(std::int16_t old_columns, std::int16_t old_rows) {
+  const CurrentWindow& window = runtime_context().window;
+  const WindowPoolState& pool = window_pool_state();
+  if (window.options != nullptr &&
+      std::memcmp(window.options + window_options::Name::offset, pool.resized_name, kWindowNameSize) == 0) {
+    if (pool.resized_columns != -1) old_columns = pool.resized_columns;
+    if (pool.resized_rows != -1) old_rows = pool.resized_rows;
+  }
+  return adjust_fields_to_window_size(old_columns, old_rows);
+}
+
 int rotate_window_records() {
   if (window_record_count() < 2) return 0;
   std::uint8_t* pool = window_pool();

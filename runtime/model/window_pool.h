@@ -182,6 +182,9 @@ int select_first_window();
 // Stores a title (cut to 200), growing the record when it is longer than the stored one. 0.
 int store_window_title(const std::uint8_t* title, std::size_t length);
 int set_window_title(const std::uint8_t* title, std::size_t length);
+// Fits the current window's anchored items to its size from the cells it had, or from those of
+// the remembered-size slot when the slot names this window. 0.
+int adjust_panel_to_window_size(std::int16_t old_columns, std::int16_t old_rows);
 // rotate-windows: the first record moves to the end, the new first is selected. 0.
 int rotate_window_records();
 

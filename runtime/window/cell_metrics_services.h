@@ -19,6 +19,8 @@ class CellWindowView : public WindowView {
  public:
   int units_to_pixels_96(std::uint8_t* x_word, std::uint8_t* y_word) override;
   int invalidate_field_rect(std::int32_t top, std::int32_t left, std::int32_t width, std::int32_t height) override;
+  int scroll_panel(std::int16_t old_row, std::int16_t old_column) override;
+  int adjust_fields_to_window_size(std::int16_t old_columns, std::int16_t old_rows) override;
 };
 
 }  // namespace wdx

@@ -74,7 +74,6 @@ class PendingPanelWindows final : public PanelWindows {
 
 class PendingWindowView final : public CellWindowView {
  public:
-  int scroll_panel(std::int16_t, std::int16_t) override { return 0; }
   int update_scroll_thumb(std::int16_t percent, char bar) override { return update_window_scroll_thumb(percent, bar); }
   void set_keep_view() override { scroll_conversation().keep_view(); }
   int apply_panel_visibility() override { return apply_current_panel_visibility(); }
@@ -87,7 +86,6 @@ class PendingWindowView final : public CellWindowView {
   }
   int tab_index_of_window(void*, void*) override { return 0; }
   void tab_panel_name(int, std::uint8_t*) override {}
-  int adjust_fields_to_window_size(std::int16_t, std::int16_t) override { return 0; }
 };
 
 // The controls of changed fields, their contents and the tab-page focus: nothing is read back
@@ -134,7 +132,6 @@ void activate_current_panel() {}
 
 #ifdef _WIN32
 // The panel window messages of later parts: none is handled yet.
-bool on_panel_moved_or_sized(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_tab_notification(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_control_help(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_custom_control_message(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }

@@ -178,6 +178,7 @@ std::vector<std::uint8_t> group_put_block(const GroupDef& group) {
   attributes[31] = group.current_colour;
   attributes[33] = group.select;
   attributes[44] = group.border_colour;
+  attributes[45] = group.anchor;
   attributes[46] = group.border_type;
   std::vector<std::uint8_t> variable(2 * group.members.size(), 0);
   for (std::size_t i = 0; i < group.members.size(); ++i) put16(variable, 2 * i, group.members[i]);
@@ -211,6 +212,7 @@ std::vector<std::uint8_t> repeat_put_block(const RepeatDef& group) {
   std::vector<std::uint8_t> type(34, 0);
   type[0] = group.style;
   type[2] = group.flags;
+  type[3] = group.anchor;
   std::vector<std::uint8_t> members(2 * group.members.size(), 0);
   for (std::size_t i = 0; i < group.members.size(); ++i) put16(members, 2 * i, group.members[i]);
   const auto list = static_cast<std::uint16_t>(members.size());

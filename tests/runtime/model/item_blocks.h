@@ -71,6 +71,7 @@ struct GroupDef {
   std::string title;
   std::uint8_t select = 0, border_type = 0, border_colour = 0;
   std::uint8_t tab_within = 0, current_colour = 0;
+  std::uint8_t anchor = 0;
 };
 std::vector<std::uint8_t> group_put_block(const GroupDef& group);
 std::vector<std::uint8_t> group_get_block(std::int16_t id, std::uint16_t list = 12, std::uint16_t room = 64,
@@ -82,6 +83,7 @@ struct RepeatDef {
   std::uint8_t style = 0, flags = 0;
   std::vector<std::int16_t> members;
   std::vector<std::uint8_t> tail;  // bytes behind the member list (tables or the file marker)
+  std::uint8_t anchor = 0;         // type byte 3
 };
 std::vector<std::uint8_t> repeat_put_block(const RepeatDef& group);
 std::vector<std::uint8_t> repeat_get_block(std::int16_t id, std::uint16_t room = 64, std::uint16_t member_list = 0);

@@ -17,6 +17,7 @@
 #include "runtime/model/window_pool.h"
 #include "runtime/window/converse_wait_state.h"
 #include "runtime/window/panel_window_frames.h"
+#include "runtime/window/panel_window_services.h"
 #include "runtime/window/window_classes.h"
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/window/window_picture.h"
@@ -156,7 +157,7 @@ TEST_F(PanelWindows, EachWindowKindGetsTheStyleSizePlaceAndTitleItsBlockAsks) {
     if (kind.menu_rows != 0) {
       ASSERT_NE(GetMenu(window), nullptr);
       AppendMenuA(GetMenu(window), MF_STRING, 1, "File");
-      DrawMenuBar(window);
+      redraw_window_menu();  // as the runtime redraws it: the size this causes is the menu's
     }
     // 40 x 10 cells of 8 x 16 pixels at row 10 (4 pixels a row), column 20 (2 pixels a column).
     const RECT client = client_on_screen(window);
