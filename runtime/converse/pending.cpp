@@ -33,10 +33,9 @@ std::int16_t handle_activate_parent_panel(std::uint8_t*) { return 1; }
 std::int16_t handle_activate_child_panel(std::uint8_t*) { return 1; }
 std::int16_t handle_reset_parent_window(std::uint8_t*) { return 1; }
 
-// Without groups, repeat groups, grids, custom controls and the help viewer, their fields are
+// Without groups, grids, custom controls and the help viewer, their fields are
 // plain fields and their events change nothing.
 std::uint16_t converse_field_group() { return field_input(); }
-std::uint16_t converse_repeat_group(int) { return field_input(); }
 std::int16_t group_member_changed() {
   const FieldPlace place = current_field_place();
   return place.own.at != 0 ? get<field_base::Number>(place.own.s1) : 0;
