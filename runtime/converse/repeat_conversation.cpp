@@ -255,7 +255,8 @@ std::uint16_t RepeatConversation::run() {
     carry_ = 0;
     const std::int16_t occurrence = field_occurrence();
     action = converse_one_field(id_, occurrence, highlighted);
-    if (runtime_context().repeat_group.record == 0 || group().at == 0) break;
+    // The step may have selected other groups while it drew.
+    if (select_repeat_group(id_) != 0) break;
     set_word<rf::CurrentOccurrence>(occurrence);
     const std::uint8_t code = ca::code_of(action);
     if (code != ca::kPageChange) {

@@ -22,6 +22,7 @@
 #include "runtime/model/repeat_groups.h"
 #include "runtime/model/repeat_scroll_rules.h"
 #include "runtime/model/runtime_context.h"
+#include "tests/runtime/converse/loop_panel.h"
 #include "tests/runtime/model/item_blocks.h"
 
 namespace wdx {
@@ -305,6 +306,75 @@ TEST_F(RepeatRecord, AFieldPastTheStatedRecordLengthIsNotStoredIntoIt) {
   ASSERT_EQ(store_field_input("ABCDEFGH"), 0);
   EXPECT_EQ(std::string(record_.data() + kRows * kRowLength, record_.size() - kRows * kRowLength),
             std::string(record_.size() - kRows * kRowLength, '.'));
+}
+
+// ---- Whole conversations with queued keys ----------------------------------------------------
+
+// One member of ten characters on rows 3 to 6 (six rows, four visible) and a field after it.
+class RepeatLoop : public test::LoopPanel {
+ protected:
+  void open_group() {
+    test::LoopPanelSpec spec;
+    test::FieldDef member = test::loop_field(1, 3, 4);
+    member.tab_position = 1;
+    test::FieldDef after = test::loop_field(2, 9, 4);
+    after.tab_position = 2;
+    after.base_words = {{14, 100}};
+    spec.fields = {member, after};
+    open(spec);
+    test::RepeatDef group;
+    group.id = kGroup;
+    group.row = 2;
+    group.column = 3;
+    group.width = 120;
+    group.height = 50;
+    group.rows = kRows;
+    group.members = {1};
+    std::vector<std::uint8_t> block = test::repeat_put_block(group);
+    ASSERT_EQ(dispatch(test::kPutRepeatGroup, block), 0);
+  }
+  std::int16_t group_word(std::size_t offset) {
+    std::vector<std::uint8_t> block = test::repeat_get_block(kGroup);
+    EXPECT_EQ(dispatch(test::kGetRepeatGroup, block), 0);
+    return get_i16le(block.data() + 12 + offset);
+  }
+};
+
+TEST_F(RepeatLoop, DownPastTheLastVisibleRowScrollsAndTheEndingReportsTheOccurrence) {
+  ASSERT_NO_FATAL_FAILURE(open_group());
+  converse({test::kDown, test::kDown, test::kDown, test::kDown, test::kDown, test::kEnter});
+  EXPECT_EQ(w<cd::EndingKey>(), test::kEnter);
+  EXPECT_EQ(w<cd::EndField>(), 1) << "a later occurrence reports its member";
+  // Two rows scrolled, the cursor on the fourth row on screen: the sixth occurrence.
+  EXPECT_EQ(w<cd::EndOccurrence>(), 6);
+  EXPECT_EQ(w<cd::InputFirstVisible>(), 2);
+  EXPECT_EQ(group_word(rf::FirstVisible::offset), 2);
+  EXPECT_EQ(group_word(rf::CurrentOccurrence::offset), 4);
+}
+
+TEST_F(RepeatLoop, UpFromTheFirstRowScrollsBackUntilTheTop) {
+  ASSERT_NO_FATAL_FAILURE(open_group());
+  set<cd::StartOccurrence>(6);
+  converse({test::kUp, test::kUp, test::kUp, test::kUp, test::kUp, test::kUp, test::kEnter});
+  EXPECT_EQ(w<cd::EndOccurrence>(), 1);
+  EXPECT_EQ(group_word(rf::FirstVisible::offset), 0);
+}
+
+// Tab in a plain group leaves it for the field after it, and that field is not passed over:
+// from a middle row through the end of the group's tab run, from the last row directly.
+TEST_F(RepeatLoop, TabLeavesAPlainGroupForTheNextFieldInTabOrder) {
+  for (const int downs : {1, 3}) {
+    SCOPED_TRACE(downs);
+    TearDown();
+    SetUp();
+    ASSERT_NO_FATAL_FAILURE(open_group());
+    std::vector<std::int16_t> keys(static_cast<std::size_t>(downs), test::kDown);
+    keys.push_back(test::kTab);
+    keys.push_back(test::kEnter);
+    converse(keys);
+    EXPECT_EQ(w<cd::EndField>(), 2);
+    EXPECT_EQ(w<cd::EndOccurrence>(), 0);
+  }
 }
 
 }  // namespace
