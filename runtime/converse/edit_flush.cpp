@@ -41,13 +41,30 @@ void format_again(char* buffer, int length) {
   std::copy_n(shown.data(), std::min(got, static_cast<std::size_t>(length)), buffer);
 }
 
+// Makes the field of the edit pass current while it lives, when the pass names it.
+class EditedField {
+ public:
+  explicit EditedField(std::int16_t number) : kept_(runtime_context().field) {
+    if (number != 0) select_field(number);
+  }
+  ~EditedField() { runtime_context().field = kept_; }
+  EditedField(const EditedField&) = delete;
+  EditedField& operator=(const EditedField&) = delete;
+
+ private:
+  CurrentField kept_;
+};
+
 }  // namespace
 
 int flush_edit_text() {
   EntryEditState& pass = converse_layer_state().entry_edit;
   char* buffer = pass.buffer;
   const int length = pass.length;
-  if (buffer == nullptr || length <= 0 || current_field_place().own.at == 0) return 0;
+  if (buffer == nullptr || length <= 0) return 0;
+  // A scroll bar's message arrives with the bar current: the text is the edited field's.
+  const EditedField edited(pass.field);
+  if (current_field_place().own.at == 0) return 0;
   const FieldPlace place = current_field_place();
   const std::uint8_t kind = get<fa::ControlKind>(place.definition.s2);
   const bool multi_line = get<fa::Usage>(place.definition.s2) == kMultiLineStyle;

@@ -10,6 +10,7 @@
 
 #include "runtime/common/byte_layout.h"
 #include "runtime/common/converse_block.h"
+#include "runtime/converse/converse_layer_state.h"
 #include "runtime/converse/repeat_conversation.h"
 #include "runtime/converse/stored_input.h"
 #include "runtime/model/field_record.h"
@@ -163,11 +164,11 @@ class RepeatRows : public test::ItemPanel {
   }
   template <typename Word>
   std::int16_t word() {
-    return get<Word>(record_place(runtime_context().repeat_group.record).s1);
+    return wdx::get<Word>(record_place(runtime_context().repeat_group.record).s1);
   }
   template <typename Word>
   void set_word(std::int16_t value) {
-    put<Word>(record_place(runtime_context().repeat_group.record).s1, value);
+    wdx::put<Word>(record_place(runtime_context().repeat_group.record).s1, value);
   }
   // Member m of on-screen row r made current.
   void at(std::int16_t member, std::int16_t row) {
@@ -179,8 +180,8 @@ class RepeatRows : public test::ItemPanel {
     Place p;
     if (select_field(number) == 0) {
       const FieldPlace place = current_field_place();
-      p.member = place.is_occurrence() ? get<fb::Master>(place.own.s1) : number;
-      p.row = std::max<std::int16_t>(get<fb::Occurrence>(place.own.s1), 1);
+      p.member = place.is_occurrence() ? wdx::get<fb::Master>(place.own.s1) : number;
+      p.row = std::max<std::int16_t>(wdx::get<fb::Occurrence>(place.own.s1), 1);
     }
     runtime_context().field = kept;
     return p;
@@ -211,18 +212,18 @@ TEST_F(RepeatRows, RowMovesFollowTheTabOrderAndScrollAtTheEdges) {
     SCOPED_TRACE(c.name);
     ASSERT_NO_FATAL_FAILURE(at(c.member, c.row));
     set_word<rf::FirstVisible>(c.first_visible);
-    const std::int16_t start = get<fb::Number>(current_field_place().own.s1);
+    const std::int16_t start = wdx::get<fb::Number>(current_field_place().own.s1);
     const std::int16_t target = move_repeat_row(c.step, c.mode);
     EXPECT_EQ(place_of(target), c.to);
     EXPECT_EQ(word<rf::FirstVisible>(), c.first_after);
-    EXPECT_EQ(get<fb::Number>(current_field_place().own.s1), start) << "the field moved from stays current";
+    EXPECT_EQ(wdx::get<fb::Number>(current_field_place().own.s1), start) << "the field moved from stays current";
     if (c.first_after != c.first_visible) EXPECT_EQ(cd::FirstVisible::get(data_.data()), c.first_after);
   }
 }
 
 TEST_F(RepeatRows, ADisplayOnlyMemberIsPassedOverByEveryMove) {
   ASSERT_EQ(select_field(1), 0);
-  put<field_attributes::Protection>(current_field_place().definition.s2, 'y');
+  wdx::put<field_attributes::Protection>(current_field_place().definition.s2, 'y');
   ASSERT_NO_FATAL_FAILURE(at(2, 1));
   EXPECT_EQ(place_of(move_repeat_row(1, 0)), (Place{2, 2}));
   ASSERT_NO_FATAL_FAILURE(at(2, 4));
@@ -234,7 +235,7 @@ TEST_F(RepeatRows, TheTabRunsOfTheGroupEndAtItsFirstAndLastFields) {
   ASSERT_NO_FATAL_FAILURE(at(2, 2));
   EXPECT_EQ(place_of(last_group_field_in_tab_run()), (Place{2, 4}));
   EXPECT_EQ(place_of(first_group_field_in_tab_run()), (Place{1, 1}));
-  const int index = tab_order_index(get<fb::Number>(current_field_place().own.s1)) - 1;
+  const int index = tab_order_index(wdx::get<fb::Number>(current_field_place().own.s1)) - 1;
   EXPECT_EQ(first_index_of_occurrence_run(index), index - 1);
   EXPECT_EQ(last_index_of_occurrence_run(index - 1), index);
 }
@@ -297,6 +298,35 @@ TEST_F(RepeatRecord, TextTypedIntoAScrolledRowLandsInThatRow) {
   ASSERT_EQ(store_field_input("XY   "), 0);
   EXPECT_EQ(std::string(record_.data() + 2 * kRowLength, kRowLength), "R3A  XY   ");
   EXPECT_EQ(std::string(record_.data() + 1 * kRowLength, kRowLength), "R2A  R2B  ");
+}
+
+// Text being typed when the rows scroll is stored into the row it was typed in, even when the
+// scroll comes from the group's bar while the bar is the current field.
+TEST_F(RepeatRecord, TheTextBeingTypedIsStoredInItsRowBeforeTheRowsMove) {
+  ASSERT_NO_FATAL_FAILURE(at(2, 1));
+  const std::int16_t edited = wdx::get<fb::Number>(current_field_place().own.s1);
+  char buffer[] = "TYPED";
+  bool modified = true;
+  EntryEditState& pass = converse_layer_state().entry_edit;
+  pass.buffer = buffer;
+  pass.length = 5;
+  pass.modified = &modified;
+  pass.field = edited;
+  ASSERT_EQ(select_field(3), 0);
+  ASSERT_EQ(scroll_repeat_group(rs::kDown, 0, 0), 0);
+  pass = EntryEditState{};
+  EXPECT_EQ(std::string(record_.data(), kRowLength), "R1A  TYPED");
+  EXPECT_EQ(cd::FirstVisible::get(data_.data()), 1);
+  EXPECT_EQ(wdx::get<fb::Number>(current_field_place().own.s1), 3) << "the current field stays";
+  // Kept by the caller: nothing is stored.
+  cd::FirstVisible::put(data_.data(), 0);
+  std::memcpy(buffer, "OTHER", 5);
+  pass.buffer = buffer;
+  pass.length = 5;
+  pass.field = edited;
+  ASSERT_EQ(scroll_repeat_group(rs::kDown, 0, 1), 0);
+  pass = EntryEditState{};
+  EXPECT_EQ(std::string(record_.data(), kRowLength), "R1A  TYPED");
 }
 
 // A field whose bytes lie past the record's stated length is neither shown from the record nor
