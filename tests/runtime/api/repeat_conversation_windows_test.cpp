@@ -14,6 +14,7 @@
 
 #include "runtime/common/byte_layout.h"
 #include "runtime/common/converse_block.h"
+#include "runtime/model/field_record.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/repeat_group_record.h"
 #include "runtime/model/runtime_context.h"
@@ -211,20 +212,19 @@ class RepeatConversation : public test::FreshRuntime {
 namespace cd = converse_data;
 namespace rf = repeat_fixed;
 
-int thumb_of(HWND bar) { return GetScrollPos(bar, SB_CTL); }
+// The thumb of the group's bar, -1 while the panel shows no bar.
+int thumb_of(HWND bar) { return bar != nullptr ? GetScrollPos(bar, SB_CTL) : -1; }
 
 TEST_F(RepeatConversation, DownPastTheLastVisibleRowScrollsOneRowAndTypedTextLandsInThatRow) {
   std::vector<COLORREF> second_row_before, first_row_after;
   int thumb_before = -1, thumb_after = -1;
-  const HWND bar = bar_control();
-  ASSERT_NE(bar, nullptr);
   UserDriver user;
   user.key(VK_DOWN).key(VK_DOWN).key(VK_DOWN);
   user.run([&](HWND) {
     const test::WindowPicture picture(window_);
     picture.save("repeat_group_before_scroll");
     second_row_before = row_pixels(picture, 2);
-    thumb_before = thumb_of(bar);
+    thumb_before = thumb_of(bar_control());
     return true;
   });
   user.key(VK_DOWN);
@@ -232,7 +232,7 @@ TEST_F(RepeatConversation, DownPastTheLastVisibleRowScrollsOneRowAndTypedTextLan
     const test::WindowPicture picture(window_);
     picture.save("repeat_group_scrolled_one_row");
     first_row_after = row_pixels(picture, 1);
-    thumb_after = thumb_of(bar);
+    thumb_after = thumb_of(bar_control());
     return true;
   });
   user.type("NEW").key(VK_RETURN);
@@ -246,7 +246,9 @@ TEST_F(RepeatConversation, DownPastTheLastVisibleRowScrollsOneRowAndTypedTextLan
   EXPECT_EQ(repeat_word<rf::CurrentOccurrence>(), 4);
   EXPECT_EQ(row_data(5).substr(0, 3), "NEW");
   for (int k = 1; k <= kRows; ++k) {
-    if (k != 5) EXPECT_EQ(row_data(k), row_text(k)) << "occurrence " << k;
+    if (k != 5) {
+      EXPECT_EQ(row_data(k), row_text(k)) << "occurrence " << k;
+    }
   }
   EXPECT_EQ(thumb_before, 0);
   EXPECT_EQ(thumb_after, 100 / (kRows - kVisible));
@@ -256,11 +258,9 @@ TEST_F(RepeatConversation, DownPastTheLastVisibleRowScrollsOneRowAndTypedTextLan
 }
 
 TEST_F(RepeatConversation, PageKeysScrollByTheVisibleRowsAndStopAtTheEnds) {
-  const HWND bar = bar_control();
-  ASSERT_NE(bar, nullptr);
   std::vector<int> thumbs;
   const auto read_thumb = [&](HWND) {
-    thumbs.push_back(thumb_of(bar));
+    thumbs.push_back(thumb_of(bar_control()));
     return true;
   };
   UserDriver user;
@@ -275,11 +275,11 @@ TEST_F(RepeatConversation, PageKeysScrollByTheVisibleRowsAndStopAtTheEnds) {
 }
 
 TEST_F(RepeatConversation, TheScrollBarsMessagesScrollTheRowsAndTheCursorGoesToTheFirstRow) {
-  const HWND bar = bar_control();
-  ASSERT_NE(bar, nullptr);
   std::vector<int> thumbs;
   const auto scroll = [&](WORD code, WORD position) {
     return [&, code, position](HWND) {
+      const HWND bar = bar_control();
+      if (bar == nullptr) return false;
       // A click on the bar: the code, then the end of the scroll.
       PostMessageA(window_, WM_VSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(bar));
       PostMessageA(window_, WM_VSCROLL, MAKEWPARAM(SB_ENDSCROLL, 0), reinterpret_cast<LPARAM>(bar));
@@ -287,7 +287,7 @@ TEST_F(RepeatConversation, TheScrollBarsMessagesScrollTheRowsAndTheCursorGoesToT
     };
   };
   const auto read_thumb = [&](HWND) {
-    thumbs.push_back(thumb_of(bar));
+    thumbs.push_back(thumb_of(bar_control()));
     return true;
   };
   UserDriver user;
