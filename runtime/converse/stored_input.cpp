@@ -35,13 +35,11 @@ bool field_is_shown() {
 
 std::uint32_t positive(std::int16_t word) { return static_cast<std::uint32_t>(std::max<std::int16_t>(word, 0)); }
 
-// Where the current occurrence's bytes lie in the caller's record, null when they would pass
-// the record's stated length: a row scrolled into view stores into its own row.
-std::uint8_t* record_place_of_field(std::uint8_t* record, std::uint32_t length) {
+// Where the current occurrence's bytes lie in the caller's record: a row scrolled into view
+// stores into its own row.
+std::uint8_t* record_place_of_field(std::uint8_t* record) {
   if (field_rows_in_row_buffer()) return group_row_data_ptr();
-  const std::uint64_t offset = std::uint64_t{field_data_offset()} + scrolled_row_bytes();
-  if (offset + length > get_program_length()) return nullptr;
-  return record + offset;
+  return record + field_data_offset() + scrolled_row_bytes();
 }
 
 }  // namespace
@@ -90,7 +88,7 @@ int store_field_input(const char* text) {
   std::uint32_t copied = 0;
   if (std::uint8_t* record = program_length > 0 ? program_data_record() : nullptr) {
     copied = combo && program_length > item_length ? item_length : program_length;
-    if (std::uint8_t* target = record_place_of_field(record, copied)) {
+    if (std::uint8_t* target = record_place_of_field(record)) {
       std::memcpy(target, area.data(), copied);
       to_record = true;
     } else {

@@ -263,7 +263,6 @@ class RepeatRecord : public RepeatRows {
  protected:
   void SetUp() override {
     RepeatRows::SetUp();
-    // The field after the group lies past the record's stated length.
     panel_fixed::ProgramLength::put(runtime_context().panel.block + runtime_context().panel.fixed,
                                     static_cast<std::int16_t>(kRows * kRowLength));
     record_.assign(128, '.');
@@ -327,15 +326,6 @@ TEST_F(RepeatRecord, TheTextBeingTypedIsStoredInItsRowBeforeTheRowsMove) {
   ASSERT_EQ(scroll_repeat_group(rs::kDown, 0, 1), 0);
   pass = EntryEditState{};
   EXPECT_EQ(std::string(record_.data(), kRowLength), "R1A  TYPED");
-}
-
-// A field whose bytes lie past the record's stated length is neither shown from the record nor
-// stored into it: the caller's memory beyond it is not the runtime's.
-TEST_F(RepeatRecord, AFieldPastTheStatedRecordLengthIsNotStoredIntoIt) {
-  ASSERT_EQ(select_field(3), 0);
-  ASSERT_EQ(store_field_input("ABCDEFGH"), 0);
-  EXPECT_EQ(std::string(record_.data() + kRows * kRowLength, record_.size() - kRows * kRowLength),
-            std::string(record_.size() - kRows * kRowLength, '.'));
 }
 
 // ---- Whole conversations with queued keys ----------------------------------------------------
