@@ -33,9 +33,8 @@ std::int16_t handle_activate_parent_panel(std::uint8_t*) { return 1; }
 std::int16_t handle_activate_child_panel(std::uint8_t*) { return 1; }
 std::int16_t handle_reset_parent_window(std::uint8_t*) { return 1; }
 
-// Without repeat groups, grids, custom controls and the help viewer, their fields are plain
-// fields and their events change nothing.
-std::uint16_t converse_repeat_group(int) { return field_input(); }
+// Without grids, custom controls and the help viewer, their fields are plain fields and their
+// events change nothing.
 std::int16_t custom_control_query(std::int16_t value, std::int16_t, std::uint8_t*) { return value; }
 int show_help(int) { return 0; }
 void reselect_window_panel() {}

@@ -4,6 +4,7 @@
 #include "runtime/converse/converse_services.h"
 #include "runtime/converse/field_finding.h"
 #include "runtime/converse/native_input.h"
+#include "runtime/converse/repeat_conversation.h"
 #include "runtime/window/scroll_conversation.h"
 
 namespace wdx {
@@ -16,6 +17,9 @@ class ConverseScrolling final : public ScrollConversation {
   void scroll_window_view(std::uint8_t action, std::int16_t value) override { wdx::scroll_window_view(action, value); }
   void find_first_visible_field() override { wdx::find_first_visible_field(); }
   void keep_view() override { converse_layer_state().engine.no_auto_scroll = 1; }
+  void scroll_repeat_group(std::uint8_t action, std::int16_t value, int keep_edit) override {
+    wdx::scroll_repeat_group(action, value, keep_edit);
+  }
 };
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "runtime/model/field_records.h"
 #include "runtime/model/item_areas.h"
 #include "runtime/model/panel_image.h"
+#include "runtime/model/repeat_data.h"
+#include "runtime/model/repeat_row_place.h"
 #include "runtime/model/runtime_context.h"
 
 namespace wdx {
@@ -32,6 +34,13 @@ bool field_is_shown() {
 }
 
 std::uint32_t positive(std::int16_t word) { return static_cast<std::uint32_t>(std::max<std::int16_t>(word, 0)); }
+
+// Where the current occurrence's bytes lie in the caller's record: a row scrolled into view
+// stores into its own row.
+std::uint8_t* record_place_of_field(std::uint8_t* record) {
+  if (field_rows_in_row_buffer()) return group_row_data_ptr();
+  return record + field_data_offset() + scrolled_row_bytes();
+}
 
 }  // namespace
 
@@ -79,8 +88,12 @@ int store_field_input(const char* text) {
   std::uint32_t copied = 0;
   if (std::uint8_t* record = program_length > 0 ? program_data_record() : nullptr) {
     copied = combo && program_length > item_length ? item_length : program_length;
-    std::memcpy(record + field_data_offset(), area.data(), copied);
-    to_record = true;
+    if (std::uint8_t* target = record_place_of_field(record)) {
+      std::memcpy(target, area.data(), copied);
+      to_record = true;
+    } else {
+      copied = 0;
+    }
   }
 
   const std::int16_t occurrence = current_occurrence();

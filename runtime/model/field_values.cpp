@@ -33,6 +33,7 @@
 #include "runtime/model/panel_image.h"
 #include "runtime/model/repeat_data.h"
 #include "runtime/model/repeat_groups.h"
+#include "runtime/model/repeat_row_place.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/text/codepage.h"
 
@@ -79,15 +80,14 @@ const std::uint8_t* panel_options_part() { return panel().block + panel().option
 // the field's bytes do not lie inside the stated record.
 std::uint8_t* program_data_of_field(std::size_t length) {
   if (panel().runtime_end == 0 || length == 0) return nullptr;
-  // A repeat group's occurrence shows the row its scroll position or row buffer gives it.
-  if (get<fb::RepeatGroupId>(current_field_place().definition.s1) != 0) return group_row_data_ptr();
+  if (field_rows_in_row_buffer()) return group_row_data_ptr();
   const std::uint8_t* area = panel().block + panel().runtime_area;
   auto* data = reinterpret_cast<std::uint8_t*>(
       static_cast<std::uintptr_t>(get_u64le(area + panel_runtime::pointer_slot_offset(1))));
   if (data == nullptr) return nullptr;
-  const std::uint64_t end = std::uint64_t{field_data_offset()} + length;
-  if (end > get_program_length()) return nullptr;
-  return data + field_data_offset();
+  const std::uint64_t offset = std::uint64_t{field_data_offset()} + scrolled_row_bytes();
+  if (offset + length > get_program_length()) return nullptr;
+  return data + offset;
 }
 
 std::int16_t save_mode() {

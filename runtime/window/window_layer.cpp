@@ -24,6 +24,7 @@ void install_window_layer() {
   install_status_line();
   install_system_clipboard();
   install_visual_styles();
+  install_repeat_rows_window();
 #endif
   install_panel_thread_handoff();
 }

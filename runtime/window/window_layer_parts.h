@@ -13,6 +13,7 @@ void install_panel_windows();  // Windows only: the native build's records keep 
 void install_item_windows();   // Windows only
 void install_status_line();    // Windows only: the native build draws no status line
 void install_system_clipboard();  // Windows only: the native build has no clipboard
+void install_repeat_rows_window();  // Windows only: the native build has no scroll bars
 
 // True once the window classes were registered by the first window creation.
 bool window_classes_registered();

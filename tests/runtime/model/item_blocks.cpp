@@ -206,6 +206,7 @@ std::vector<std::uint8_t> repeat_put_block(const RepeatDef& group) {
   put16(fixed, 8, group.height);
   put16(fixed, 10, group.rows);
   put16(fixed, 14, group.word7);
+  put16(fixed, 20, group.vertical_bar);
   put16(fixed, 22, group.across);
   put16(fixed, 26, group.gap);
   put16(fixed, 42, static_cast<std::int32_t>(group.members.size()));

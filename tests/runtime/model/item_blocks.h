@@ -84,6 +84,7 @@ struct RepeatDef {
   std::vector<std::int16_t> members;
   std::vector<std::uint8_t> tail;  // bytes behind the member list (tables or the file marker)
   std::uint8_t anchor = 0;         // type byte 3
+  std::int16_t vertical_bar = 0;   // field number of the group's scroll bar
 };
 std::vector<std::uint8_t> repeat_put_block(const RepeatDef& group);
 std::vector<std::uint8_t> repeat_get_block(std::int16_t id, std::uint16_t room = 64, std::uint16_t member_list = 0);
