@@ -1,9 +1,8 @@
-// What the panel model does not offer yet: the grid layout and repeat-group data answer as a
+// What the panel model does not offer yet: repeat-group data answers as a
 // model with nothing to show; numbers carry no overpunched sign yet.
 #include <cstddef>
 #include <cstdint>
 
-#include "runtime/model/grid_layout.h"
 #include "runtime/model/paged_window.h"
 #include "runtime/model/repeat_data.h"
 #include "runtime/model/repeat_group_redraw.h"
@@ -11,8 +10,6 @@
 #include "runtime/model/runtime_shutdown.h"
 
 namespace wdx {
-
-int layout_grid() { return 0; }
 
 void close_virtual_row_file() {}
 
