@@ -1,7 +1,7 @@
 // Settled here where the text leaves room: the insert key toggles the insert state here, as
 // key translation leaves it alone; a click counts as in the field when its cell lies on the
-// field's row within its width; field groups and word-wrap groups take no moves across their
-// members yet, so a move at either edge of the field stays in it; the cursor report after
+// field's row within its width; field groups take no moves across their members yet, so a move
+// at either edge of the field stays in it; the cursor report after
 // editing records a request of kind -3 with no run.
 #include "runtime/converse/entry_field_editor.h"
 
@@ -24,6 +24,7 @@
 #include "runtime/converse/key_translation.h"
 #include "runtime/converse/occurrence_state.h"
 #include "runtime/converse/stored_input.h"
+#include "runtime/converse/text_flow.h"
 #include "runtime/model/edit_mask.h"
 #include "runtime/model/field_colours.h"
 #include "runtime/model/field_definitions.h"
@@ -37,6 +38,7 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/caret.h"
+#include "runtime/window/drawing_services.h"
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/converse_wait_state.h"
 #include "runtime/window/field_focus.h"
@@ -163,7 +165,49 @@ class FieldEditHost final : public EditHost {
   }
   void set_colour(std::uint8_t colour) { colour_ = colour; }
 
+  std::uint16_t at_left_edge(std::uint16_t action) override {
+    return field_.text_flow && can_flow_backward() ? static_cast<std::uint16_t>(action | ca::kFieldClass) : action;
+  }
+  std::uint16_t at_right_edge(std::uint16_t action) override {
+    return field_.text_flow && can_flow_forward() ? static_cast<std::uint16_t>(action | ca::kFieldClass) : action;
+  }
+  FlowResult flow_on(EditBuffer& text, int& moved) override {
+    return flow(text, [&moved](FlowLines& lines) { return flow_forward(lines, moved); });
+  }
+  FlowResult flow_back(EditBuffer& text) override {
+    return flow(text, [](FlowLines& lines) { return flow_backward(lines); });
+  }
+  FlowResult split_line(EditBuffer& text, int& cursor) override {
+    return flow(text, [&cursor](FlowLines& lines) { return split_paragraph(lines, cursor); });
+  }
+  void hand_on(int cursor, std::int16_t key) override {
+    EntryEditState& shared = converse_layer_state().entry_edit;
+    shared.flow_cursor = cursor;
+    shared.flow_key = key;
+  }
+  void refuse_key() override { beep(); }
+
  private:
+  // The buffer goes into the program data, the lines flow, and the buffer is loaded again from
+  // the current line; a refused flow leaves the data as it was.
+  template <typename Flow>
+  FlowResult flow(EditBuffer& text, Flow run) {
+    FlowLines lines;
+    if (!current_flow_lines(lines)) return FlowResult::none;
+    const char* line = lines.line(lines.current);
+    const std::string before(line, line + lines.width);
+    text[field_.length] = 0;
+    store_field_input(text.data());
+    const FlowResult result = run(lines);
+    if (result == FlowResult::refused) {
+      std::memcpy(lines.line(lines.current), before.data(), before.size());
+      return result;
+    }
+    if (result == FlowResult::flowed) show_flowed_lines();
+    load_field_value(text, field_.length);
+    return result;
+  }
+
   EditPass& pass_;
   const EditField& field_;
   std::uint8_t colour_;
@@ -238,6 +282,7 @@ EditField describe_field(char justify, char protection) {
   field.caret = edit_cursor_shape();
   field.decimal = decimal_char();
   field.dec = option_table().dec;
+  field.text_flow = in_text_flow_group();
   int n = std::max<int>(field_data_length(), 0);
   if (n > kEditLengthCut && field.usage != 'm') n = kEditLengthCut;
   field.length = n;
@@ -400,6 +445,14 @@ std::uint16_t edit_entry_field() {
   pass.cursor = starting_cursor(pass, field, offset);
   if (engine.converse_mode_flags == kStartAtCursorColumn && !shared.started) pass.cursor = std::max(offset, 0);
   shared.started = true;
+  // A text flowing on from the occurrence before goes on here.
+  std::int16_t flowed_key = 0;
+  if (shared.flow_cursor >= 0 && field.text_flow) {
+    pass.cursor = std::clamp(shared.flow_cursor, 0, std::max(field.length - 1, 0));
+    flowed_key = shared.flow_key;
+  }
+  shared.flow_cursor = -1;
+  shared.flow_key = 0;
   pass.cursor = std::clamp(pass.cursor, 0, std::max(field.length, 0));
 
   pass.blank_first = attribute(fa::BlankFirst::offset) == 'y' ||
@@ -428,7 +481,8 @@ std::uint16_t edit_entry_field() {
       const bool decided = (engine.edit_mode & em::kModeUndecided) == 0;
       place_edit_caret(pass, field, host, drawn_caret(field.caret, pass.insert, field.calculator, decided));
       runtime_context().justification = 0;
-      std::int16_t key = wait_for_terminating_event();
+      std::int16_t key = flowed_key != 0 ? flowed_key : wait_for_terminating_event();
+      flowed_key = 0;
       ConverseArea data = runtime_context().converse.data_area();
       data.put<converse_data::EndingKey>(key);
       KeyContext context;
@@ -446,7 +500,7 @@ std::uint16_t edit_entry_field() {
       step = edit_key(pass, field, host, translated, key);
     }
     action = step.action;
-    if (field.protected_p) break;
+    if (field.protected_p || !step.validates) break;
     pass.text[field.length] = 0;
     int cursor = pass.cursor;
     int first = pass.first_visible;
