@@ -100,10 +100,13 @@ bool can_flow_backward() {
 void show_flowed_lines() {
   const FieldPlace place = current_field_place();
   if (place.own.at == 0) return;
+  // The repaint walks the group's occurrences; the field being edited stays current.
   RuntimeContext& context = runtime_context();
   const CurrentRecord kept = context.repeat_group;
+  const CurrentField editing = context.field;
   if (select_repeat_group(get<fb::RepeatGroupId>(place.definition.s1)) == 0) refresh_repeat_group_view();
   context.repeat_group = kept;
+  context.field = editing;
 }
 
 }  // namespace wdx
