@@ -15,9 +15,5 @@ void install_panel_editor();
 // The 8-byte colour record of the editor's colour dialog, foreground for 'f', else background;
 // its colour-cache slot is cleared at every call.
 std::uint8_t* color_block_text_slot(char side);
-// Width in columns of the current panel (or of the editor's work panel).
-std::int16_t current_item_column();
-// Height in rows of the current panel (or of the editor's work panel).
-std::int16_t current_item_row();
 
 }  // namespace wdx

@@ -37,7 +37,5 @@ void install_panel_editor() {
 }
 
 std::uint8_t* color_block_text_slot(char) { return nullptr; }
-std::int16_t current_item_column() { return 0; }
-std::int16_t current_item_row() { return 0; }
 
 }  // namespace wdx

@@ -74,6 +74,7 @@ void prepare_for_event(EditPass& pass, const EditField& field, EditHost& host) {
     if (field.calculator && field.literal_stops && pass.cursor < pass.anchor) pass.cursor = pass.anchor;
     pass.pending_deletion = 0;
     pass.modified = true;
+    if (field.text_flow) host.flow_back(pass.text);
     host.redraw();
   }
   if (pass.literal_passes < 2) {
@@ -173,12 +174,87 @@ void place_after_calculator_char(EditPass& pass, const EditField& field, EditHos
   }
 }
 
+constexpr char kEnterChar = 13;
+
+bool is_blank_place(char c) { return c == ' ' || c == 0; }
+
+// Enter in a flowing text: the rest of the line moves to a new occurrence and the paragraph
+// mark ends this one.
+EditStep split_at_cursor(EditPass& pass, const EditField& field, EditHost& host, std::uint16_t action) {
+  const int at = pass.cursor;
+  int cursor = at;
+  if (host.split_line(pass.text, cursor) != FlowResult::flowed) {
+    host.refuse_key();
+    return {action, false};
+  }
+  if (at < field.length) pass.text[at] = kParagraphMark;
+  pass.modified = true;
+  host.redraw();
+  host.hand_on(0, 0);
+  return {edit_actions::kAutoSkip, true, false};
+}
+
+// Insert mode in a flowing text whose line is full: its last word goes on first. The key goes
+// on with it when the cursor lies in that word; true when the key is taken care of.
+bool overflow_before_insert(EditPass& pass, const EditField& field, EditHost& host, std::int16_t key, EditStep& step) {
+  const int n = field.length;
+  if (n <= 0 || is_blank_place(pass.text[n - 1])) return false;
+  int moved = 0;
+  const FlowResult flowed = host.flow_on(pass.text, moved);
+  if (flowed == FlowResult::none) return false;
+  if (flowed != FlowResult::flowed || moved == 0) {
+    host.refuse_key();
+    step = {step.action, false};
+    return true;
+  }
+  pass.modified = true;
+  host.redraw();
+  const int word_start = n - moved;
+  if (pass.cursor < word_start) return false;
+  host.hand_on(pass.cursor - word_start, key);
+  step = {edit_actions::kAutoSkip, true};
+  return true;
+}
+
+// The typed character filled a flowing line: the text flows on and the pass goes on in the
+// next occurrence after the word carried there. At the last occurrence the cursor stays on
+// the last place; a flow that would lose text takes the character back.
+EditStep flow_full_line(EditPass& pass, const EditField& field, EditHost& host, std::uint16_t action, int typed_at,
+                        char replaced, bool was_modified) {
+  int moved = 0;
+  switch (host.flow_on(pass.text, moved)) {
+    case FlowResult::no_next:
+      pass.cursor = std::max(field.length - 1, 0);
+      return {action, false};
+    case FlowResult::refused:
+      pass.text[typed_at] = replaced;
+      pass.cursor = typed_at;
+      pass.modified = was_modified;
+      host.refuse_key();
+      host.redraw();
+      return {action, false};
+    case FlowResult::flowed:
+      host.redraw();
+      host.hand_on(moved, 0);
+      return {edit_actions::kAutoSkip, true};
+    case FlowResult::none: break;
+  }
+  return {edit_actions::kAutoSkip, true};
+}
+
 // Steps 7 to 14: a typed character.
 EditStep type_character(EditPass& pass, const EditField& field, EditHost& host, std::uint16_t action, char c) {
   const int n = field.length;
   pass.typed = true;
   if (pass.cursor >= n && !(field.justified != 0 && pass.blank_first)) return {action, false};
+  if (field.text_flow) {
+    // A paragraph mark that ended the text before the cursor is typed over by more text.
+    const int used = pass.text.trimmed_length(std::min(pass.cursor, n));
+    if (used > 0 && used <= pass.cursor && pass.text[used - 1] == kParagraphMark) pass.text[used - 1] = ' ';
+  }
+  if (field.text_flow && c == kEnterChar && !pass.blank_first) return split_at_cursor(pass, field, host, action);
   if (!host.accept_char(c, pass.cursor)) return {action, false};
+  const bool was_modified = pass.modified;
   const bool numeric_calc = numeric_calculator(field);
   const int d = numeric_calc ? pass.decimal_index : -1;
   if (pass.blank_first) {
@@ -191,10 +267,16 @@ EditStep type_character(EditPass& pass, const EditField& field, EditHost& host, 
     if (field.date) host.blank_year(pass.text, pass.cursor);
     const bool decimal_key = c == field.decimal || c == '.';
     if ((pass.insert && !field.calculator) || (numeric_calc && pass.cursor == d && !decimal_key)) {
+      EditStep step{action, false};
+      if (field.text_flow &&
+          overflow_before_insert(pass, field, host, static_cast<std::int16_t>(static_cast<unsigned char>(c)), step)) {
+        return step;
+      }
       insert_at_cursor(pass.text, field, pass.cursor);
     }
   }
   pass.cursor = std::clamp(pass.cursor, 0, pass.text.size() - 1);
+  const int typed_at = pass.cursor;
   if (field.calculator && field.literal_stops && pass.anchor != 0) {
     if (pass.cursor < pass.anchor - 1) {
       pass.anchor = 0;
@@ -213,6 +295,7 @@ EditStep type_character(EditPass& pass, const EditField& field, EditHost& host, 
   pass.modified = true;
   ++pass.cursor;
   if ((pass.cursor >= n || decimals_complete(field, pass.text, pass.cursor) != 0) && auto_skip_allowed(field)) {
+    if (field.text_flow) return flow_full_line(pass, field, host, action, typed_at, replaced, was_modified);
     return {edit_actions::kAutoSkip, true};
   }
   return {action, false};
@@ -222,9 +305,14 @@ EditStep apply_action(EditPass& pass, const EditField& field, EditHost& host, st
   const bool cursor_action = (action & kCursorClass) != 0;
   if (cursor_action) action = apply_cursor_action(pass, field, host, action);
   pass.first_event = false;
+  // Enter in a flowing text is a character: it splits the paragraph.
+  const bool enter_in_flow = field.text_flow && key == kEnterChar && !cursor_action;
+  if (enter_in_flow) action = static_cast<std::uint16_t>(action & ~kLeaves);
   pass.last_action = action;
   if ((action & kLeaves) != 0) return {action, true};
-  if (cursor_action || field.protected_p || pass.on_literal || key < 32 || key > 255) return {action, false};
+  if (cursor_action || field.protected_p || pass.on_literal || ((key < 32 || key > 255) && !enter_in_flow)) {
+    return {action, false};
+  }
   if (field.widened && pass.cursor == last_place(field)) return {action, false};
   return type_character(pass, field, host, action, static_cast<char>(static_cast<unsigned char>(key)));
 }

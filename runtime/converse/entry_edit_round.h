@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "runtime/converse/entry_edit_buffer.h"
+#include "runtime/converse/text_flow_lines.h"
 
 namespace wdx {
 
@@ -26,6 +27,17 @@ class EditHost {
   // A character typed on the first place of a four-digit year blanks the year first.
   virtual void blank_year(EditBuffer&, int) {}
   virtual void redraw() {}
+  // The text flow of a word-wrap group: the buffer is stored, the occurrences flow (forward
+  // with the length of the word carried on, backward, or split at the cursor), and the buffer
+  // is loaded again from the current occurrence.
+  virtual FlowResult flow_on(EditBuffer&, int& /*moved*/) { return FlowResult::none; }
+  virtual FlowResult flow_back(EditBuffer&) { return FlowResult::none; }
+  virtual FlowResult split_line(EditBuffer&, int& /*cursor*/) { return FlowResult::none; }
+  // The pass that edits the next occurrence starts at a cursor and, when not 0, takes a key
+  // first.
+  virtual void hand_on(int /*cursor*/, std::int16_t /*key*/) {}
+  // A key that would lose text is refused with a beep.
+  virtual void refuse_key() {}
 };
 
 struct EditPass {
@@ -54,6 +66,7 @@ struct EditPass {
 struct EditStep {
   std::uint16_t action = 0;
   bool leaves = false;
+  bool validates = true;  // false: Enter split the paragraph and the pass ends as it is
 };
 
 namespace edit_actions {

@@ -18,6 +18,10 @@ struct EntryEditState {
   std::int16_t remembered_field = 0;  // on a Force control field panel, while a pending key exists
   bool field_modified = false;        // the modified flag of the field last left
   bool started = false;               // the conversation's first pass has run
+  // A flowing text goes on in the next occurrence: where its pass starts (-1 where it would),
+  // and the key it takes first (0 none).
+  int flow_cursor = -1;
+  std::int16_t flow_key = 0;
   bool operator==(const EntryEditState&) const = default;
 };
 

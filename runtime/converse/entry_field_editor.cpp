@@ -1,9 +1,8 @@
 // Settled here where the text leaves room: the insert key toggles the insert state here, as
 // key translation leaves it alone; a click counts as in the field when its cell lies on the
 // field's row within its width; a move at the left edge of the first member of a field group, or
-// at the right edge of the last of its run, stays in the field; word-wrap groups take no moves
-// across their lines yet; the cursor report after editing records a request of kind -3 with no
-// run.
+// at the right edge of the last of its run, stays in the field; the cursor report after editing
+// records a request of kind -3 with no run.
 #include "runtime/converse/entry_field_editor.h"
 
 #include <windows.h>
@@ -27,6 +26,7 @@
 #include "runtime/converse/key_translation.h"
 #include "runtime/converse/occurrence_state.h"
 #include "runtime/converse/stored_input.h"
+#include "runtime/converse/text_flow.h"
 #include "runtime/model/edit_mask.h"
 #include "runtime/model/field_colours.h"
 #include "runtime/model/field_definitions.h"
@@ -42,6 +42,7 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/caret.h"
+#include "runtime/window/drawing_services.h"
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/converse_wait_state.h"
 #include "runtime/window/field_focus.h"
@@ -169,8 +170,34 @@ class FieldEditHost final : public EditHost {
   }
   void set_colour(std::uint8_t colour) { colour_ = colour; }
   // In a group tabbed within, the edges lead to the neighbouring members (the group's
-  // conversation moves there); the member moved to by Left starts at the end of its text.
+  // conversation moves there), and in a word-wrap group to the neighbouring lines; the member
+  // moved to by Left starts at the end of its text.
   std::uint16_t at_left_edge(std::uint16_t action) override {
+    action = group_left_edge(action);
+    return field_.text_flow && can_flow_backward() ? static_cast<std::uint16_t>(action | ca::kFieldClass) : action;
+  }
+  std::uint16_t at_right_edge(std::uint16_t action) override {
+    action = group_right_edge(action);
+    return field_.text_flow && can_flow_forward() ? static_cast<std::uint16_t>(action | ca::kFieldClass) : action;
+  }
+  FlowResult flow_on(EditBuffer& text, int& moved) override {
+    return flow(text, [&moved](FlowLines& lines) { return flow_forward(lines, moved); });
+  }
+  FlowResult flow_back(EditBuffer& text) override {
+    return flow(text, [](FlowLines& lines) { return flow_backward(lines); });
+  }
+  FlowResult split_line(EditBuffer& text, int& cursor) override {
+    return flow(text, [&cursor](FlowLines& lines) { return split_paragraph(lines, cursor); });
+  }
+  void hand_on(int cursor, std::int16_t key) override {
+    EntryEditState& shared = converse_layer_state().entry_edit;
+    shared.flow_cursor = cursor;
+    shared.flow_key = key;
+  }
+  void refuse_key() override { beep(); }
+
+ private:
+  static std::uint16_t group_left_edge(std::uint16_t action) {
     if (!in_group_tabbed_within()) return action;
     const std::int16_t w1 = runtime_context().converse.data_area().get<converse_data::StartField>();
     const bool first = group_member_changed() == w1;
@@ -179,7 +206,7 @@ class FieldEditHost final : public EditHost {
     converse_wait_state().key = key_events::kGroupMemberChanged;
     return static_cast<std::uint16_t>(action | ca::kFieldClass);
   }
-  std::uint16_t at_right_edge(std::uint16_t action) override {
+  static std::uint16_t group_right_edge(std::uint16_t action) {
     if (!in_group_tabbed_within()) return action;
     const std::int16_t w1 = runtime_context().converse.data_area().get<converse_data::StartField>();
     const bool last = last_field_of_group_run() == w1;
@@ -187,12 +214,31 @@ class FieldEditHost final : public EditHost {
     return last ? action : static_cast<std::uint16_t>(action | ca::kFieldClass);
   }
 
- private:
   static bool in_group_tabbed_within() {
     const std::int16_t group = get<fb::GroupId>(current_field_place().definition.s1);
     if (group == 0 || find_group(group) != 0) return false;
     const std::uint8_t tab_within = get<group_attributes::TabWithin>(record_place(runtime_context().group.record).s2);
     return tab_within == 'n' || tab_within == 'a';
+  }
+
+  // The buffer goes into the program data, the lines flow, and the buffer is loaded again from
+  // the current line; a refused flow leaves the data as it was.
+  template <typename Flow>
+  FlowResult flow(EditBuffer& text, Flow run) {
+    FlowLines lines;
+    if (!current_flow_lines(lines)) return FlowResult::none;
+    const char* line = lines.line(lines.current);
+    const std::string before(line, line + lines.width);
+    text[field_.length] = 0;
+    store_field_input(text.data());
+    const FlowResult result = run(lines);
+    if (result == FlowResult::refused) {
+      std::memcpy(lines.line(lines.current), before.data(), before.size());
+      return result;
+    }
+    if (result == FlowResult::flowed) show_flowed_lines();
+    load_field_value(text, field_.length);
+    return result;
   }
 
   EditPass& pass_;
@@ -269,6 +315,7 @@ EditField describe_field(char justify, char protection) {
   field.caret = edit_cursor_shape();
   field.decimal = decimal_char();
   field.dec = option_table().dec;
+  field.text_flow = in_text_flow_group();
   int n = std::max<int>(field_data_length(), 0);
   if (n > kEditLengthCut && field.usage != 'm') n = kEditLengthCut;
   field.length = n;
@@ -438,6 +485,14 @@ std::uint16_t edit_entry_field() {
   pass.cursor = starting_cursor(pass, field, offset);
   if (engine.converse_mode_flags == kStartAtCursorColumn && !shared.started) pass.cursor = std::max(offset, 0);
   shared.started = true;
+  // A text flowing on from the occurrence before goes on here.
+  std::int16_t flowed_key = 0;
+  if (shared.flow_cursor >= 0 && field.text_flow) {
+    pass.cursor = std::clamp(shared.flow_cursor, 0, std::max(field.length - 1, 0));
+    flowed_key = shared.flow_key;
+  }
+  shared.flow_cursor = -1;
+  shared.flow_key = 0;
   pass.cursor = std::clamp(pass.cursor, 0, std::max(field.length, 0));
 
   pass.blank_first = attribute(fa::BlankFirst::offset) == 'y' ||
@@ -466,7 +521,8 @@ std::uint16_t edit_entry_field() {
       const bool decided = (engine.edit_mode & em::kModeUndecided) == 0;
       place_edit_caret(pass, field, host, drawn_caret(field.caret, pass.insert, field.calculator, decided));
       runtime_context().justification = 0;
-      std::int16_t key = wait_for_terminating_event();
+      std::int16_t key = flowed_key != 0 ? flowed_key : wait_for_terminating_event();
+      flowed_key = 0;
       ConverseArea data = runtime_context().converse.data_area();
       data.put<converse_data::EndingKey>(key);
       KeyContext context;
@@ -484,7 +540,7 @@ std::uint16_t edit_entry_field() {
       step = edit_key(pass, field, host, translated, key);
     }
     action = step.action;
-    if (field.protected_p) break;
+    if (field.protected_p || !step.validates) break;
     pass.text[field.length] = 0;
     int cursor = pass.cursor;
     int first = pass.first_visible;

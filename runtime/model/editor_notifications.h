@@ -38,6 +38,9 @@ class EditorNotifications {
   // The 8-byte colour record of the colour dialog's live colour (colour 6), foreground for
   // 'f', else background, its cache slot byte cleared; null without an editor.
   virtual std::uint8_t* color_block_text_slot(char /*side*/) { return nullptr; }
+
+  // The real rows and columns of the work panel; false without an editor.
+  virtual bool work_panel_size(std::int16_t& /*rows*/, std::int16_t& /*columns*/) { return false; }
 };
 
 inline EditorNotifications& editor_notifications() { return *installed<EditorNotifications>(); }
@@ -53,5 +56,8 @@ inline int update_property_row_hook(std::uint8_t* property_request) {
   return editor_notifications().update_property_row_hook(property_request);
 }
 inline std::uint8_t* font_block_reset() { return editor_notifications().font_block_reset(); }
+inline bool work_panel_size(std::int16_t& rows, std::int16_t& columns) {
+  return editor_notifications().work_panel_size(rows, columns);
+}
 
 }  // namespace wdx

@@ -42,6 +42,9 @@ class PanelWindows {
   // activate-window: the window of that name (8 bytes) made current as set-focus makes it and
   // activated. 1 when no window has the name.
   virtual int activate_window_by_name(const std::uint8_t* /*name*/) { return 1; }
+
+  // The height in pixels of a horizontal scroll bar; 0 without windows.
+  virtual std::int16_t horizontal_bar_height() { return 0; }
 };
 
 inline PanelWindows& panel_windows() { return *installed<PanelWindows>(); }
@@ -55,5 +58,6 @@ inline int create_status_bar() { return panel_windows().create_status_bar(); }
 inline int destroy_panel_window() { return panel_windows().destroy_panel_window(); }
 inline int refresh_current_hwnd() { return panel_windows().refresh_current_hwnd(); }
 inline int activate_window_by_name(const std::uint8_t* name) { return panel_windows().activate_window_by_name(name); }
+inline std::int16_t horizontal_bar_height() { return panel_windows().horizontal_bar_height(); }
 
 }  // namespace wdx

@@ -33,6 +33,7 @@ class HandedOffPanelWindows final : public PanelWindows {
   int create_status_bar() override { return windows->create_status_bar(); }
   int refresh_current_hwnd() override { return windows->refresh_current_hwnd(); }
   int activate_window_by_name(const std::uint8_t* name) override { return windows->activate_window_by_name(name); }
+  std::int16_t horizontal_bar_height() override { return windows->horizontal_bar_height(); }
 };
 
 }  // namespace

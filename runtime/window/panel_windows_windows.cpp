@@ -229,6 +229,7 @@ class OsPanelWindows final : public PanelWindows {
   int destroy_panel_window() override;
   int refresh_current_hwnd() override;
   int activate_window_by_name(const std::uint8_t* name) override { return activate_named_window(name); }
+  std::int16_t horizontal_bar_height() override { return static_cast<std::int16_t>(GetSystemMetrics(SM_CYHSCROLL)); }
 };
 
 int OsPanelWindows::create_panel_window() {
