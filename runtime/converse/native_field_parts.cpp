@@ -29,8 +29,6 @@ namespace {
 namespace fa = field_attributes;
 namespace fb = field_base;
 
-constexpr int kCallbackSlot = 3;
-
 }  // namespace
 
 NativeField native_field() {

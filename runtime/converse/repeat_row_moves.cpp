@@ -26,7 +26,8 @@ namespace rf = repeat_fixed;
 namespace ca = converse_action;
 namespace cd = converse_data;
 
-constexpr int kFirstOfRow = 0, kFirstMet = 1, kSameMember = 2;
+// Mode 0 (the first field of the row) is the default walk.
+constexpr int kFirstMet = 1, kSameMember = 2;
 
 RecordPlace group() { return record_place(runtime_context().repeat_group.record); }
 template <typename Word>

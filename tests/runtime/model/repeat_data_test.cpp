@@ -258,8 +258,8 @@ TEST_F(RepeatData, GetRepeatDataAnswersOnlyWithAPositionPartAndAProgramWindow) {
   EXPECT_EQ(out.total, 300u);
   EXPECT_EQ(word(1, rf::Rows::offset), 300);
   EXPECT_EQ(word(1, rf::CurrentOccurrence::offset), 2);
-  EXPECT_EQ(get(-1, out), 0);  // the paged window answers its page
-  EXPECT_EQ(out.current, 0u);
+  EXPECT_EQ(get(-1, out), 0);  // the paged window answers its page: the first until one is set
+  EXPECT_EQ(out.current, 1u);
 }
 
 TEST_F(RepeatData, AShortPositionPartIsNotRead) {
