@@ -37,9 +37,12 @@ std::uint32_t positive(std::int16_t word) { return static_cast<std::uint32_t>(st
 
 // Where the current occurrence's bytes lie in the caller's record: a row scrolled into view
 // stores into its own row.
-std::uint8_t* record_place_of_field(std::uint8_t* record) {
+// Null when the bytes would pass the end of the record the program stated.
+std::uint8_t* record_place_of_field(std::uint8_t* record, std::uint32_t length) {
   if (field_rows_in_row_buffer()) return group_row_data_ptr();
-  return record + field_data_offset() + scrolled_row_bytes();
+  const std::uint64_t offset = std::uint64_t{field_data_offset()} + scrolled_row_bytes();
+  if (offset + length > get_program_length()) return nullptr;
+  return record + offset;
 }
 
 }  // namespace
@@ -88,7 +91,7 @@ int store_field_input(const char* text) {
   std::uint32_t copied = 0;
   if (std::uint8_t* record = program_length > 0 ? program_data_record() : nullptr) {
     copied = combo && program_length > item_length ? item_length : program_length;
-    if (std::uint8_t* target = record_place_of_field(record)) {
+    if (std::uint8_t* target = record_place_of_field(record, copied)) {
       std::memcpy(target, area.data(), copied);
       to_record = true;
     } else {

@@ -43,6 +43,9 @@ class StoredInput : public test::ConversePanelTest {
     set_base<fb::ProgramLength>(program_length);
     set_base<fb::MaximumLength>(program_length);
     put<fb::DataOffset>(current_field_place().own.s1, kDataOffset);
+    // The record the program states holds the field.
+    ASSERT_EQ(set_program_length(static_cast<std::uint32_t>(kDataOffset + program_length)), 0);
+    select(1);
   }
   void bind(std::vector<std::uint8_t>& record) { dispatch(13, record.data()); }
 };
@@ -76,6 +79,18 @@ TEST_F(StoredInput, TheRecordTakesExactlyTheProgramLengthBelowAtAndAbove500) {
       }
     }
   }
+}
+
+// A field that passes the end of the record the program states is not written into it, as it
+// is not shown from it: the caller's memory past its record is never touched.
+TEST_F(StoredInput, AFieldPastTheStatedRecordLeavesTheRecordAlone) {
+  load_field('e', 20);
+  ASSERT_EQ(set_program_length(static_cast<std::uint32_t>(kDataOffset + 10)), 0);
+  select(1);
+  std::vector<std::uint8_t> record(kDataOffset + 10, kUntouched);
+  bind(record);
+  ASSERT_EQ(store_field_input("TYPED TEXT"), 0);
+  EXPECT_EQ(record, std::vector<std::uint8_t>(kDataOffset + 10, kUntouched));
 }
 
 TEST_F(StoredInput, AComboBoxLongerThanItsItemsStoresItsItemLength) {
