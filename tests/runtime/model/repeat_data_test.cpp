@@ -385,6 +385,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoadedRange,
                                            RangeCase{5, occurrences(6, 20)}, RangeCase{30, {}},
                                            RangeCase{0, occurrences(11, 20)}));
 
+// Rows handed in the block's own parts: no more count as loaded than the shortest part holds,
+// however many the block says.
+TEST_F(RepeatData, RowsInTheBlocksPartsAreNoMoreThanThePartsHold) {
+  make_group(1, 4);
+  for (const auto& [row_part, colour_part, held] : {std::tuple{40, 0, 4}, std::tuple{25, 0, 2},
+                                                   std::tuple{40, 6, 3}, std::tuple{5, 0, 0}}) {
+    DataBlock data;
+    data.words = {1, 0, 1, 0, 2, 0, 20};
+    data.row_part = static_cast<std::uint16_t>(row_part);
+    data.colour_part = static_cast<std::uint16_t>(colour_part);
+    std::vector<std::uint8_t> block = data.bytes();
+    ASSERT_EQ(dispatch(kSetRepeatData, block), 0);
+    ASSERT_EQ(select_repeat_group(1), 0);
+    const std::int16_t slot = get<rf::RowBufferSlot>(record_place(runtime_context().repeat_group.record).s1);
+    EXPECT_EQ(RowBufferSlot(slot).loaded_count(), held) << row_part << " " << colour_part;
+    if (held == 4) EXPECT_NE(row_of(1, 4), "-");
+  }
+}
+
 TEST_F(RepeatData, ProgramAreaOverridesCountFromTheFirstLoadedRow) {
   make_group(1);
   set_word(1, rf::Rows::offset, 40);
