@@ -157,13 +157,14 @@ int set_repeat_data(std::uint8_t* block, bool handing_off) {
     RowBufferSlot buffer(slot);
     buffer.set_start_offset(start);
     buffer.set_first_callback(callback);
-    std::uint64_t pointers[3] = {};
-    if (slot_pointers(b, mode < 0 ? -mode : mode, pointers)) {
-      buffer.set_row_pointer(pointers[0]);
-      buffer.set_colour_pointer(pointers[1]);
-      buffer.set_protection_pointer(pointers[2]);
-    }
-    std::int32_t loaded = std::clamp<std::int32_t>(b.binary_word(6), 0, row_buffer::kMostRows);
+    // A mode of no known kind hands no rows: the pointers a slot kept from before would be
+    // read for rows they never held.
+    std::uint64_t pointers[3] = {row_buffer::kNoPointer, row_buffer::kNoPointer, row_buffer::kNoPointer};
+    const bool known_mode = slot_pointers(b, mode < 0 ? -mode : mode, pointers);
+    buffer.set_row_pointer(pointers[0]);
+    buffer.set_colour_pointer(pointers[1]);
+    buffer.set_protection_pointer(pointers[2]);
+    std::int32_t loaded = known_mode ? std::clamp<std::int32_t>(b.binary_word(6), 0, row_buffer::kMostRows) : 0;
     if (mode == 2 || mode == -2) loaded = rows_in_parts(b, loaded, group());
     buffer.set_loaded_count(static_cast<std::uint16_t>(loaded));
     if (mode > 0) {

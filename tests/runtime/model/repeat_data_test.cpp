@@ -404,6 +404,25 @@ TEST_F(RepeatData, RowsInTheBlocksPartsAreNoMoreThanThePartsHold) {
   }
 }
 
+// A buffer mode of no known kind after rows were handed: the rows are no longer reached
+// through the pointers of before.
+TEST_F(RepeatData, AnUnknownBufferModeHandsNoRows) {
+  make_group(1, 4);
+  std::vector<std::uint8_t> rows(4 * kRowLength, '7');
+  DataBlock data;
+  data.words = {1, 0, 1, 0, 1, 0, 4};
+  data.variable = pointer_bytes(rows.data(), nullptr, nullptr);
+  ASSERT_EQ(set(data), 0);
+  ASSERT_EQ(row_of(1, 1), std::string(kRowLength, '7'));
+  for (const std::int16_t mode : {5, -7}) {
+    data.words = {1, 0, 1, 0, mode, 0, 20};
+    ASSERT_EQ(set(data), 0);
+    ASSERT_EQ(select_repeat_group(1), 0);
+    EXPECT_EQ(RowBufferSlot(word(1, rf::RowBufferSlot::offset)).loaded_count(), 0) << mode;
+    EXPECT_EQ(row_of(1, 1), "-") << mode;
+  }
+}
+
 TEST_F(RepeatData, ProgramAreaOverridesCountFromTheFirstLoadedRow) {
   make_group(1);
   set_word(1, rf::Rows::offset, 40);
