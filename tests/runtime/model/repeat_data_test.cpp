@@ -397,9 +397,7 @@ TEST_F(RepeatData, RowsInTheBlocksPartsAreNoMoreThanThePartsHold) {
     data.colour_part = static_cast<std::uint16_t>(colour_part);
     std::vector<std::uint8_t> block = data.bytes();
     ASSERT_EQ(dispatch(kSetRepeatData, block), 0);
-    ASSERT_EQ(select_repeat_group(1), 0);
-    const std::int16_t slot = get<rf::RowBufferSlot>(record_place(runtime_context().repeat_group.record).s1);
-    EXPECT_EQ(RowBufferSlot(slot).loaded_count(), held) << row_part << " " << colour_part;
+    EXPECT_EQ(RowBufferSlot(word(1, rf::RowBufferSlot::offset)).loaded_count(), held) << row_part << " " << colour_part;
     if (held == 4) EXPECT_NE(row_of(1, 4), "-");
   }
 }
