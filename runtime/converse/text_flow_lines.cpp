@@ -125,7 +125,7 @@ FlowResult flow_forward(FlowLines& text, int& moved) {
     }
     ++k;
     char* line = copy.line(k);
-    if (line[0] == 0) blank(line, w);
+    std::replace(line, line + w, '\0', ' ');  // a NUL is a blank; the words after it stay
     std::string given;
     if (!make_room(line, w, static_cast<int>(carry.size()) + 1, given)) return FlowResult::refused;
     std::memcpy(line, carry.data(), carry.size());

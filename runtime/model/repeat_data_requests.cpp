@@ -108,6 +108,19 @@ bool slot_pointers(const ParameterBlock& b, int m, std::uint64_t pointers[3]) {
   }
 }
 
+// The rows that a block's own parts hold (buffer mode 2): a row part of row-length bytes a row,
+// colour and protection parts of a byte per member; no more may count as loaded.
+std::int32_t rows_in_parts(const ParameterBlock& b, std::int32_t asked, const RecordPlace& group) {
+  const std::int32_t row_length = get<rf::RowLength>(group.s1);
+  const std::int32_t members = std::max<std::int16_t>(get<rf::MemberCount>(group.s1), 1);
+  std::int32_t rows = asked;
+  if (b.list_word(rb::kRowPartWord) != 0) rows = std::min<std::int32_t>(rows, row_length > 0 ? b.list_word(rb::kRowPartWord) / row_length : 0);
+  for (const std::size_t word : {rb::kColourPartWord, rb::kProtectionPartWord}) {
+    if (b.list_word(word) != 0) rows = std::min<std::int32_t>(rows, b.list_word(word) / members);
+  }
+  return rows;
+}
+
 }  // namespace
 
 int set_repeat_data(std::uint8_t* block, bool handing_off) {
@@ -144,13 +157,16 @@ int set_repeat_data(std::uint8_t* block, bool handing_off) {
     RowBufferSlot buffer(slot);
     buffer.set_start_offset(start);
     buffer.set_first_callback(callback);
-    std::uint64_t pointers[3] = {};
-    if (slot_pointers(b, mode < 0 ? -mode : mode, pointers)) {
-      buffer.set_row_pointer(pointers[0]);
-      buffer.set_colour_pointer(pointers[1]);
-      buffer.set_protection_pointer(pointers[2]);
-    }
-    buffer.set_loaded_count(static_cast<std::uint16_t>(std::clamp<std::int32_t>(b.binary_word(6), 0, row_buffer::kMostRows)));
+    // A mode of no known kind hands no rows: the pointers a slot kept from before would be
+    // read for rows they never held.
+    std::uint64_t pointers[3] = {row_buffer::kNoPointer, row_buffer::kNoPointer, row_buffer::kNoPointer};
+    const bool known_mode = slot_pointers(b, mode < 0 ? -mode : mode, pointers);
+    buffer.set_row_pointer(pointers[0]);
+    buffer.set_colour_pointer(pointers[1]);
+    buffer.set_protection_pointer(pointers[2]);
+    std::int32_t loaded = known_mode ? std::clamp<std::int32_t>(b.binary_word(6), 0, row_buffer::kMostRows) : 0;
+    if (mode == 2 || mode == -2) loaded = rows_in_parts(b, loaded, group());
+    buffer.set_loaded_count(static_cast<std::uint16_t>(loaded));
     if (mode > 0) {
       const auto first = static_cast<std::uint16_t>(b.binary_word(5));
       if (first != buffer.first_loaded()) view_changed = true;

@@ -64,6 +64,8 @@ TEST(TextFlowLines, OperationsOnTheLinesOfAGroup) {
        {"abcd      ", "wrap" + kMark + "     ", "next      "}, 5, FlowResult::flowed},
       {"a NUL line takes the word as blanks", {"abc wrapin", std::string(kWidth, '\0'), "          "}, 0, 0,
        Operation::forward, {"abc       ", "wrapin    ", "          "}, 6, FlowResult::flowed},
+      {"NULs before a line's words are blanks, the words go on", {"abc wrapin", std::string("\0\0\0\0 bar b", kWidth), "          "},
+       0, 0, Operation::forward, {"abc       ", "wrapin    ", "bar b     "}, 6, FlowResult::flowed},
 
       {"the next line's first word comes up", {"abc       ", "def ghi   ", "          "}, 0, 0, Operation::backward,
        {"abc def   ", "ghi       ", "          "}, -1, FlowResult::flowed},

@@ -169,8 +169,10 @@ std::vector<std::uint8_t> repeat_group_record_bytes(const RepeatGroupSpec& group
   if (group.file_marker) {
     members.push_back(0xFF);
     members.push_back(0xFF);
-    members.push_back(0);
-    members.push_back(0);
+    members.push_back(static_cast<std::uint8_t>(group.file_name.size() & 0xFF));
+    members.push_back(static_cast<std::uint8_t>(group.file_name.size() >> 8));
+    members.insert(members.end(), group.file_name.begin(), group.file_name.end());
+    if (members.size() % 2 != 0) members.push_back(' ');
   }
   return sectioned({44, 34, static_cast<std::uint16_t>(members.size()), list}, fixed, type, members);
 }

@@ -45,6 +45,7 @@ struct RepeatGroupSpec {
   char type = 0;
   std::vector<std::int16_t> members;
   bool file_marker = false;
+  std::string file_name = {};  // behind the marker
 };
 
 struct PanelSpec {

@@ -385,6 +385,42 @@ INSTANTIATE_TEST_SUITE_P(Cases, LoadedRange,
                                            RangeCase{5, occurrences(6, 20)}, RangeCase{30, {}},
                                            RangeCase{0, occurrences(11, 20)}));
 
+// Rows handed in the block's own parts: no more count as loaded than the shortest part holds,
+// however many the block says.
+TEST_F(RepeatData, RowsInTheBlocksPartsAreNoMoreThanThePartsHold) {
+  make_group(1, 4);
+  for (const auto& [row_part, colour_part, held] : {std::tuple{40, 0, 4}, std::tuple{25, 0, 2},
+                                                   std::tuple{40, 6, 3}, std::tuple{5, 0, 0}}) {
+    DataBlock data;
+    data.words = {1, 0, 1, 0, 2, 0, 20};
+    data.row_part = static_cast<std::uint16_t>(row_part);
+    data.colour_part = static_cast<std::uint16_t>(colour_part);
+    std::vector<std::uint8_t> block = data.bytes();
+    ASSERT_EQ(dispatch(kSetRepeatData, block), 0);
+    EXPECT_EQ(RowBufferSlot(word(1, rf::RowBufferSlot::offset)).loaded_count(), held) << row_part << " " << colour_part;
+    if (held == 4) EXPECT_NE(row_of(1, 4), "-");
+  }
+}
+
+// A buffer mode of no known kind after rows were handed: the rows are no longer reached
+// through the pointers of before.
+TEST_F(RepeatData, AnUnknownBufferModeHandsNoRows) {
+  make_group(1, 4);
+  std::vector<std::uint8_t> rows(4 * kRowLength, '7');
+  DataBlock data;
+  data.words = {1, 0, 1, 0, 1, 0, 4};
+  data.variable = pointer_bytes(rows.data(), nullptr, nullptr);
+  ASSERT_EQ(set(data), 0);
+  ASSERT_EQ(row_of(1, 1), std::string(kRowLength, '7'));
+  for (const std::int16_t mode : {5, -7}) {
+    data.words = {1, 0, 1, 0, mode, 0, 20};
+    ASSERT_EQ(set(data), 0);
+    ASSERT_EQ(select_repeat_group(1), 0);
+    EXPECT_EQ(RowBufferSlot(word(1, rf::RowBufferSlot::offset)).loaded_count(), 0) << mode;
+    EXPECT_EQ(row_of(1, 1), "-") << mode;
+  }
+}
+
 TEST_F(RepeatData, ProgramAreaOverridesCountFromTheFirstLoadedRow) {
   make_group(1);
   set_word(1, rf::Rows::offset, 40);
