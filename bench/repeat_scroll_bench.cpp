@@ -4,7 +4,9 @@
 // them. Against plain GDI repainting the same 20 row texts on the same window with the same font
 // (ExtTextOutA of each row, then the window updated), in the same run. Prints the cost per scroll
 // for each file, the plain cost and their ratios; the scroll must not grow with the file's length.
-// With WDX_TEST_SHOTS set the window after the walk is saved there (repeat_scroll_<lines>.bmp).
+// It also prints how many pixels the two pictures of the last rows differ in, so that a plain
+// side that draws less than the runtime shows at once. With WDX_TEST_SHOTS set both are saved
+// there (repeat_scroll_<lines>.bmp, repeat_scroll_plain_<lines>.bmp).
 #include <windows.h>
 
 #include <algorithm>
@@ -188,8 +190,17 @@ double plain_walk(HWND window, const PlainRows& plain) {
   return (now_us() - start) / kSteps;
 }
 
+int differing_pixels(const wdx::test::WindowPicture& a, const wdx::test::WindowPicture& b) {
+  int count = 0;
+  for (int y = 0; y < std::min(a.height(), b.height()); ++y) {
+    for (int x = 0; x < std::min(a.width(), b.width()); ++x) count += a.at(x, y) != b.at(x, y) ? 1 : 0;
+  }
+  return count;
+}
+
 struct Figures {
   double scroll_us = 1e300, plain_us = 1e300;
+  int differing = 0;
 };
 
 Figures run(int lines) {
@@ -206,7 +217,13 @@ Figures run(int lines) {
   scroll_to_top(shown);
   for (int step = 1; step <= kSteps; ++step) wdx::scroll_repeat_group(wdx::repeat_scroll::kDown, 0, 0);
   GdiFlush();
-  wdx::test::WindowPicture(shown.window).save("repeat_scroll_" + std::to_string(lines));
+  const wdx::test::WindowPicture runtime_picture(shown.window);
+  runtime_picture.save("repeat_scroll_" + std::to_string(lines));
+  plain_repaint(shown.window, plain, kSteps);
+  GdiFlush();
+  const wdx::test::WindowPicture plain_picture(shown.window);
+  plain_picture.save("repeat_scroll_plain_" + std::to_string(lines));
+  best.differing = differing_pixels(runtime_picture, plain_picture);
   DeleteObject(plain.font);
   wdx::runtime_context().converse.data = nullptr;
   wdx::runtime_context().converse.data_length = 0;
@@ -222,13 +239,13 @@ Figures run(int lines) {
 int main() {
   wdx::install_runtime_layers();
   std::printf("one-row scroll of %d visible rows, best of %d walks of %d steps\n", kVisible, kPasses, kSteps);
-  std::printf("%-8s %12s %12s %8s %12s\n", "lines", "scroll us", "plain us", "ratio", "vs 1,000");
+  std::printf("%-8s %12s %12s %8s %10s %10s\n", "lines", "scroll us", "plain us", "ratio", "vs 1,000", "px differ");
   double first_scroll = 0;
   for (const int lines : {1000, 10000, 100000}) {
     const Figures f = run(lines);
     if (first_scroll == 0) first_scroll = f.scroll_us;
-    std::printf("%-8d %12.1f %12.1f %8.2f %12.2f\n", lines, f.scroll_us, f.plain_us, f.scroll_us / f.plain_us,
-                f.scroll_us / first_scroll);
+    std::printf("%-8d %12.1f %12.1f %8.2f %10.2f %10d\n", lines, f.scroll_us, f.plain_us, f.scroll_us / f.plain_us,
+                f.scroll_us / first_scroll, f.differing);
   }
   return 0;
 }
