@@ -11,10 +11,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "bench/row_file.h"
 #include "runtime/api/dispatcher.h"
 #include "runtime/common/byte_layout.h"
 #include "runtime/model/item_areas.h"
@@ -93,15 +93,9 @@ std::vector<std::uint8_t> group_block(const std::string& file) {
 }
 
 std::string write_lines(int lines) {
-  const std::filesystem::path path = std::filesystem::temp_directory_path() / ("wdxbench" + std::to_string(lines) + ".txt");
-  std::ofstream out(path, std::ios::binary);
-  char line[16];
-  for (int i = 0; i < lines; ++i) {
-    std::snprintf(line, sizeof line, "%010d\n", i);
-    out << line;
-  }
-  if (!out) fail("cannot write the data file");
-  return path.string();
+  const std::string path = wdx::bench::write_row_file("wdxbench", lines);
+  if (path.empty()) fail("cannot write the data file");
+  return path;
 }
 
 void set_first_visible(std::int16_t row) {
