@@ -120,7 +120,8 @@ std::uint8_t occurrence_override_data(const std::uint8_t* area_byte, char kind, 
     const std::int64_t row =
         occurrence == -1 ? get<rf::FirstVisible>(group.s1) + own - 1 : std::max<std::int16_t>(occurrence, 1) - 1;
     const std::int64_t rows = std::int64_t{get<rf::Rows>(group.s1)} * std::max<std::int16_t>(get<rf::Across>(group.s1), 1);
-    if (kind == 't' && row >= rows) return kBeyondRows;
+    if (row >= rows) return kind == 't' ? kBeyondRows : 0;
+    if (row < 0) return 0;
     const std::int64_t members = std::max<std::int16_t>(get<rf::MemberCount>(group.s1), 1);
     index = row * members;
     const std::int16_t slot_number = get<rf::RowBufferSlot>(group.s1);

@@ -320,6 +320,23 @@ TEST_F(RepeatData, TheRowWindowItemIsNotTheCursorRequest) {
 
 // ----- where an occurrence's data and override bytes are -----
 
+// The program's override tables hold the group's rows only: a scrolled occurrence past them
+// has no colour of its own and counts as beyond the rows for its protection.
+TEST_F(RepeatData, WithoutASlotOverridesPastTheGroupsRowsAreNotRead) {
+  make_group(1, 4);
+  std::vector<std::uint8_t> record(get_program_length(), ' ');
+  bind_record(record);
+  ASSERT_EQ(word(1, rf::Rows::offset), 4);
+  set_word(1, rf::FirstVisible::offset, 1);
+  ASSERT_EQ(select_field(first_member_occurrence(1, 1)), 0);
+  const std::uint32_t callback = field_callback_index();
+  // Exactly the callback area up to the group's last row, so a read past it is caught.
+  std::vector<std::uint8_t> table(callback - 1 + 4 * 2, 7);
+  EXPECT_EQ(override_of(1, 3, 'a', table.data()), 7);  // row 3, the last
+  EXPECT_EQ(override_of(1, 4, 'a', table.data()), 0);  // row 4: past the rows
+  EXPECT_EQ(override_of(1, 4, 't', table.data()), 'o');
+}
+
 TEST_F(RepeatData, WithoutASlotTheOccursTableScrollsWithTheFirstVisibleRow) {
   make_group(1, 4);
   std::vector<std::uint8_t> record(get_program_length(), ' ');
