@@ -10,6 +10,7 @@
 #include "runtime/model/panel_image.h"
 #include "runtime/model/repeat_group_record.h"
 #include "runtime/model/runtime_context.h"
+#include "runtime/model/runtime_item_list.h"
 
 namespace wdx {
 
@@ -18,28 +19,9 @@ namespace {
 namespace oi = occurrence_item;
 namespace fb = field_base;
 namespace fa = field_attributes;
-namespace pb = panel_block;
 
 constexpr std::uint16_t kAnyOccurrence = 0xFFFF;  // a list box's item keeps its occurrence
-constexpr std::uint32_t kShortLimit = 0xFFFF;
 constexpr int kProgramDataSlot = 1;
-
-// The item list of the current panel: its block offset and length, cut to the run-time area.
-struct ItemList {
-  std::uint32_t at = 0;  // 0: no run-time area
-  std::uint32_t length = 0;
-};
-ItemList item_list() {
-  const CurrentPanel& panel = runtime_context().panel;
-  if (panel.block == nullptr || !panel.has_image || panel.runtime_end == 0) return {};
-  const std::uint8_t* area = panel.block + panel.runtime_area;
-  const std::uint32_t area_end =
-      std::min(panel.runtime_area + pb::RuntimeSize::get(panel.block), pb::BlockLength::get(panel.block));
-  if (panel.runtime_end > area_end) return {};
-  const std::uint32_t length = std::min<std::uint32_t>(panel_runtime::OccurrenceListLength::get(area),
-                                                       area_end - panel.runtime_end);
-  return {panel.runtime_end, length};
-}
 
 std::uint8_t* block_at(std::uint32_t offset) { return runtime_context().panel.block + offset; }
 
@@ -89,7 +71,7 @@ ItemKey item_key(int kind, std::int16_t occurrence) {
 
 // The block offset of the first item of the key, 0 none.
 std::uint32_t find_item(const ItemKey& key) {
-  const ItemList list = item_list();
+  const RuntimeItemList list = runtime_item_list();
   if (list.at == 0) return 0;
   const std::uint8_t* items = block_at(list.at);
   for (std::uint32_t offset = 0, length = 0; (length = occurrence_item_length(items, list.length, offset)) != 0;
@@ -110,26 +92,6 @@ std::uint8_t* answer_of(std::uint32_t item_at, int kind) {
     return nullptr;
   }
   return item + oi::kValueOffset;
-}
-
-// Opens n bytes at a block offset inside the item list and counts them in the list, the run-time
-// area and the block. false (nothing changed) when a 16-bit length would overflow.
-bool open_item_room(std::uint32_t position, std::uint32_t n) {
-  CurrentPanel& panel = runtime_context().panel;
-  const std::uint8_t* area = panel.block + panel.runtime_area;
-  const std::uint32_t list_length = panel_runtime::OccurrenceListLength::get(area);
-  const std::uint32_t runtime_size = pb::RuntimeSize::get(panel.block);
-  if (list_length + n > kShortLimit || runtime_size + n > kShortLimit ||
-      panel_runtime::Size::get(area) + n > kShortLimit) {
-    return false;
-  }
-  if (!open_panel_room(position, n)) return false;
-  std::uint8_t* moved = panel.block + panel.runtime_area;
-  panel_runtime::OccurrenceListLength::put(moved, static_cast<std::uint16_t>(list_length + n));
-  panel_runtime::Size::put(moved, static_cast<std::uint16_t>(panel_runtime::Size::get(moved) + n));
-  pb::RuntimeSize::put(panel.block, static_cast<std::uint16_t>(runtime_size + n));
-  set_panel_runtime_offsets(panel.block);
-  return true;
 }
 
 }  // namespace
@@ -157,7 +119,7 @@ std::uint32_t occurrence_value_size() {
 }
 
 std::uint8_t* find_occurrence_item(int kind, std::int16_t occurrence) {
-  if (current_field_place().own.at == 0 || item_list().at == 0) return nullptr;
+  if (current_field_place().own.at == 0 || runtime_item_list().at == 0) return nullptr;
   const ItemKey key = item_key(kind, occurrence);
   const std::uint32_t at = find_item(key);
   if (at != 0 && key.any_occurrence && static_cast<std::uint16_t>(occurrence) != kAnyOccurrence) {
@@ -167,7 +129,7 @@ std::uint8_t* find_occurrence_item(int kind, std::int16_t occurrence) {
 }
 
 std::uint8_t* make_occurrence_item(int kind, std::int16_t occurrence) {
-  if (current_field_place().own.at == 0 || item_list().at == 0) return nullptr;
+  if (current_field_place().own.at == 0 || runtime_item_list().at == 0) return nullptr;
   const ItemKey key = item_key(kind, occurrence);
   const std::uint32_t needed =
       kind == oi::kValueKind ? oi::value_item_size(occurrence_value_size()) : oi::kFlagItemSize;
@@ -176,15 +138,15 @@ std::uint8_t* make_occurrence_item(int kind, std::int16_t occurrence) {
   if (at != 0) {
     const auto length = static_cast<std::uint32_t>(oi::Length::get(block_at(at)));
     if (length < needed) {
-      const std::uint32_t list_offset = at - item_list().at;
-      if (!open_item_room(at + length, needed - length)) return nullptr;
-      at = item_list().at + list_offset;
+      const std::uint32_t list_offset = at - runtime_item_list().at;
+      if (!open_runtime_item_room(at + length, needed - length)) return nullptr;
+      at = runtime_item_list().at + list_offset;
     }
   } else {
-    const ItemList list = item_list();
+    const RuntimeItemList list = runtime_item_list();
     const std::uint32_t list_offset = list.length;
-    if (!open_item_room(list.at + list.length, needed)) return nullptr;
-    at = item_list().at + list_offset;
+    if (!open_runtime_item_room(list.at + list.length, needed)) return nullptr;
+    at = runtime_item_list().at + list_offset;
   }
   std::uint8_t* item = block_at(at);
   oi::Length::put(item, static_cast<std::int16_t>(std::max(needed, static_cast<std::uint32_t>(oi::Length::get(item)))));

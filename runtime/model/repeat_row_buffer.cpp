@@ -5,32 +5,15 @@
 
 #include "runtime/model/item_areas.h"
 #include "runtime/model/runtime_context.h"
+#include "runtime/model/runtime_item_list.h"
 
 namespace wdx {
 
 namespace {
 
-namespace pb = panel_block;
 
-constexpr std::uint32_t kShortLimit = 0xFFFF;
 constexpr std::uint32_t kLargestItem = 0x7FFF;  // the converse engine reads item lengths as signed
 constexpr std::uint32_t kItemHeader = 4;
-
-struct ItemList {
-  std::uint32_t at = 0;  // block offset; 0: no run-time area
-  std::uint32_t length = 0;
-};
-
-ItemList item_list() {
-  const CurrentPanel& panel = runtime_context().panel;
-  if (panel.block == nullptr || !panel.has_image || panel.runtime_end == 0) return {};
-  const std::uint8_t* area = panel.block + panel.runtime_area;
-  const std::uint32_t area_end =
-      std::min(panel.runtime_area + pb::RuntimeSize::get(panel.block), pb::BlockLength::get(panel.block));
-  if (panel.runtime_end > area_end) return {};
-  return {panel.runtime_end,
-          std::min<std::uint32_t>(panel_runtime::OccurrenceListLength::get(area), area_end - panel.runtime_end)};
-}
 
 // The item length at an offset of the list, 0 where a walk stops (the end, or a length that is
 // odd, shorter than the header or past the list).
@@ -43,7 +26,7 @@ std::uint32_t item_length_at(const std::uint8_t* items, std::uint32_t list_lengt
 
 // Block offset of the item, 0 none.
 std::uint32_t find_item(std::int16_t key) {
-  const ItemList list = item_list();
+  const RuntimeItemList list = runtime_item_list();
   if (list.at == 0) return 0;
   const std::uint8_t* items = runtime_context().panel.block + list.at;
   for (std::uint32_t offset = 0, length = 0; (length = item_length_at(items, list.length, offset)) != 0;
@@ -51,26 +34,6 @@ std::uint32_t find_item(std::int16_t key) {
     if (get_i16le(items + offset + 2) == key) return list.at + offset;
   }
   return 0;
-}
-
-// n bytes opened at a block offset in the list, counted in the list, the run-time area and the
-// block. false (nothing changed) when a 16-bit size would overflow or the block cannot grow.
-bool open_item_room(std::uint32_t position, std::uint32_t n) {
-  CurrentPanel& panel = runtime_context().panel;
-  const std::uint8_t* area = panel.block + panel.runtime_area;
-  const std::uint32_t list_length = panel_runtime::OccurrenceListLength::get(area);
-  const std::uint32_t runtime_size = pb::RuntimeSize::get(panel.block);
-  if (list_length + n > kShortLimit || runtime_size + n > kShortLimit ||
-      panel_runtime::Size::get(area) + n > kShortLimit) {
-    return false;
-  }
-  if (!open_panel_room(position, n)) return false;
-  std::uint8_t* moved = panel.block + panel.runtime_area;
-  panel_runtime::OccurrenceListLength::put(moved, static_cast<std::uint16_t>(list_length + n));
-  panel_runtime::Size::put(moved, static_cast<std::uint16_t>(panel_runtime::Size::get(moved) + n));
-  pb::RuntimeSize::put(panel.block, static_cast<std::uint16_t>(runtime_size + n));
-  set_panel_runtime_offsets(panel.block);
-  return true;
 }
 
 }  // namespace
@@ -89,19 +52,19 @@ std::uint8_t* find_runtime_item(std::int16_t key) {
 
 std::uint8_t* create_runtime_item(std::int16_t key, std::uint32_t size) {
   size = (std::max(size, kItemHeader) + 1) & ~std::uint32_t{1};
-  if (size > kLargestItem || item_list().at == 0) return nullptr;
+  if (size > kLargestItem || runtime_item_list().at == 0) return nullptr;
   std::uint32_t at = find_item(key);
   if (at != 0) {
     const std::uint32_t length = get_u16le(runtime_context().panel.block + at);
     if (length < size) {
-      const std::uint32_t in_list = at - item_list().at;
-      if (!open_item_room(at + length, size - length)) return nullptr;
-      at = item_list().at + in_list;
+      const std::uint32_t in_list = at - runtime_item_list().at;
+      if (!open_runtime_item_room(at + length, size - length)) return nullptr;
+      at = runtime_item_list().at + in_list;
     }
   } else {
-    const ItemList list = item_list();
-    if (!open_item_room(list.at + list.length, size)) return nullptr;
-    at = item_list().at + list.length;
+    const RuntimeItemList list = runtime_item_list();
+    if (!open_runtime_item_room(list.at + list.length, size)) return nullptr;
+    at = runtime_item_list().at + list.length;
   }
   std::uint8_t* item = runtime_context().panel.block + at;
   const std::uint32_t length = std::max<std::uint32_t>(get_u16le(item), size);
