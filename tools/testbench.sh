@@ -85,6 +85,10 @@ start_bench() {
   # A crashing test must fail with a backtrace, not wait in a crash dialog nobody answers.
   "$(wine_binary)" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f \
     </dev/null >>"$state/wineboot.log" 2>&1 || true
+  # The bench has no window manager: Wine would wait two seconds for one to withdraw each
+  # managed top-level window it hides or destroys.
+  "$(wine_binary)" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+    </dev/null >>"$state/wineboot.log" 2>&1 || true
   # Wine's own services start with the first program and keep its output open; starting them
   # here, with the bench's log as their output, keeps them off the tests' pipes.
   "$(wine_binary)" cmd /c exit 0 </dev/null >>"$state/wineboot.log" 2>&1 || true
