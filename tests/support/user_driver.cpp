@@ -440,4 +440,18 @@ std::vector<SeenBox> UserDriver::boxes() const {
   return state_->boxes;
 }
 
+void settle_shown_windows() {
+  const DWORD end = GetTickCount() + 2000;
+  for (DWORD quiet_since = GetTickCount(); GetTickCount() < end && GetTickCount() - quiet_since < 100;) {
+    MSG message;
+    if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+      quiet_since = GetTickCount();
+    } else {
+      Sleep(5);
+    }
+  }
+}
+
 }  // namespace wdx::test

@@ -83,4 +83,8 @@ class UserDriver {
   State* state_;
 };
 
+// Wine shows a new window asynchronously: what that brings is served until the queue has been
+// quiet for 100 ms (2 s at most), so that a test starts from a window at rest.
+void settle_shown_windows();
+
 }  // namespace wdx::test

@@ -24,17 +24,7 @@ class PlainEdits : public ::testing::Test {
   }
   // Wine activates a new window asynchronously; what that brings is handled before the test.
   void settle() {
-    const DWORD end = GetTickCount() + 2000;
-    for (DWORD quiet_since = GetTickCount(); GetTickCount() < end && GetTickCount() - quiet_since < 100;) {
-      MSG message;
-      if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-        quiet_since = GetTickCount();
-      } else {
-        Sleep(5);
-      }
-    }
+    test::settle_shown_windows();
     SetFocus(first_);
   }
   void TearDown() override {

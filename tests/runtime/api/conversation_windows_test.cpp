@@ -171,21 +171,7 @@ class Conversation : public test::FreshRuntime {
     panel_fixed::ProgramLength::put(runtime_context().panel.block + runtime_context().panel.fixed,
                                     static_cast<std::int16_t>(kRecordLength));
     panel_name_ = panel_name;
-    settle();
-  }
-  // Wine shows a new window asynchronously; what that brings is handled before the test.
-  static void settle() {
-    const DWORD end = GetTickCount() + 2000;
-    for (DWORD quiet_since = GetTickCount(); GetTickCount() < end && GetTickCount() - quiet_since < 100;) {
-      MSG message;
-      if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-        quiet_since = GetTickCount();
-      } else {
-        Sleep(5);
-      }
-    }
+    test::settle_shown_windows();
   }
   static test::FieldDef entry(std::int16_t n, std::int16_t tab_position, char protection) {
     test::FieldDef f;

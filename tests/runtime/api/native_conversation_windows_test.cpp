@@ -113,23 +113,9 @@ class NativeConversation : public test::FreshRuntime {
     // The controls are made by the display, so that the test can aim at them.
     std::vector<std::uint8_t> none(2, 0);
     ASSERT_EQ(dispatch(kDisplayPanel, none), 0);
-    settle();
+    test::settle_shown_windows();
   }
 
-  // Wine shows a new window asynchronously; what that brings is handled before the test.
-  static void settle() {
-    const DWORD end = GetTickCount() + 2000;
-    for (DWORD quiet_since = GetTickCount(); GetTickCount() < end && GetTickCount() - quiet_since < 100;) {
-      MSG message;
-      if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-        quiet_since = GetTickCount();
-      } else {
-        Sleep(5);
-      }
-    }
-  }
 
   // The control of field n; the conversation's current field is left as it was.
   static HWND control_of(std::int16_t n) {
@@ -318,7 +304,7 @@ TEST_F(NativeConversation, EachNativeKindStoresWhatTheUserChoseWhenThePushButton
     EXPECT_EQ(stored.substr(data.at, data.length), data.after) << data.kind;
   }
   // A choice hidden to repaint the panel beneath it comes back with the panel's paint.
-  settle();
+  test::settle_shown_windows();
   EXPECT_TRUE(IsWindowVisible(check));
   EXPECT_TRUE(IsWindowVisible(second_radio));
 }

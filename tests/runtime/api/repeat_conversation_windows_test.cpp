@@ -105,7 +105,7 @@ class RepeatConversation : public test::FreshRuntime {
     ASSERT_EQ(repeat_word<repeat_fixed::VisibleRows>(), kVisible);
     panel_fixed::ProgramLength::put(runtime_context().panel.block + runtime_context().panel.fixed,
                                     static_cast<std::int16_t>(kRecordLength));
-    settle();
+    test::settle_shown_windows();
     request_ = converse_panel_block();
     for (int k = 1; k <= kRows; ++k) std::memcpy(record() + (k - 1) * kLength, row_text(k).data(), kLength);
   }
@@ -139,19 +139,6 @@ class RepeatConversation : public test::FreshRuntime {
     EXPECT_EQ(dispatch(test::kGetRepeatGroup, block), 0);
     // The fixed part follows the return code and the five header words.
     return Word::get(block.data() + 12);
-  }
-  static void settle() {
-    const DWORD end = GetTickCount() + 2000;
-    for (DWORD quiet_since = GetTickCount(); GetTickCount() < end && GetTickCount() - quiet_since < 100;) {
-      MSG message;
-      if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-        quiet_since = GetTickCount();
-      } else {
-        Sleep(5);
-      }
-    }
   }
 
   // A converse-panel block for panel REPEAT with the record behind it as user area 1.

@@ -64,22 +64,9 @@ class FieldGroupWindow : public test::LoopPanel {
     ShowWindow(window_, SW_SHOWNOACTIVATE);
     std::vector<std::uint8_t> none(2, 0);
     ASSERT_EQ(test::dispatch(kDisplayPanel, none), 0);
-    settle();
+    test::settle_shown_windows();
   }
   // Wine shows a window asynchronously; what that brings is handled before the test looks.
-  static void settle() {
-    const DWORD end = GetTickCount() + 2000;
-    for (DWORD quiet_since = GetTickCount(); GetTickCount() < end && GetTickCount() - quiet_since < 100;) {
-      MSG message;
-      if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-        quiet_since = GetTickCount();
-      } else {
-        Sleep(5);
-      }
-    }
-  }
   // Runs the conversation while the driver plays the user, then Escape ends it.
   void converse_with(UserDriver& user) {
     user.key(VK_ESCAPE);

@@ -93,20 +93,7 @@ class TextFlowConversation : public test::FreshRuntime {
     ASSERT_EQ(dispatch(test::kPutRepeatGroup, block), 0);
     panel_fixed::ProgramLength::put(runtime_context().panel.block + runtime_context().panel.fixed,
                                     static_cast<std::int16_t>(kRecordLength));
-    settle();
-  }
-  static void settle() {
-    const DWORD end = GetTickCount() + 2000;
-    for (DWORD quiet_since = GetTickCount(); GetTickCount() < end && GetTickCount() - quiet_since < 100;) {
-      MSG message;
-      if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-        quiet_since = GetTickCount();
-      } else {
-        Sleep(5);
-      }
-    }
+    test::settle_shown_windows();
   }
 
   // converse-panel over a record of the three lines; the record as the conversation leaves it.

@@ -76,7 +76,7 @@ class ViewScrollWindow : public test::FreshRuntime {
     }
     panel_fixed::ProgramLength::put(runtime_context().panel.block + runtime_context().panel.fixed,
                                     kFields * kFieldLength);
-    settle();
+    test::settle_shown_windows();
   }
   void TearDown() override {
     std::vector<std::uint8_t> none(2, 0);
@@ -97,19 +97,6 @@ class ViewScrollWindow : public test::FreshRuntime {
     f.base_words = {{14, static_cast<std::int16_t>(kFieldLength * (n - 1))}};
     f.attributes[field_attributes::ColourId::offset] = 5;  // white on grey
     return f;
-  }
-  static void settle() {
-    const DWORD end = GetTickCount() + 2000;
-    for (DWORD quiet_since = GetTickCount(); GetTickCount() < end && GetTickCount() - quiet_since < 100;) {
-      MSG message;
-      if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-        quiet_since = GetTickCount();
-      } else {
-        Sleep(5);
-      }
-    }
   }
 
   // A converse-panel block for LONG with the record behind it; names byte 101 the mouse request.
