@@ -32,7 +32,8 @@ using test::dispatch;
 constexpr std::int16_t kDisplayPanel = 3, kTerminate = 16;
 constexpr std::uint16_t kTab = 0x205;
 constexpr unsigned kBoxWaitMs = 5000;
-constexpr const char* kMessageFile = "wdx_input_errors.txt";
+// The library and static builds of this program run side by side in one folder.
+constexpr const char* kMessageFile = WDX_LIBRARY_BUILD ? "wdx_input_errors_library.txt" : "wdx_input_errors_static.txt";
 
 class InputErrorWindows : public test::FreshRuntime {
  protected:

@@ -114,7 +114,8 @@ class MessageFile : public test::FreshRuntime {
     std::ofstream out(kName, std::ios::binary);
     out << bytes;
   }
-  static constexpr const char* kName = "wdx_input_messages.txt";
+  // The library and static builds of this program run side by side in one folder.
+  static constexpr const char* kName = WDX_LIBRARY_BUILD ? "wdx_input_messages_library.txt" : "wdx_input_messages_static.txt";
 };
 
 TEST_F(MessageFile, IsReadOnceAtTheFirstTextAndKept) {
