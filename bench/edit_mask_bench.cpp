@@ -45,13 +45,7 @@ std::vector<std::uint8_t> load_numeric_field(const char* mask) {
   field.program_length = 12;
   field.texts = {mask};
   spec.fields = {field};
-  std::vector<std::uint8_t> list = {0, 0};
-  const auto name = wdx::test::name8(spec.name);
-  list.insert(list.end(), name.begin(), name.end());
-  const std::vector<std::uint8_t> image = wdx::test::panel_image(spec);
-  list.insert(list.end(), image.begin(), image.end());
-  list.insert(list.end(), {0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
-  list.resize(list.size() + 32, 0);
+  std::vector<std::uint8_t> list = wdx::test::memory_list({{spec.name, wdx::test::panel_image(spec)}});
   if (wdx::handle_add_memory_panel(list.data()) != 0) fail("the panel is not taken");
   std::uint8_t load[10] = {0, 0, 'B', 'E', 'N', 'C', 'H', ' ', ' ', ' '};
   if (wdx::handle_load_panel(load) != 0 || wdx::select_field(1) != 0) fail("the panel does not load");

@@ -78,12 +78,7 @@ std::vector<std::uint8_t> memory_panel(bool native) {
   spec.height = 50;
   for (int n = 0; n < kFields; ++n) spec.fields.push_back(field_at(n, native));
   const std::vector<std::uint8_t> image = wdx::test::panel_image(spec);
-  std::vector<std::uint8_t> list(2, 0);
-  const auto name = wdx::test::name8("NATIVE");
-  list.insert(list.end(), name.begin(), name.end());
-  list.insert(list.end(), image.begin(), image.end());
-  list.insert(list.end(), {0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
-  list.resize(list.size() + 32, 0);
+  std::vector<std::uint8_t> list = wdx::test::memory_list({{"NATIVE", image}});
   return list;
 }
 

@@ -162,12 +162,7 @@ std::vector<std::uint8_t> memory_panel(const std::vector<Pair>& pairs) {
     wdx::field_attributes::BorderType::put(attributes, pair.frame);
     field_at += wdx::field_header::RecordLength::get(field);
   }
-  std::vector<std::uint8_t> list(2, 0);
-  const auto name = wdx::test::name8(kPanelName);
-  list.insert(list.end(), name.begin(), name.end());
-  list.insert(list.end(), image.begin(), image.end());
-  list.insert(list.end(), {0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
-  list.resize(list.size() + 32, 0);
+  std::vector<std::uint8_t> list = wdx::test::memory_list({{kPanelName, image}});
   return list;
 }
 

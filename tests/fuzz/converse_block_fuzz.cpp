@@ -75,30 +75,15 @@ std::vector<std::uint8_t>& memory_panels() {
       field.name = n == 1 ? "ONE" : "TWO";
       spec.fields.push_back(field);
     }
-    std::vector<std::uint8_t> bytes = {0, 0};
-    const auto name = wdx::test::name8(spec.name);
-    bytes.insert(bytes.end(), name.begin(), name.end());
-    const std::vector<std::uint8_t> image = wdx::test::panel_image(spec);
-    bytes.insert(bytes.end(), image.begin(), image.end());
-    bytes.insert(bytes.end(), {0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
-    bytes.resize(bytes.size() + 32, 0);
+    std::vector<std::uint8_t> bytes = wdx::test::memory_list({{spec.name, wdx::test::panel_image(spec)}});
     return bytes;
   }();
   return list;
 }
 
-void release_everything() {
-  for (std::uint8_t* block = wdx::next_block(nullptr); block != nullptr; block = wdx::next_block(nullptr)) {
-    wdx::free_block(block);
-  }
-  wdx::release_object_area();
-  wdx::clear_current_objects();
-  wdx::panel_store_state() = wdx::PanelStoreState{};
-}
-
 // The bytes laid over a value item that spans the list, then lookups and makes over them.
 void items_over(const std::uint8_t* data, std::size_t size) {
-  release_everything();
+  wdx::fuzz::release_runtime_memory();
   if (wdx::handle_add_memory_panel(memory_panels().data()) != 0) return;
   std::uint8_t load[10] = {0, 0, 'F', 'U', 'Z', 'Z', ' ', ' ', ' ', ' '};
   require(wdx::handle_load_panel(load) == 0);

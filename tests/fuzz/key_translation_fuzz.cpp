@@ -27,14 +27,6 @@ using wdx::fuzz::require;
 
 const std::uint8_t kName[8] = {'F', 'U', 'Z', 'Z', ' ', ' ', ' ', ' '};
 
-void release_everything() {
-  for (std::uint8_t* block = wdx::next_block(nullptr); block != nullptr; block = wdx::next_block(nullptr)) {
-    wdx::free_block(block);
-  }
-  wdx::release_object_area();
-  wdx::clear_current_objects();
-}
-
 std::vector<std::int16_t> keys_to_try(std::uint8_t control) {
   std::vector<std::int16_t> keys;
   for (std::int16_t key = -32; key <= 0; ++key) keys.push_back(key);
@@ -50,7 +42,7 @@ std::vector<std::int16_t> keys_to_try(std::uint8_t control) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0 || size >= 0x100000) return 0;
-  release_everything();
+  wdx::fuzz::release_runtime_memory();
   static bool library_made = false;
   if (!library_made || wdx::current_library_slot() < 0) {
     const std::string& path = wdx::fuzz::library_path("keys");

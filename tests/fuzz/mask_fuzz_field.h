@@ -47,13 +47,7 @@ inline bool load_field(const std::string& mask, std::vector<std::uint8_t>& list)
   field.program_length = 10;
   field.texts = {mask};
   spec.fields = {field};
-  list = {0, 0};
-  const auto name = wdx::test::name8(spec.name);
-  list.insert(list.end(), name.begin(), name.end());
-  const std::vector<std::uint8_t> image = wdx::test::panel_image(spec);
-  list.insert(list.end(), image.begin(), image.end());
-  list.insert(list.end(), {0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
-  list.resize(list.size() + 32, 0);
+  list = wdx::test::memory_list({{spec.name, wdx::test::panel_image(spec)}});
   if (wdx::handle_add_memory_panel(list.data()) != 0) return false;
   std::uint8_t load[10] = {0, 0, 'F', 'U', 'Z', 'Z', ' ', ' ', ' ', ' '};
   return wdx::handle_load_panel(load) == 0 && wdx::select_field(1) == 0;

@@ -169,20 +169,11 @@ void run_item_operations(std::uint8_t control) {
   walk_everything();
 }
 
-// Every window, panel and block gone; the library stays open for the next input.
-void release_everything() {
-  for (std::uint8_t* block = wdx::next_block(nullptr); block != nullptr; block = wdx::next_block(nullptr)) {
-    wdx::free_block(block);
-  }
-  wdx::release_object_area();
-  wdx::clear_current_objects();
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0 || size >= 0x100000) return 0;
-  release_everything();
+  wdx::fuzz::release_runtime_memory();
   // Rewrites of one record of changing lengths fill the index with free areas: the library is
   // made anew now and then.
   static unsigned inputs = 0;

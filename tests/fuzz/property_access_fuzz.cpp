@@ -44,14 +44,6 @@ bool current_image_sound() {
   return wdx::check_panel_image(panel.block + wdx::panel_block::kImageOffset, length) == nullptr;
 }
 
-void release_everything() {
-  for (std::uint8_t* block = wdx::next_block(nullptr); block != nullptr; block = wdx::next_block(nullptr)) {
-    wdx::free_block(block);
-  }
-  wdx::release_object_area();
-  wdx::clear_current_objects();
-}
-
 // A request block of consistent lengths, guard bytes behind everything it may be written to.
 std::vector<std::uint8_t> request_block(const std::uint8_t* letters, const std::uint8_t* identity, const std::uint8_t* value,
                                         std::size_t value_length, bool long_value) {
@@ -73,7 +65,7 @@ std::vector<std::uint8_t> request_block(const std::uint8_t* letters, const std::
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2 || size >= 0x100000) return 0;
-  release_everything();
+  wdx::fuzz::release_runtime_memory();
   static unsigned inputs = 0;
   if (wdx::current_library_slot() < 0 || ++inputs % 16 == 0) {
     wdx::close_all_panel_libraries();

@@ -32,6 +32,7 @@
 #include "runtime/model/repeat_groups.h"
 #include "runtime/model/repeat_row_buffer.h"
 #include "runtime/model/runtime_context.h"
+#include "tests/fuzz/code_name_panel.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/runtime/model/panel_fixtures.h"
 
@@ -40,8 +41,8 @@ namespace {
 using wdx::fuzz::require;
 namespace rf = wdx::repeat_fixed;
 
-constexpr std::int16_t kOccurrences = 4;
-constexpr std::int16_t kFields = 2 * kOccurrences;
+using wdx::fuzz::kCodeNameOccurrences;
+constexpr std::int16_t kFields = 2 * kCodeNameOccurrences;
 // The program's row, colour and protection windows: at most kMostLoaded rows of any length.
 constexpr std::int16_t kMostLoaded = 64;
 constexpr std::size_t kWindowBytes = std::size_t{kMostLoaded} * 32768 + 64;
@@ -59,48 +60,10 @@ struct Input {
   }
 };
 
-// A panel FUZZ with repeat group 1: CODE (4 bytes) and NAME (6 bytes) in four occurrences.
 std::vector<std::uint8_t>& memory_panels() {
-  static std::vector<std::uint8_t> list = [] {
-    wdx::test::PanelSpec spec;
-    spec.name = "FUZZ";
-    for (std::int16_t k = 0; k < kOccurrences; ++k) {
-      for (std::int16_t m = 0; m < 2; ++m) {
-        wdx::test::FieldSpec field;
-        field.number = static_cast<std::int16_t>(1 + 2 * k + m);
-        field.row = static_cast<std::int16_t>(1 + k);
-        field.column = static_cast<std::int16_t>(1 + 10 * m);
-        field.program_length = m == 0 ? 4 : 6;
-        field.given_offset = static_cast<std::int16_t>(10 * k + 4 * m);
-        field.repeat_group = 1;
-        field.name = m == 0 ? "CODE" : "NAME";
-        if (k > 0) {
-          field.occurrence = static_cast<std::int16_t>(k + 1);
-          field.master = static_cast<std::int16_t>(1 + m);
-        }
-        spec.fields.push_back(field);
-      }
-    }
-    spec.repeat_groups.push_back(wdx::test::RepeatGroupSpec{1, 1, 1, 400, 40, 10, kOccurrences, 1, 2, 0, {1, 2}, false});
-    std::vector<std::uint8_t> bytes = {0, 0};
-    const auto name = wdx::test::name8(spec.name);
-    bytes.insert(bytes.end(), name.begin(), name.end());
-    const std::vector<std::uint8_t> image = wdx::test::panel_image(spec);
-    bytes.insert(bytes.end(), image.begin(), image.end());
-    bytes.insert(bytes.end(), {0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
-    bytes.resize(bytes.size() + 32, 0);
-    return bytes;
-  }();
+  static std::vector<std::uint8_t> list = wdx::fuzz::code_name_panel(
+      wdx::test::RepeatGroupSpec{1, 1, 1, 400, 40, 10, kCodeNameOccurrences, 1, 2, 0, {1, 2}, false});
   return list;
-}
-
-void release_everything() {
-  for (std::uint8_t* block = wdx::next_block(nullptr); block != nullptr; block = wdx::next_block(nullptr)) {
-    wdx::free_block(block);
-  }
-  wdx::release_object_area();
-  wdx::clear_current_objects();
-  wdx::panel_store_state() = wdx::PanelStoreState{};
 }
 
 struct Buffers {
@@ -211,7 +174,7 @@ void read_overrides(Input& in) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 18 || size > 4096) return 0;
   Input in{data, size};
-  release_everything();
+  wdx::fuzz::release_runtime_memory();
   if (wdx::handle_add_memory_panel(memory_panels().data()) != 0) return 0;
   std::uint8_t load[10] = {0, 0, 'F', 'U', 'Z', 'Z', ' ', ' ', ' ', ' '};
   require(wdx::handle_load_panel(load) == 0);

@@ -28,6 +28,7 @@
 #include "runtime/model/repeat_groups.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/runtime_shutdown.h"
+#include "tests/fuzz/code_name_panel.h"
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/runtime/model/panel_fixtures.h"
 
@@ -36,73 +37,23 @@ namespace {
 using wdx::fuzz::require;
 namespace rf = wdx::repeat_fixed;
 
-constexpr std::int16_t kOccurrences = 4;
+using wdx::fuzz::kCodeNameOccurrences;
 
-const std::string& data_file() {
-  static const std::string path = [] {
-    const char* folder = std::getenv("TMPDIR");
-    std::string base = folder != nullptr && folder[0] != 0 ? folder : "/tmp";
-    return base + "/wdx-rows-fuzz-" + std::to_string(::getpid()) + ".txt";
-  }();
-  static const bool removed_at_exit = [] {
-    std::atexit([] { std::remove(path.c_str()); });
-    return true;
-  }();
-  (void)removed_at_exit;
-  return path;
-}
-
-// A panel FUZZ whose repeat group 1 (CODE 4 bytes, NAME 6, four occurrences) reads the file.
+// The panel, its repeat group reading the rows file.
 std::vector<std::uint8_t>& memory_panels() {
   static std::vector<std::uint8_t> list = [] {
-    wdx::test::PanelSpec spec;
-    spec.name = "FUZZ";
-    for (std::int16_t k = 0; k < kOccurrences; ++k) {
-      for (std::int16_t m = 0; m < 2; ++m) {
-        wdx::test::FieldSpec field;
-        field.number = static_cast<std::int16_t>(1 + 2 * k + m);
-        field.row = static_cast<std::int16_t>(1 + k);
-        field.column = static_cast<std::int16_t>(1 + 10 * m);
-        field.program_length = m == 0 ? 4 : 6;
-        field.given_offset = static_cast<std::int16_t>(10 * k + 4 * m);
-        field.repeat_group = 1;
-        field.name = m == 0 ? "CODE" : "NAME";
-        if (k > 0) {
-          field.occurrence = static_cast<std::int16_t>(k + 1);
-          field.master = static_cast<std::int16_t>(1 + m);
-        }
-        spec.fields.push_back(field);
-      }
-    }
-    wdx::test::RepeatGroupSpec group{1, 1, 1, 400, 40, kOccurrences, kOccurrences, 1, 2, 0, {1, 2}, true};
-    group.file_name = data_file();
-    spec.repeat_groups.push_back(group);
-    std::vector<std::uint8_t> bytes = {0, 0};
-    const auto name = wdx::test::name8(spec.name);
-    bytes.insert(bytes.end(), name.begin(), name.end());
-    const std::vector<std::uint8_t> image = wdx::test::panel_image(spec);
-    bytes.insert(bytes.end(), image.begin(), image.end());
-    bytes.insert(bytes.end(), {0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
-    bytes.resize(bytes.size() + 32, 0);
-    return bytes;
+    wdx::test::RepeatGroupSpec group{1, 1, 1, 400, 40, kCodeNameOccurrences, kCodeNameOccurrences, 1, 2, 0, {1, 2}, true};
+    group.file_name = wdx::fuzz::process_file("rows", ".txt");
+    return wdx::fuzz::code_name_panel(group);
   }();
   return list;
-}
-
-void release_everything() {
-  for (std::uint8_t* block = wdx::next_block(nullptr); block != nullptr; block = wdx::next_block(nullptr)) {
-    wdx::free_block(block);
-  }
-  wdx::release_object_area();
-  wdx::clear_current_objects();
-  wdx::panel_store_state() = wdx::PanelStoreState{};
 }
 
 std::int16_t word_at(const std::uint8_t* data) { return static_cast<std::int16_t>(data[0] | (data[1] << 8)); }
 
 void read_rows() {
   const wdx::CurrentPanel& panel = wdx::runtime_context().panel;
-  for (std::int16_t field = 1; field <= 2 * kOccurrences; ++field) {
+  for (std::int16_t field = 1; field <= 2 * kCodeNameOccurrences; ++field) {
     if (wdx::select_field(field) != 0) continue;
     const std::int16_t length =
         std::max<std::int16_t>(wdx::get<wdx::field_base::ProgramLength>(wdx::current_field_place().definition.s1), 0);
@@ -127,12 +78,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 0; i < loads; ++i, at += 2) tops.push_back(word_at(data + at));
 
   wdx::close_virtual_row_file();
-  std::FILE* file = std::fopen(data_file().c_str(), "wb");
+  std::FILE* file = std::fopen(wdx::fuzz::process_file("rows", ".txt").c_str(), "wb");
   if (file == nullptr) return 0;
   std::fwrite(data + at, 1, size - at, file);
   std::fclose(file);
 
-  release_everything();
+  wdx::fuzz::release_runtime_memory();
   if (wdx::handle_add_memory_panel(memory_panels().data()) != 0) return 0;
   std::uint8_t load[10] = {0, 0, 'F', 'U', 'Z', 'Z', ' ', ' ', ' ', ' '};
   require(wdx::handle_load_panel(load) == 0);

@@ -66,9 +66,6 @@ std::vector<std::uint8_t> current_image();
 std::vector<std::string> window_names();
 std::string current_window_name();
 
-// A memory-panel list: entries of [return code][name][image], then the 0xFF end.
-std::vector<std::uint8_t> memory_list(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& entries);
-
 // Sets or (null) removes an option variable ("LNG" -> WDXLNG or HDVLNG).
 void set_option(const char* letters, const char* value);
 

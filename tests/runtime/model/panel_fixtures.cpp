@@ -266,4 +266,18 @@ PanelSpec every_kind_of_item(const std::string& name) {
   return spec;
 }
 
+std::vector<std::uint8_t> memory_list(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& entries) {
+  std::vector<std::uint8_t> list;
+  for (const auto& [name, image] : entries) {
+    list.push_back(0);
+    list.push_back(0);
+    const auto bytes = name8(name);
+    list.insert(list.end(), bytes.begin(), bytes.end());
+    list.insert(list.end(), image.begin(), image.end());
+  }
+  list.insert(list.end(), {0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF});
+  list.resize(list.size() + 32, 0);  // the walk reads an image header behind the end mark
+  return list;
+}
+
 }  // namespace wdx::test

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace wdx::test {
@@ -81,5 +82,8 @@ PanelSpec every_kind_of_item(const std::string& name);
 
 // An 8-byte blank-padded name.
 std::array<std::uint8_t, 8> name8(const std::string& name);
+
+// A memory-panel list: entries of [return code][name][image], then the 0xFF end.
+std::vector<std::uint8_t> memory_list(const std::vector<std::pair<std::string, std::vector<std::uint8_t>>>& entries);
 
 }  // namespace wdx::test

@@ -429,7 +429,7 @@ TEST_F(RepeatData, AnUnknownBufferModeHandsNoRows) {
   data.variable = pointer_bytes(rows.data(), nullptr, nullptr);
   ASSERT_EQ(set(data), 0);
   ASSERT_EQ(row_of(1, 1), std::string(kRowLength, '7'));
-  for (const std::int16_t mode : {5, -7}) {
+  for (const std::int16_t mode : {std::int16_t{5}, std::int16_t{-7}}) {
     data.words = {1, 0, 1, 0, mode, 0, 20};
     ASSERT_EQ(set(data), 0);
     ASSERT_EQ(select_repeat_group(1), 0);
