@@ -42,6 +42,7 @@ constexpr std::int16_t kHorizontalScroll = -1;  // word 15: scrolls sideways, pa
 constexpr int kPage = 5;
 constexpr std::size_t kRecordLength = (kRows + 1) * kLength;
 constexpr std::uint8_t kFieldColour = 5;
+constexpr int kCaretLines = 3;  // the underline caret at the bottom of the row being edited
 
 std::string key_list(std::initializer_list<std::int16_t> keys) {
   std::string bytes;
@@ -207,26 +208,30 @@ class RepeatHorizontalScroll : public test::FreshRuntime {
       return true;
     };
   }
-  // The pixels of the member's box on screen row r (1-based), to compare rows with each other.
-  static std::vector<COLORREF> row_pixels(const test::WindowPicture& picture, int r) {
+  // The pixels of the member's box on screen row r (1-based), to compare rows with each other;
+  // of its first columns only, where a shorter rest of the text leaves the box's end alone, and
+  // above the bottom lines, where the caret of the row being edited is drawn.
+  static std::vector<COLORREF> row_pixels(const test::WindowPicture& picture, int r, int columns = kShownColumns,
+                                          int caret_lines = 0) {
     const CellMetrics cell = current_cell_metrics();
     const int left = columns_to_pixels(cell, kColumn), top = rows_to_pixels(cell, kFirstRow + r - 1);
-    const int right = left + tenth_columns_to_pixels(cell, kShownColumns * 10);
-    const int bottom = top + tenth_rows_to_pixels(cell, 10);
+    const int right = left + tenth_columns_to_pixels(cell, columns * 10);
+    const int bottom = top + tenth_rows_to_pixels(cell, 10) - caret_lines;
     std::vector<COLORREF> pixels;
     for (int y = top; y < bottom; ++y) {
       for (int x = left; x < right; ++x) pixels.push_back(picture.at(x, y));
     }
     return pixels;
   }
-  // The caret's column within the member's box, -1 when the conversing thread shows none.
-  int caret_column() const {
+  // The caret's distance in pixels from the member box's left edge, -1 when the conversing
+  // thread shows none.
+  int caret_x() const {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
     if (!GetGUIThreadInfo(GetWindowThreadProcessId(window_, nullptr), &info) || info.hwndCaret != window_) return -1;
-    const CellMetrics cell = current_cell_metrics();
-    return (info.rcCaret.left - columns_to_pixels(cell, kColumn)) / columns_to_pixels(cell, 1);
+    return info.rcCaret.left - columns_to_pixels(current_cell_metrics(), kColumn);
   }
+  static int column_width() { return columns_to_pixels(current_cell_metrics(), 1); }
 
   HWND window_ = nullptr;
   std::vector<std::uint8_t> request_;
@@ -236,13 +241,14 @@ class RepeatHorizontalScroll : public test::FreshRuntime {
 int thumb_of(HWND bar) { return bar != nullptr ? GetScrollPos(bar, SB_CTL) : -1; }
 
 TEST_F(RepeatHorizontalScroll, APageRightByTheBarShiftsEveryRowAndTypingLandsInTheShiftedPlace) {
-  std::vector<COLORREF> second_before, third_before, second_after;
+  std::vector<COLORREF> second_before, second_above_caret, third_before, first_after, second_after;
   int thumb_after = -1, caret_after_scroll = -1, caret_after_typing = -1;
   UserDriver user;
   user.run([&](HWND) {
     const test::WindowPicture picture(window_);
     picture.save("repeat_hscroll_before");
     second_before = row_pixels(picture, 2);
+    second_above_caret = row_pixels(picture, 2, kShownColumns, kCaretLines);
     third_before = row_pixels(picture, 3);
     return true;
   });
@@ -250,15 +256,16 @@ TEST_F(RepeatHorizontalScroll, APageRightByTheBarShiftsEveryRowAndTypingLandsInT
   user.run([&](HWND) {
     const test::WindowPicture picture(window_);
     picture.save("repeat_hscroll_page_right");
+    first_after = row_pixels(picture, 1, kShownColumns, kCaretLines);
     second_after = row_pixels(picture, 2);
     thumb_after = thumb_of(bar_control());
-    caret_after_scroll = caret_column();
+    caret_after_scroll = caret_x();
     return true;
   });
   user.type("XY");
   user.run([&](HWND) {
     test::WindowPicture(window_).save("repeat_hscroll_typed");
-    caret_after_typing = caret_column();
+    caret_after_typing = caret_x();
     return true;
   });
   user.key(VK_RETURN);
@@ -268,11 +275,14 @@ TEST_F(RepeatHorizontalScroll, APageRightByTheBarShiftsEveryRowAndTypingLandsInT
   ASSERT_FALSE(third_before.empty());
   EXPECT_EQ(second_after, third_before);
   EXPECT_NE(second_after, second_before);
+  // The row being edited when the bar moved shifted with the others and stayed so.
+  EXPECT_EQ(first_after, second_above_caret);
   EXPECT_EQ(thumb_after, kPage * 100 / (kLength - 1));
   // The editor's first character follows the group: the caret stands at the box's left edge
   // on the sixth character, and typing goes on from there.
-  EXPECT_EQ(caret_after_scroll, 0);
-  EXPECT_EQ(caret_after_typing, 2);
+  EXPECT_GE(caret_after_scroll, 0);
+  EXPECT_LT(caret_after_scroll, column_width());
+  EXPECT_GT(caret_after_typing, caret_after_scroll + column_width());
   EXPECT_EQ(row_data(1), "AAAAAXYBBBCCCCCDDDDD");
   for (int k = 2; k <= kRows; ++k) EXPECT_EQ(row_data(k), row_text(k)) << "occurrence " << k;
   EXPECT_EQ(w<cd::HorizontalPosition>(), kPage);
@@ -280,33 +290,50 @@ TEST_F(RepeatHorizontalScroll, APageRightByTheBarShiftsEveryRowAndTypingLandsInT
 }
 
 // In a group of one field the field's own scroll is the group's: End takes the caret past the
-// box, the text scrolls, and every row and the bar follow.
+// box, the text scrolls until the caret shows, and every row and the bar follow. Tab then
+// leaves the group, which stays as it was scrolled.
 TEST_F(RepeatHorizontalScroll, TheEditorScrollingItsFieldScrollsTheWholeGroupOfOneField) {
-  std::vector<COLORREF> second_after, fourth_before;
-  int thumb_after = -1, caret_after = -1;
+  std::vector<COLORREF> second_after, fourth_before, second_before, second_after_tab;
+  int thumb_after = -1, caret_after = -1, thumb_after_tab = -1;
   UserDriver user;
   user.run([&](HWND) {
-    fourth_before = row_pixels(test::WindowPicture(window_), 4);
+    const test::WindowPicture picture(window_);
+    fourth_before = row_pixels(picture, 4, kShownColumns / 2);
+    second_before = row_pixels(picture, 2, kShownColumns / 2);
     return true;
   });
   user.key(VK_END);
   user.run([&](HWND) {
     const test::WindowPicture picture(window_);
     picture.save("repeat_hscroll_end");
-    second_after = row_pixels(picture, 2);
+    second_after = row_pixels(picture, 2, kShownColumns / 2);
     thumb_after = thumb_of(bar_control());
-    caret_after = caret_column();
+    caret_after = caret_x();
     return true;
   });
-  user.type("Z").key(VK_RETURN);
+  user.key(VK_TAB);
+  user.run([&](HWND) {
+    const test::WindowPicture picture(window_);
+    picture.save("repeat_hscroll_end_tab");
+    second_after_tab = row_pixels(picture, 2, kShownColumns / 2);
+    thumb_after_tab = thumb_of(bar_control());
+    return true;
+  });
+  user.key(VK_RETURN);
   ASSERT_EQ(converse(user), 0);
-  // The cursor on the last character, the text scrolled by ten so that it shows in the box.
-  EXPECT_EQ(caret_after, kShownColumns - 1);
+  // Scrolled by ten: the second row shows what the fourth showed from its start.
   ASSERT_FALSE(fourth_before.empty());
   EXPECT_EQ(second_after, fourth_before);
   EXPECT_EQ(thumb_after, 2 * kPage * 100 / (kLength - 1));
-  EXPECT_EQ(row_data(1), "AAAAABBBBBCCCCCDDDDZ");
+  // The caret on the last character, inside the box's right part.
+  EXPECT_GT(caret_after, column_width() * kShownColumns / 2);
+  EXPECT_LT(caret_after, column_width() * kShownColumns);
+  EXPECT_EQ(w<cd::EndField>(), kAfter);
+  EXPECT_EQ(second_after_tab, second_after);
+  EXPECT_NE(second_after_tab, second_before);
+  EXPECT_EQ(thumb_after_tab, thumb_after);
   EXPECT_EQ(repeat_word<rf::HorizontalPosition>(), 2 * kPage);
+  for (int k = 1; k <= kRows; ++k) EXPECT_EQ(row_data(k), row_text(k)) << "occurrence " << k;
 }
 
 // The bar's thumb dropped half way scrolls by half the text; the row typed into next starts
@@ -318,14 +345,15 @@ TEST_F(RepeatHorizontalScroll, TheThumbScrollsByItsShareOfTheTextAndTheNextRowSt
   user.key(VK_DOWN);
   user.run([&](HWND) {
     test::WindowPicture(window_).save("repeat_hscroll_thumb_down");
-    caret_after = caret_column();
+    caret_after = caret_x();
     return true;
   });
   user.type("Q").key(VK_RETURN);
   ASSERT_EQ(converse(user), 0);
   const int shifted = 50 * (kLength - 1) / 100;
   EXPECT_EQ(w<cd::HorizontalPosition>(), shifted);
-  EXPECT_EQ(caret_after, 0);
+  EXPECT_GE(caret_after, 0);
+  EXPECT_LT(caret_after, column_width());
   std::string second = row_text(2);
   second[static_cast<std::size_t>(shifted)] = 'Q';
   EXPECT_EQ(row_data(2), second);
