@@ -1,5 +1,8 @@
 // Settled here where the text leaves room: a group whose horizontal scrolling is off shows its
-// fields from their first character, whatever its horizontal position word holds.
+// fields from their first character, whatever its horizontal position word holds; and one rule
+// serves the painted fields, the system entries and the keystroke editor: every group that
+// scrolls horizontally (not only a cursor movement of -1) shifts them all alike, so that the
+// field being edited never stands apart from its rows.
 #include "runtime/model/repeat_text_shift.h"
 
 #include <algorithm>
