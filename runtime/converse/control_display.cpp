@@ -28,6 +28,7 @@
 #include "runtime/model/item_areas.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/repeat_group_record.h"
+#include "runtime/model/repeat_text_shift.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 
@@ -43,7 +44,6 @@ constexpr std::uint8_t kDefaultPushButton = 1;        // attributes byte 30 of a
 constexpr std::uint8_t kBitmapRadioButton = 3;        // attributes byte 30 of a picture
 constexpr std::uint8_t kBitmapCheckBox = 4;
 constexpr std::uint8_t kProtectedButtonShown = 0x80;  // window options byte 28
-constexpr std::int16_t kHorizontalScroll = -1;        // a repeat group's cursor movement word
 constexpr std::size_t kTextFilePrefix = 9;            // "TEXTFILE="
 constexpr int kLargestBarValue = 100;
 
@@ -75,24 +75,7 @@ void apply_protection(const FieldFacts& facts) {
 
 bool edit_pass_running() { return converse_layer_state().entry_edit.buffer != nullptr; }
 
-// The repeat group record of the current field's group, or none.
-RecordPlace repeat_group_of_field() {
-  const std::int16_t id = get<fb::RepeatGroupId>(current_field_place().definition.s1);
-  if (id == 0) return {};
-  const std::uint32_t start = area_start(ImageArea::repeat_groups);
-  for (std::uint32_t offset = 0, length = 0; (length = area_record_length(ImageArea::repeat_groups, offset)) != 0;
-       offset += length) {
-    const RecordPlace record = record_place(start + offset);
-    if (get<repeat_fixed::Id>(record.s1) == id) return record;
-  }
-  return {};
-}
-
-bool in_horizontally_scrolled_group() {
-  const RecordPlace group = repeat_group_of_field();
-  // Word 15 of the fixed part is the group's cursor movement.
-  return group.at != 0 && get<repeat_fixed::HorizontalStep>(group.s1) == kHorizontalScroll;
-}
+bool in_horizontally_scrolled_group() { return field_group_scrolls_horizontally(); }
 
 std::string padded(const char* text, std::size_t length, std::size_t size) {
   std::string out(size, ' ');

@@ -39,6 +39,8 @@
 #include "runtime/model/group_record.h"
 #include "runtime/model/item_areas.h"
 #include "runtime/model/panel_image.h"
+#include "runtime/model/repeat_group_record.h"
+#include "runtime/model/repeat_text_shift.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/caret.h"
@@ -305,7 +307,8 @@ EditField describe_field(char justify, char protection) {
   field.date = is_date_field();
   field.numeric = is_numeric_field();
   field.literal_stops = (has_special_format() || field.date) && !field.mask.empty();
-  field.starts_at_column = has_special_format() || field.date;
+  // In a group scrolled sideways the cursor comes in at the column the group carries.
+  field.starts_at_column = has_special_format() || field.date || field_group_scrolls_horizontally();
   field.calculator = is_calculator_entry() != 0;
   field.justified = justify;
   field.usage = static_cast<char>(get<fa::Usage>(place.definition.s2));
@@ -381,6 +384,17 @@ void place_edit_caret(EditPass& pass, const EditField& field, FieldEditHost& hos
     ++pass.first_visible;
     host.redraw();
   }
+}
+
+// The converse scrolled the field's repeat group away from the rows or the position the pass
+// began in (its working words 16 and 18 against the group's words 8 and 14).
+bool group_moved_away() {
+  const RecordPlace group = field_repeat_group_place();
+  if (group.at == 0) return false;
+  const ConverseArea data = runtime_context().converse.data_area();
+  if (!data.reaches(converse_data::HorizontalPosition::end)) return false;
+  return data.get<converse_data::FirstVisible>() != get<repeat_fixed::FirstVisible>(group.s1) ||
+         data.get<converse_data::HorizontalPosition>() != get<repeat_fixed::HorizontalPosition>(group.s1);
 }
 
 }  // namespace
@@ -494,6 +508,12 @@ std::uint16_t edit_entry_field() {
   shared.flow_cursor = -1;
   shared.flow_key = 0;
   pass.cursor = std::clamp(pass.cursor, 0, std::max(field.length, 0));
+  // The text starts where the group's position scrolled it, unless the cursor lies left of it.
+  if (field_group_scrolls_horizontally()) {
+    const int position = static_cast<int>(std::min<std::size_t>(repeat_text_start(), kEditLengthCut));
+    pass.first_visible = std::min(position, pass.cursor);
+    if (pass.first_visible != position) host.redraw();
+  }
 
   pass.blank_first = attribute(fa::BlankFirst::offset) == 'y' ||
                      (field.numeric && protection != 'p' && !field.calculator && panel_option(kBlankNumericsByte) != 'n');
@@ -558,26 +578,30 @@ std::uint16_t edit_entry_field() {
   set_editing_flag(false);
   action = apply_field_exit_rule(action, pass.modified);
   if (!required_suspension) restore_blank_if_zero(suspended);
-  runtime_context().justification = field_justify_letter(0);
-  const bool always_store = (field.dec & dec_option::kAlwaysStore) != 0;
-  const bool caret_outside = get_last_run_width(0) != 0;
-  if (caret_outside) get_last_run_width(1);
-  if (pass.modified || field_fills_from_right() != 0 || suspended.blank_if_zero || always_store || caret_outside) {
-    if ((action & ca::kOverride) == 0 && (pass.modified || always_store)) {
-      pass.text[field.length] = 0;
-      store_field_input(pass.text.data());
-    }
-    load_field_value(pass.text, field.length);
-  }
-  pass.first_visible = 0;
-  if (focus_colour_used) host.set_colour(colour_when_left());
   if (suspended.widened) put<fb::Width>(current_field_place().definition.s1, suspended.width);
-  // The field is drawn at its own width again; its last edit stays on the screen.
-  field.length = std::min(field.length, std::max<int>(field_data_length(), 0));
-  host.redraw();
-  if (panel().block != nullptr && panel().runtime_area != 0 &&
-      (panel_runtime::Flags::get(panel().block + panel().runtime_area) & panel_runtime::kCursorRequestPending) != 0) {
-    set_cursor_request(-3, 0, 0);
+  // Rows scrolled away under the pass were stored before they moved, and the field's place now
+  // shows another row: neither the text nor the screen is the pass's any more.
+  if (!group_moved_away()) {
+    runtime_context().justification = field_justify_letter(0);
+    const bool always_store = (field.dec & dec_option::kAlwaysStore) != 0;
+    const bool caret_outside = get_last_run_width(0) != 0;
+    if (caret_outside) get_last_run_width(1);
+    if (pass.modified || field_fills_from_right() != 0 || suspended.blank_if_zero || always_store || caret_outside) {
+      if ((action & ca::kOverride) == 0 && (pass.modified || always_store)) {
+        pass.text[field.length] = 0;
+        store_field_input(pass.text.data());
+      }
+      load_field_value(pass.text, field.length);
+    }
+    if (!field_group_scrolls_horizontally()) pass.first_visible = 0;
+    if (focus_colour_used) host.set_colour(colour_when_left());
+    // The field is drawn at its own width again; its last edit stays on the screen.
+    field.length = std::min(field.length, std::max<int>(field_data_length(), 0));
+    host.redraw();
+    if (panel().block != nullptr && panel().runtime_area != 0 &&
+        (panel_runtime::Flags::get(panel().block + panel().runtime_area) & panel_runtime::kCursorRequestPending) != 0) {
+      set_cursor_request(-3, 0, 0);
+    }
   }
   engine.cursor_column = static_cast<std::int16_t>(field_column + pass.cursor);
   return action;

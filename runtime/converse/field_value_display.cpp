@@ -15,6 +15,7 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/common/converse_block.h"
 #include "runtime/converse/converse_layer_state.h"
 #include "runtime/converse/entry_paint_plan.h"
 #include "runtime/converse/protection_state.h"
@@ -25,6 +26,10 @@
 #include "runtime/model/field_value_display.h"
 #include "runtime/model/item_areas.h"
 #include "runtime/model/panel_image.h"
+#include "runtime/model/repeat_group_record.h"
+#include "runtime/model/repeat_group_redraw.h"
+#include "runtime/model/repeat_groups.h"
+#include "runtime/model/repeat_text_shift.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/text/codepage.h"
 #include "runtime/window/field_frames.h"
@@ -38,6 +43,7 @@ namespace {
 namespace fa = field_attributes;
 namespace fb = field_base;
 namespace po = panel_options;
+namespace rf = repeat_fixed;
 
 constexpr std::uint8_t kWorkPanelColour = 4;         // panel options byte 38 on the designer's work panel
 constexpr std::uint8_t kSystemColourCustoms = 0x20;  // panel options byte 30
@@ -142,6 +148,23 @@ void restore_later_frames(std::uint32_t record, const FrameRect& filled) {
   runtime_context().field = saved;
 }
 
+// A group of one field scrolled sideways is that field: the group takes the first visible
+// character as its horizontal position, and its other rows follow.
+void follow_with_single_field_group(std::size_t first_visible) {
+  const RecordPlace group = field_repeat_group_place();
+  if (group.at == 0 || get<rf::MemberCount>(group.s1) != 1 || !field_group_scrolls_horizontally()) return;
+  const auto position = static_cast<std::int16_t>(std::min<std::size_t>(first_visible, 32767));
+  if (get<rf::HorizontalPosition>(group.s1) == position) return;
+  const CurrentField field = runtime_context().field;
+  const CurrentRecord kept_group = runtime_context().repeat_group;
+  const std::int16_t id = get<rf::Id>(group.s1);
+  put<rf::HorizontalPosition>(group.s1, position);
+  runtime_context().converse.data_area().put<converse_data::HorizontalPosition>(position);
+  if (select_repeat_group(id) == 0) redraw_repeat_group(2);
+  runtime_context().field = field;
+  runtime_context().repeat_group = kept_group;
+}
+
 int paint_subwindow_field(const ShownValue& value) {
   if (po::ColourId::get(panel_options_part()) != kWorkPanelColour) return 0;
   return paint_entry_field(value);
@@ -176,6 +199,7 @@ int show_field_text(const ShownValue& value) {
   const FieldPlace place = current_field_place();
   if (panel().block == nullptr || place.own.at == 0) return 0;
   if (get<fa::ControlKind>(place.definition.s2) != field_kind::kNone) return 0;
+  follow_with_single_field_group(value.first_visible);
   return paint_entry_field(value);
 }
 
@@ -237,6 +261,12 @@ class ConverseFieldValueDisplay final : public FieldValueDisplay {
     const EntryEditState& state = converse_layer_state().entry_edit;
     length = state.buffer != nullptr ? static_cast<std::size_t>(std::max(state.length, 0)) : 0;
     return state.buffer;
+  }
+  std::size_t edited_first_visible() override {
+    const EntryEditState& state = converse_layer_state().entry_edit;
+    return state.buffer != nullptr && state.first_visible != nullptr
+               ? static_cast<std::size_t>(std::clamp(*state.first_visible, 0, std::max(state.length, 0)))
+               : 0;
   }
 };
 

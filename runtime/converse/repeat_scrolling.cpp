@@ -90,9 +90,14 @@ int scroll_repeat_group(int direction, int value, int keep_edit) {
                                 word<rf::Across>(),   word<rf::HorizontalStep>(), scrolled_maximum_length()};
   const RepeatScrollPosition from{data.get<cd::FirstVisible>(), data.get<cd::HorizontalPosition>()};
   const bool vertical_thumb = direction == rs::kVerticalThumb, horizontal_thumb = direction == rs::kHorizontalThumb;
+  const std::int64_t base_before = program_row_window().base;
   const int thumb_first = vertical_thumb && shape.rows > shape.visible_rows ? repeat_row_from_thumb(value) : 0;
+  // A thumb beyond the program's row window moves the window: its rows are to be asked for even
+  // when the first visible occurrence stays 0.
+  const bool window_moved = program_row_window().base != base_before;
   const RepeatScrollPosition to = scrolled_position(shape, from, direction, value, thumb_first);
-  const bool vertical_moved = to.first != from.first, horizontal_moved = to.horizontal != from.horizontal;
+  const bool vertical_moved = to.first != from.first || window_moved;
+  const bool horizontal_moved = to.horizontal != from.horizontal;
   if (!vertical_moved && !horizontal_moved && !vertical_thumb && !horizontal_thumb) return 0;
   data.put<cd::FirstVisible>(static_cast<std::int16_t>(to.first));
   data.put<cd::HorizontalPosition>(static_cast<std::int16_t>(to.horizontal));

@@ -148,7 +148,8 @@ int show_field_state() {
   if (focus != 0) {
     show_field_in_focus_colour(text, length, static_cast<std::uint8_t>(colour), kShownLimit, justify);
   } else {
-    field_value_display().show_field_value(text, length, 0, static_cast<std::uint8_t>(colour), kShownLimit, justify);
+    field_value_display().show_field_value(text, length, field_value_display().edited_first_visible(),
+                                           static_cast<std::uint8_t>(colour), kShownLimit, justify);
   }
   return 0;
 }
@@ -169,7 +170,11 @@ int show_field_in_focus_colour(const char* text, std::size_t length, std::uint8_
   const std::uint8_t own_colour = get<fa::ColourId>(place.definition.s2);
   const bool lend_colour = colour == get_focus_colour(get<fa::CurrentColour>(place.definition.s2));
   if (lend_colour) put<fa::ColourId>(place.definition.s2, colour);
-  field_value_display().show_field_value(text, length, 0, colour, limit, justify);
+  // The text being edited shows from where its pass scrolled it.
+  std::size_t edited_length = 0;
+  const bool edited = text != nullptr && text == field_value_display().edited_text(edited_length);
+  field_value_display().show_field_value(text, length, edited ? field_value_display().edited_first_visible() : 0,
+                                         colour, limit, justify);
   const FieldPlace after = current_field_place();
   if (lend_colour && after.own.at != 0) put<fa::ColourId>(after.definition.s2, own_colour);
   if (unshown && (state = field_state_byte(number)) != nullptr) {

@@ -28,6 +28,8 @@ class FieldValueDisplay {
     length = 0;
     return nullptr;
   }
+  // The first character of the edited text that the field shows.
+  virtual std::size_t edited_first_visible() { return 0; }
 };
 
 inline FieldValueDisplay& field_value_display() { return *installed<FieldValueDisplay>(); }

@@ -34,6 +34,7 @@
 #include "runtime/model/repeat_data.h"
 #include "runtime/model/repeat_groups.h"
 #include "runtime/model/repeat_row_place.h"
+#include "runtime/model/repeat_text_shift.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/text/codepage.h"
 
@@ -377,7 +378,10 @@ int refresh_field() {
     items = field_initial_value(items_length);
     copy_in(items, items_length);
   }
-  field_value_display().show_field_value(work.data(), shown, 0, colour, kWorkBuffer, field_justify_letter(0));
+  // The fields of a group scrolled sideways show their texts from its horizontal position.
+  const bool shows_text = kind == field_kind::kNone || kind == field_kind::kSystemEntry;
+  field_value_display().show_field_value(work.data(), shown, shows_text ? repeat_text_start() : 0, colour, kWorkBuffer,
+                                         field_justify_letter(0));
   if (kind != field_kind::kPicture && kind != field_kind::kSubWindow) {
     if (std::uint8_t* shown_state = field_state_byte(get<fb::Number>(current_field_place().own.s1))) {
       *shown_state = static_cast<std::uint8_t>(*shown_state | panel_runtime::kShown);

@@ -19,6 +19,7 @@
 #include "runtime/model/repeat_group_redraw.h"
 #include "runtime/model/repeat_group_view.h"
 #include "runtime/model/repeat_groups.h"
+#include "runtime/model/repeat_row_buffer.h"
 #include "runtime/model/repeat_rows_window.h"
 #include "runtime/model/repeat_scroll_rules.h"
 #include "runtime/model/runtime_context.h"
@@ -32,6 +33,7 @@ namespace rf = repeat_fixed;
 namespace fb = field_base;
 namespace fa = field_attributes;
 namespace cd = converse_data;
+namespace wi = row_buffer::window_item;
 
 constexpr int kRowsAndBars = 2;
 
@@ -178,16 +180,42 @@ int set_repeat_hscroll(int position) {
   return 0;
 }
 
+ProgramRowWindow program_row_window() {
+  if (group().at == 0) return {};
+  const std::int16_t slot = word<rf::RowBufferSlot>();
+  if (slot != 1 && slot != 2) return {};
+  const std::uint8_t* item = find_runtime_item(row_buffer::item_key(slot));
+  if (item == nullptr || wi::Kind::get(item) != wi::kProgramKind) return {};
+  return {true, wi::BaseRow::get(item), wi::TotalRows::get(item)};
+}
+
 int repeat_vscroll_position() {
   if (group().at == 0) return 0;
-  return vertical_thumb_of(word<rf::FirstVisible>(), word<rf::Rows>(), word<rf::VisibleRows>(), word<rf::Across>());
+  // A program's row window stands in the whole list: the thumb shows the absolute row.
+  const ProgramRowWindow rows = program_row_window();
+  const std::int64_t first = rows.present ? word<rf::FirstVisible>() + rows.base : word<rf::FirstVisible>();
+  return vertical_thumb_of(first, rows.present ? rows.total : word<rf::Rows>(), word<rf::VisibleRows>(),
+                           word<rf::Across>());
 }
 
 std::int16_t repeat_row_from_thumb(int position) {
   if (group().at == 0) return 0;
-  const int first = first_visible_of_thumb(std::clamp(position, 0, 100), word<rf::Rows>(), word<rf::VisibleRows>(),
-                                           word<rf::Across>());
-  return static_cast<std::int16_t>(std::clamp(first, 0, 32767));
+  const ProgramRowWindow rows = program_row_window();
+  const std::int64_t first =
+      first_visible_of_thumb(std::clamp(position, 0, 100), rows.present ? rows.total : word<rf::Rows>(),
+                             word<rf::VisibleRows>(), word<rf::Across>()) -
+      rows.base;
+  const std::int64_t last =
+      (std::int64_t{word<rf::Rows>()} - word<rf::VisibleRows>()) * std::max<std::int16_t>(word<rf::Across>(), 1);
+  if (rows.present && (first < 0 || first > last)) {
+    // Outside the rows the program holds: its window starts at the thumb's row, and the next
+    // repaint asks the program for it.
+    std::uint8_t* item = find_runtime_item(row_buffer::item_key(word<rf::RowBufferSlot>()));
+    wi::BaseRow::put(item, static_cast<std::uint32_t>(std::clamp<std::int64_t>(first + rows.base, 0, UINT32_MAX)));
+    RowBufferSlot(word<rf::RowBufferSlot>()).set_first_loaded(row_buffer::kNothingLoaded);
+    return 0;
+  }
+  return static_cast<std::int16_t>(std::clamp<std::int64_t>(first, 0, 32767));
 }
 
 int redraw_repeat_group(int mode) {

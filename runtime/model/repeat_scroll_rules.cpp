@@ -62,14 +62,14 @@ RepeatScrollPosition scrolled_position(const RepeatScrollShape& shape, RepeatScr
           static_cast<int>(std::clamp<std::int64_t>(horizontal, 0, last_horizontal))};
 }
 
-int vertical_thumb_of(int first, int rows, int visible_rows, int across) {
-  std::int64_t range = std::int64_t{rows - visible_rows} * std::max(across, 1);
+int vertical_thumb_of(std::int64_t first, std::int64_t rows, int visible_rows, int across) {
+  std::int64_t range = (rows - visible_rows) * std::max(across, 1);
   if (range == 0) range = 1;
-  return static_cast<int>(std::int64_t{first} * 100 / range);
+  return static_cast<int>(std::clamp<std::int64_t>(first * 100 / range, INT32_MIN, INT32_MAX));
 }
 
-int first_visible_of_thumb(int position, int rows, int visible_rows, int across) {
-  return static_cast<int>(std::int64_t{position} * (rows - visible_rows) * std::max(across, 1) / 100);
+std::int64_t first_visible_of_thumb(int position, std::int64_t rows, int visible_rows, int across) {
+  return std::int64_t{position} * (rows - visible_rows) * std::max(across, 1) / 100;
 }
 
 int horizontal_thumb_of(int horizontal, int maximum_length) {

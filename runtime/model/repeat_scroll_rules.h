@@ -43,8 +43,9 @@ RepeatScrollPosition scrolled_position(const RepeatScrollShape& shape, RepeatScr
 
 // The vertical thumb for a first visible occurrence, and the first visible occurrence for a
 // thumb (before any base row of a program's row window is taken off).
-int vertical_thumb_of(int first, int rows, int visible_rows, int across);
-int first_visible_of_thumb(int position, int rows, int visible_rows, int across);
+// Rows and first rows may be a program's absolute ones, beyond 16 bits.
+int vertical_thumb_of(std::int64_t first, std::int64_t rows, int visible_rows, int across);
+std::int64_t first_visible_of_thumb(int position, std::int64_t rows, int visible_rows, int across);
 // The horizontal thumb for a position over a maximum length.
 int horizontal_thumb_of(int horizontal, int maximum_length);
 

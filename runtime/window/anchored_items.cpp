@@ -4,7 +4,9 @@
 //   deletion and a new definition move every record behind it.
 #include "runtime/window/anchored_items.h"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 #include "runtime/model/field_display.h"
@@ -18,11 +20,14 @@
 #include "runtime/model/panel_window.h"
 #include "runtime/model/repeat_group_record.h"
 #include "runtime/model/repeat_groups.h"
+#include "runtime/model/repeat_row_buffer.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/field_definitions.h"
+#include "runtime/common/converse_block.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/model/window_view.h"
 #include "runtime/window/cell_metrics_services.h"
+#include "runtime/window/converse_wait_state.h"
 #include "runtime/window/panel_resize.h"
 #include "runtime/window/panel_resize_plan.h"
 
@@ -46,6 +51,7 @@ struct Anchored {
 
 struct WindowChange {
   std::int16_t old_columns = 0, old_rows = 0, columns = 0, rows = 0;
+  std::int16_t conversed_group = 0;  // the repeat group of the field the conversation is in
   std::int16_t dc() const { return static_cast<std::int16_t>(columns - old_columns); }
   std::int16_t dr() const { return static_cast<std::int16_t>(rows - old_rows); }
   int actions(std::uint8_t anchor) const { return anchor_bits_for_change(anchor, old_columns, old_rows, columns, rows); }
@@ -198,6 +204,28 @@ void adjust_groups(const WindowChange& change) {
   }
 }
 
+// A group showing rows a program loaded keeps its view inside them after its visible rows
+// changed, or asks the program for more. A data file's rows load as they are shown.
+void keep_view_in_loaded_rows(std::int16_t id, bool conversed) {
+  if (select_repeat_group(id) != 0) return;
+  std::uint8_t* fixed = block() + runtime_context().repeat_group.section1;
+  const RowBufferSlot slot(rf::RowBufferSlot::get(fixed));
+  if (!slot.valid() || slot.row_pointer() == row_buffer::kNoPointer || slot.loaded_count() == 0 ||
+      slot.first_loaded() == row_buffer::kNothingLoaded) {
+    return;
+  }
+  const std::int64_t shown = std::min(rf::VisibleRows::get(fixed), rf::Rows::get(fixed));
+  const std::optional<std::int64_t> first =
+      first_shown_in_loaded_rows(rf::FirstVisible::get(fixed), shown, slot.first_loaded(), slot.loaded_count());
+  if (!first) {
+    converse_wait_state().key = converse_key::kPageChange;
+    return;
+  }
+  const auto moved = static_cast<std::int16_t>(std::clamp<std::int64_t>(*first, 0, 32767));
+  rf::FirstVisible::put(fixed, moved);
+  if (conversed) runtime_context().converse.data_area().put<converse_data::FirstVisible>(moved);
+}
+
 void adjust_repeat_groups(const WindowChange& change) {
   std::vector<Anchored> groups;
   for (std::uint32_t offset = 0;;) {
@@ -227,6 +255,7 @@ void adjust_repeat_groups(const WindowChange& change) {
     }
     set_repeat_group_definition(definition.data());
     if (select_repeat_group(it->key) == 0) rf::Rows::put(block() + runtime_context().repeat_group.section1, capacity);
+    keep_view_in_loaded_rows(it->key, it->key == change.conversed_group);
   }
 }
 
@@ -266,8 +295,10 @@ int resize_child_window_of_field(int actions, std::int16_t column_change, std::i
 int adjust_anchored_items(std::int16_t old_columns, std::int16_t old_rows) {
   const RuntimeContext& context = runtime_context();
   if (context.window.fixed == nullptr || context.panel.block == nullptr || !context.panel.has_image) return 0;
+  const FieldPlace current = current_field_place();
+  const std::int16_t conversed_group = current.own.at != 0 ? get<fb::RepeatGroupId>(current.definition.s1) : 0;
   const WindowChange change{old_columns, old_rows, fx::VisibleColumns::get(context.window.fixed),
-                            fx::VisibleRows::get(context.window.fixed)};
+                            fx::VisibleRows::get(context.window.fixed), conversed_group};
   if (change.dc() == 0 && change.dr() == 0) return 0;
   adjust_fields(change);
   adjust_groups(change);

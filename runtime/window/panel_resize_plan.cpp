@@ -74,4 +74,12 @@ std::int16_t position_from_pixels(std::int32_t pixels, std::int32_t unit, std::i
   return clamp16(static_cast<std::int32_t>(std::clamp<std::int64_t>(value, INT16_MIN, INT16_MAX)));
 }
 
+std::optional<std::int64_t> first_shown_in_loaded_rows(std::int64_t first, std::int64_t shown,
+                                                       std::int64_t loaded_start, std::int64_t loaded_count) {
+  if (first + shown <= loaded_start + loaded_count) return first;
+  const std::int64_t moved = loaded_start + loaded_count - shown;
+  if (moved >= loaded_start) return moved;
+  return std::nullopt;
+}
+
 }  // namespace wdx

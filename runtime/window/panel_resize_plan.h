@@ -34,6 +34,12 @@ std::int16_t field_height_before_change(std::int16_t height, bool entry_field, s
 std::optional<std::int16_t> occurrence_capacity(std::int16_t visible_rows, std::int16_t new_height,
                                                 std::int16_t old_height);
 
+// The first shown row of a repeat group bound to loaded rows after its visible rows changed:
+// kept while the shown rows stay inside the loaded ones, else moved up so that they end with
+// the last loaded row when the loaded rows hold them all; none when the program must load more.
+std::optional<std::int64_t> first_shown_in_loaded_rows(std::int64_t first, std::int64_t shown,
+                                                       std::int64_t loaded_start, std::int64_t loaded_count);
+
 // The cells a client area of W x H pixels shows (sub-units: cell width x 8, height x 16), and
 // the same counted with a partly shown cell (one more again for a cell of one pixel), which
 // the scroll-bar tests use.

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,9 @@
 #include "runtime/converse/stored_input.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
+#include "runtime/common/installed.h"
+#include "runtime/model/field_display.h"
+#include "runtime/model/field_value_display.h"
 #include "runtime/model/field_values.h"
 #include "runtime/model/item_areas.h"
 #include "runtime/model/panel_image.h"
@@ -326,6 +330,153 @@ TEST_F(RepeatRecord, TheTextBeingTypedIsStoredInItsRowBeforeTheRowsMove) {
   ASSERT_EQ(scroll_repeat_group(rs::kDown, 0, 1), 0);
   pass = EntryEditState{};
   EXPECT_EQ(std::string(record_.data(), kRowLength), "R1A  TYPED");
+}
+
+// ---- The texts of a group scrolled sideways ---------------------------------------------------
+
+// What the model asks to be shown: the field and the first character of its text.
+class ShownStarts final : public FieldValueDisplay {
+ public:
+  struct Shown {
+    std::int16_t field = 0;
+    std::size_t first = 0;
+    std::string text;  // from the first character on
+    bool operator==(const Shown&) const = default;
+  };
+  explicit ShownStarts(FieldValueDisplay& real) : real_(real) {}
+  int show_field_value(const char* text, std::size_t length, std::size_t first, std::uint8_t, std::size_t,
+                       char) override {
+    const std::size_t from = std::min(first, length);
+    shown.push_back({wdx::get<fb::Number>(current_field_place().own.s1), first, std::string(text + from, length - from)});
+    return 0;
+  }
+  const char* edited_text(std::size_t& length) override { return real_.edited_text(length); }
+  std::size_t edited_first_visible() override { return real_.edited_first_visible(); }
+  std::size_t first_of(std::int16_t field) const {
+    for (const Shown& s : shown) {
+      if (s.field == field) return s.first;
+    }
+    return 99;
+  }
+  std::vector<Shown> shown;
+
+ private:
+  FieldValueDisplay& real_;
+};
+
+class ShiftedRecord : public RepeatRecord {
+ protected:
+  void SetUp() override {
+    RepeatRecord::SetUp();
+    saved_ = installed<FieldValueDisplay>();
+    shown_ = std::make_unique<ShownStarts>(*saved_);
+    install<FieldValueDisplay>(*shown_);
+    ASSERT_EQ(select_repeat_group(kGroup), 0);
+  }
+  void TearDown() override {
+    installed<FieldValueDisplay>() = saved_;
+    RepeatRecord::TearDown();
+  }
+  // The fields of the group in record order: two members, then two occurrences per row.
+  std::vector<std::int16_t> group_fields() {
+    std::vector<std::int16_t> fields;
+    for (std::int16_t row = 1; row <= 4; ++row) {
+      for (std::int16_t member : {std::int16_t{1}, std::int16_t{2}}) {
+        at(member, row);
+        fields.push_back(wdx::get<fb::Number>(current_field_place().own.s1));
+      }
+    }
+    return fields;
+  }
+  FieldValueDisplay* saved_ = nullptr;
+  std::unique_ptr<ShownStarts> shown_;
+};
+
+TEST_F(ShiftedRecord, EveryFieldOfAGroupScrolledSidewaysShowsItsTextFromTheGroupsPosition) {
+  struct Case {
+    const char* name;
+    std::int16_t step, position;
+    std::size_t first;
+  };
+  const Case cases[] = {
+      {"a page step", 3, 2, 2},
+      {"horizontal scroll of step 5", -1, 2, 2},
+      {"horizontal scrolling off", 0, 2, 0},
+      {"the grid's no horizontal scroll", -2, 2, 0},
+      {"at the start", 3, 0, 0},
+  };
+  const std::vector<std::int16_t> fields = group_fields();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(select_repeat_group(kGroup), 0);
+    set_word<rf::HorizontalStep>(c.step);
+    set_word<rf::HorizontalPosition>(c.position);
+    shown_->shown.clear();
+    ASSERT_EQ(repaint_repeat_rows(), 0);
+    ASSERT_EQ(shown_->shown.size(), fields.size());
+    for (const std::int16_t field : fields) EXPECT_EQ(shown_->first_of(field), c.first) << "field " << field;
+  }
+  // What the second member of the first row shows: "R1B  " from its third character.
+  set_word<rf::HorizontalStep>(3);
+  set_word<rf::HorizontalPosition>(2);
+  shown_->shown.clear();
+  at(2, 1);
+  ASSERT_EQ(refresh_field(), 0);
+  ASSERT_EQ(shown_->shown.size(), 1u);
+  EXPECT_EQ(shown_->shown[0].text, "B  ");
+}
+
+TEST_F(ShiftedRecord, AFieldOutsideTheGroupShowsItsWholeText) {
+  set_word<rf::HorizontalStep>(3);
+  set_word<rf::HorizontalPosition>(2);
+  ASSERT_EQ(select_field(3), 0);
+  ASSERT_EQ(refresh_field(), 0);
+  ASSERT_EQ(shown_->shown.size(), 1u);
+  EXPECT_EQ(shown_->shown[0].first, 0u);
+}
+
+// The view follows the working position (word 18 of the converse data) and leaves the group's
+// own word for the step's end; scrolling right by the bar moves the working position.
+TEST_F(ShiftedRecord, TheViewShowsTheWorkingPositionAndScrollingRightMovesIt) {
+  set_word<rf::HorizontalStep>(3);
+  cd::HorizontalPosition::put(data_.data(), 4);
+  ASSERT_EQ(refresh_repeat_group_view(), 0);
+  for (const std::int16_t field : group_fields()) EXPECT_EQ(shown_->first_of(field), 4u) << "field " << field;
+  EXPECT_EQ(word<rf::HorizontalPosition>(), 0);
+
+  cd::HorizontalPosition::put(data_.data(), 0);
+  at(1, 1);
+  const struct {
+    int direction, value;
+    std::int16_t position;
+  } steps[] = {{rs::kRight, 0, 1}, {rs::kPageRight, 0, 4}, {rs::kPageRight, 0, 4}, {rs::kLeft, 0, 3},
+               {rs::kHorizontalThumb, 50, 2}, {rs::kPageLeft, 0, 0}};
+  for (const auto& step : steps) {
+    shown_->shown.clear();
+    ASSERT_EQ(scroll_repeat_group(step.direction, step.value, 1), 0);
+    EXPECT_EQ(cd::HorizontalPosition::get(data_.data()), step.position) << step.direction;
+    if (!shown_->shown.empty()) EXPECT_EQ(shown_->shown.back().first, static_cast<std::size_t>(step.position));
+  }
+}
+
+// A window repainted while a field is edited shows the edited text from where the pass has
+// scrolled it, not from its first character.
+TEST_F(ShiftedRecord, TheTextBeingEditedIsRepaintedFromItsFirstVisibleCharacter) {
+  at(1, 2);
+  char buffer[] = "ABCDE";
+  int first_visible = 3;
+  bool modified = false;
+  EntryEditState& pass = converse_layer_state().entry_edit;
+  pass.buffer = buffer;
+  pass.length = 5;
+  pass.modified = &modified;
+  pass.first_visible = &first_visible;
+  pass.field = wdx::get<fb::Number>(current_field_place().own.s1);
+  ASSERT_EQ(show_field_state(), 0);
+  pass = EntryEditState{};
+  ASSERT_EQ(shown_->shown.size(), 1u);
+  EXPECT_EQ(shown_->shown[0].first, 3u);
+  EXPECT_EQ(shown_->shown[0].text, "DE");
 }
 
 // ---- Whole conversations with queued keys ----------------------------------------------------

@@ -208,6 +208,8 @@ std::vector<std::uint8_t> repeat_put_block(const RepeatDef& group) {
   put16(fixed, 14, group.word7);
   put16(fixed, 20, group.vertical_bar);
   put16(fixed, 22, group.across);
+  put16(fixed, 30, group.horizontal_step);
+  put16(fixed, 32, group.horizontal_bar);
   put16(fixed, 26, group.gap);
   put16(fixed, 42, static_cast<std::int32_t>(group.members.size()));
   std::vector<std::uint8_t> type(34, 0);

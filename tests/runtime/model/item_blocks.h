@@ -85,6 +85,7 @@ struct RepeatDef {
   std::vector<std::uint8_t> tail;  // bytes behind the member list (tables or the file marker)
   std::uint8_t anchor = 0;         // type byte 3
   std::int16_t vertical_bar = 0;   // field number of the group's scroll bar
+  std::int16_t horizontal_step = 0, horizontal_bar = 0;  // words 15 and 16
 };
 std::vector<std::uint8_t> repeat_put_block(const RepeatDef& group);
 std::vector<std::uint8_t> repeat_get_block(std::int16_t id, std::uint16_t room = 64, std::uint16_t member_list = 0);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -24,6 +25,12 @@
 #include "runtime/model/repeat_data.h"
 #include "runtime/model/repeat_data_requests.h"
 #include "runtime/model/repeat_group_record.h"
+#include "runtime/model/repeat_group_rows.h"
+#include "runtime/model/repeat_rows_window.h"
+#include "runtime/model/repeat_scroll_rules.h"
+#include "runtime/converse/repeat_conversation.h"
+#include "runtime/common/converse_block.h"
+#include "runtime/common/installed.h"
 #include "runtime/model/repeat_group_view.h"
 #include "runtime/model/repeat_groups.h"
 #include "runtime/model/repeat_row_buffer.h"
@@ -536,6 +543,73 @@ TEST_F(ProgramRows, PagingToTheEndAndBackShowsTheRightRowsAndHoldsOnlyTheWindow)
     expect_view(first);
   }
   EXPECT_EQ(first, 0u);
+}
+
+// The thumbs of a program's row window stand for the whole list: the thumb shows the absolute
+// first row over the total rows, and a thumb dropped in the window's rows lands there relative
+// to its base row.
+TEST_F(ProgramRows, TheThumbsCountTheRowsFromTheWindowsBaseRow) {
+  supply(20000);  // held as first loaded row 16000 with base row 4000
+  ASSERT_EQ(select_repeat_group(1), 0);
+  EXPECT_EQ(repeat_vscroll_position(), static_cast<int>(20000LL * 100 / (kTotal - kVisible)));
+  const std::int64_t at_21 = 21LL * (kTotal - kVisible) / 100;
+  EXPECT_EQ(repeat_row_from_thumb(21), at_21 - 4000);
+  EXPECT_EQ(repeat_row_from_thumb(5), 5LL * (kTotal - kVisible) / 100 - 4000);
+  Position out;
+  ASSERT_EQ(get(1, out), 0);
+  EXPECT_EQ(out.first_loaded, 20000u) << "a thumb inside the window moves nothing";
+}
+
+// A thumb beyond the rows the window spans moves the window there: its base row becomes the
+// thumb's row, nothing counts as loaded, and the program supplies the rows from there.
+TEST_F(ProgramRows, AThumbBeyondTheWindowMovesItAndTheProgramSuppliesThoseRows) {
+  for (const int thumb : {50, 100, 0}) {
+    SCOPED_TRACE(thumb);
+    ASSERT_EQ(select_repeat_group(1), 0);
+    const std::int64_t wanted = std::int64_t{thumb} * (kTotal - kVisible) / 100;
+    const std::int16_t first = repeat_row_from_thumb(thumb);
+    EXPECT_EQ(first, 0);
+    set_word(1, rf::FirstVisible::offset, first);
+    EXPECT_EQ(repeat_rows_loaded(), -1);
+    Position out;
+    ASSERT_EQ(get(1, out), 0);
+    EXPECT_EQ(out.first_visible, wanted);
+    EXPECT_EQ(out.first_loaded, 0xFFFFFFFFu);
+    supply(out.first_visible);
+    expect_view(static_cast<std::uint32_t>(wanted));
+    ASSERT_EQ(select_repeat_group(1), 0);
+    EXPECT_EQ(repeat_vscroll_position(), thumb);
+  }
+}
+
+// The rows a repaint asks of the program.
+class AskedRows final : public RepeatRowsWindow {
+ public:
+  void request_rows() override { ++asked; }
+  int asked = 0;
+};
+
+// At the top of the window the first visible occurrence stays 0 when the thumb moves the window
+// away: the rows are asked for all the same.
+TEST_F(ProgramRows, AThumbThatMovesTheWindowFromItsTopAsksForTheRows) {
+  AskedRows asked;
+  RepeatRowsWindow* saved = installed<RepeatRowsWindow>();
+  install<RepeatRowsWindow>(asked);
+  std::array<std::uint8_t, converse_data::kSize> data{};
+  runtime_context().converse.data = data.data();
+  runtime_context().converse.data_length = static_cast<std::uint16_t>(data.size());
+  ASSERT_EQ(select_repeat_group(1), 0);
+  ASSERT_EQ(select_field(first_member_occurrence(1, 1)), 0);
+  ASSERT_EQ(select_repeat_group(1), 0);
+  EXPECT_EQ(scroll_repeat_group(repeat_scroll::kVerticalThumb, 50, 1), 0);
+  runtime_context().converse.data = nullptr;
+  runtime_context().converse.data_length = 0;
+  installed<RepeatRowsWindow>() = saved;
+  EXPECT_EQ(asked.asked, 1);
+  EXPECT_EQ(converse_data::FirstVisible::get(data.data()), 0);
+  Position out;
+  ASSERT_EQ(get(1, out), 0);
+  EXPECT_EQ(out.first_visible, 50LL * (kTotal - kVisible) / 100);
 }
 
 TEST_F(RepeatData, AProgramWithFewerRowsThanTheViewMarksTheRestBeyondItsRows) {

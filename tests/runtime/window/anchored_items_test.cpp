@@ -2,14 +2,20 @@
 // changed: through the view the window layer installs, on a panel built in memory.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "runtime/common/byte_layout.h"
+#include "runtime/common/converse_block.h"
+#include "runtime/model/field_records.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/model/window_view.h"
+#include "runtime/window/converse_wait_state.h"
+#include "runtime/window/panel_resize_plan.h"
 #include "tests/runtime/model/item_blocks.h"
 
 namespace wdx {
@@ -170,6 +176,74 @@ TEST_F(AnchoredItems, ARepeatGroupWithoutHeightGrowsWithoutScalingItsRows) {
   EXPECT_EQ(word(fixed, 4), 20);
   EXPECT_EQ(word(fixed, 5), 3);
   EXPECT_TRUE(image_sound());
+}
+
+// The rows a program loaded for a group: set-repeat-data with its own rows, the first visible
+// row and the row count.
+void load_program_rows(std::int16_t id, std::int16_t first_visible, std::int16_t first_loaded, std::int16_t loaded,
+                       std::int16_t rows, const void* buffer) {
+  const std::int16_t words[9] = {id, 0, 1, first_visible, 1, first_loaded, loaded, 1, rows};
+  std::vector<std::uint8_t> block(2 + 16 + sizeof words + 24, 0);
+  const std::uint16_t lengths[8] = {16, sizeof words, 0, 24, 0, 0, 0, 0};
+  for (std::size_t i = 0; i < 8; ++i) put_u16le(block.data() + 2 + 2 * i, lengths[i]);
+  for (std::size_t i = 0; i < 9; ++i) put_u16le(block.data() + 18 + 2 * i, static_cast<std::uint16_t>(words[i]));
+  for (std::size_t i = 0; i < 3; ++i) put_u64le(block.data() + 36 + 8 * i, reinterpret_cast<std::uintptr_t>(buffer));
+  ASSERT_EQ(dispatch(57, block), 0);
+}
+
+// A group showing rows the program loaded keeps its view inside them when it grows: the first
+// shown row moves up so that the view ends with the last loaded row, and the conversation's
+// working first row follows when it is in the group; rows too few for the view are asked for.
+TEST_F(AnchoredItems, AGrownGroupOfLoadedRowsKeepsItsViewInsideThem) {
+  struct Case {
+    const char* name;
+    std::int16_t first_visible, first_loaded, loaded;
+    std::int16_t first_after;
+    bool rows_asked;
+  };
+  const Case cases[] = {
+      {"the view moves up to the last loaded rows", 6, 0, 10, 3, false},
+      {"the view fits the loaded rows as it is", 2, 0, 10, 2, false},
+      {"too few rows loaded", 6, 5, 5, 6, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    const std::int16_t member = field(3, 1, 100, 0, 0x00, "ROW");
+    RepeatDef group{1, 3, 1, 300, 40, 4, 0, 1, 0, 0, 0, {member}, {}};
+    group.anchor = 0x02;
+    ASSERT_EQ(put_block(test::kPutRepeatGroup, test::repeat_put_block(group)), 0);
+    std::vector<char> rows(1000, ' ');
+    ASSERT_NO_FATAL_FAILURE(load_program_rows(1, c.first_visible, c.first_loaded, c.loaded, 20, rows.data()));
+    std::array<std::uint8_t, converse_data::kSize> data{};
+    converse_data::FirstVisible::put(data.data(), c.first_visible);
+    converse_wait_state().key = 0;
+    select_panel();
+    ASSERT_EQ(select_field(member), 0);
+    runtime_context().converse.data = data.data();
+    runtime_context().converse.data_length = static_cast<std::uint16_t>(data.size());
+    fx::VisibleRows::put(runtime_context().window.fixed, 28);
+    EXPECT_EQ(adjust_fields_to_window_size(80, 25), 0);
+    runtime_context().converse.data = nullptr;
+    runtime_context().converse.data_length = 0;
+    const std::vector<std::uint8_t> fixed = repeat_fixed(1);
+    EXPECT_EQ(word(fixed, 6), 7);
+    EXPECT_EQ(word(fixed, 5), 20);
+    EXPECT_EQ(word(fixed, 8), c.first_after);
+    EXPECT_EQ(converse_data::FirstVisible::get(data.data()), c.first_after);
+    EXPECT_EQ(converse_wait_state().key, c.rows_asked ? converse_key::kPageChange : 0);
+    converse_wait_state().key = 0;
+  }
+}
+
+// The first shown row by itself: kept, moved up to end with the last loaded row, or none.
+TEST(LoadedRowsView, TheFirstShownRowStaysMovesUpOrAsksForRows) {
+  EXPECT_EQ(first_shown_in_loaded_rows(2, 7, 0, 10), 2);
+  EXPECT_EQ(first_shown_in_loaded_rows(6, 7, 0, 10), 3);
+  EXPECT_EQ(first_shown_in_loaded_rows(106, 7, 100, 10), 103);
+  EXPECT_EQ(first_shown_in_loaded_rows(6, 7, 5, 5), std::nullopt);
+  EXPECT_EQ(first_shown_in_loaded_rows(0, 7, 0, 7), 0);
 }
 
 TEST_F(AnchoredItems, NoChangeOfCellsLeavesEverythingAlone) {
