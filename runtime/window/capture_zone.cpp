@@ -1,5 +1,7 @@
 #include "runtime/window/capture_zone.h"
 
+#include <algorithm>
+
 namespace wdx {
 
 int capture_zone_test(std::int32_t x, std::int32_t y, bool button_held, const CaptureZone& zone,
@@ -15,6 +17,12 @@ int capture_zone_test(std::int32_t x, std::int32_t y, bool button_held, const Ca
   if (x >= right) return -1;
   if (button_held && y >= bottom) return view.first_row < view.panel_rows - view.visible_rows ? view_action::kStepDown : 0;
   return y < bottom ? 0 : -1;
+}
+
+ZonePoint clamp_into_zone(std::int32_t x, std::int32_t y, const CaptureZone& zone) {
+  const std::int32_t right = zone.left + std::max(zone.width, 1) - 1;
+  const std::int32_t bottom = zone.top + std::max(zone.height, 1) - 1;
+  return {std::clamp(x, zone.left, right), std::clamp(y, zone.top, bottom)};
 }
 
 bool auto_scroll_step_due(std::uint32_t now, std::uint32_t last) {

@@ -20,6 +20,14 @@ struct CaptureZone {
 int capture_zone_test(std::int32_t x, std::int32_t y, bool button_held, const CaptureZone& zone,
                       const ViewExtent& view);
 
+struct ZonePoint {
+  std::int32_t x = 0, y = 0;
+  bool operator==(const ZonePoint&) const = default;
+};
+// A click under capture, which may land anywhere on the screen, taken to the nearest pixel of
+// the zone; an empty zone takes it to its left, top corner.
+ZonePoint clamp_into_zone(std::int32_t x, std::int32_t y, const CaptureZone& zone);
+
 // The automatic scroll steps at most once per this many milliseconds.
 inline constexpr std::uint32_t kAutoScrollSpacingMs = 51;
 // Whether a step may run at tick `now` after the one at `last`; a tick counter that wrapped

@@ -9,6 +9,7 @@
 #include "runtime/model/window_pool.h"
 #include "runtime/model/window_view.h"
 #include "runtime/window/field_focus.h"
+#include "runtime/window/item_drag_hook.h"
 #include "runtime/window/mouse_capture_state.h"
 #include "runtime/window/panel_mouse_capture.h"
 #include "runtime/window/window_layer_state.h"
@@ -23,14 +24,15 @@ struct CaptureRequest {
   std::uint8_t letter;
   int mode;
   bool window_in_data;  // the converse data's word 9 names the window whose area is the zone
+  bool drags;           // the application layer drags items under this capture
 };
 
 constexpr CaptureRequest kCaptureRequests[] = {
-    {'y', capture_mode::kHeld, false},
-    {'d', capture_mode::kHeld, false},
-    {'x', capture_mode::kSplit, false},
-    {'w', capture_mode::kInWindow, true},
-    {'v', capture_mode::kSplitInWindow, true},
+    {'y', capture_mode::kHeld, false, false},
+    {'d', capture_mode::kHeld, false, true},
+    {'x', capture_mode::kSplit, false, false},
+    {'w', capture_mode::kInWindow, true, false},
+    {'v', capture_mode::kSplitInWindow, true, false},
 };
 
 const CaptureRequest* capture_request_of(std::uint8_t letter) {
@@ -61,8 +63,10 @@ void apply_mouse_capture_request() {
     const int argument =
         request->window_in_data ? runtime_context().converse.data_area().get<converse_data::EndingValue>() : 0;
     panel_mouse_capture(request->mode, argument);
+    if (request->drags) tell_item_drag(item_drag::kCaptureStarts);
   } else if (letter == kEndCapture && capture.mode != capture_mode::kNone) {
     panel_mouse_capture(0, 0);
+    tell_item_drag(item_drag::kCaptureEnds);
   }
   names.put<cn::MouseRequest>(0);
 }

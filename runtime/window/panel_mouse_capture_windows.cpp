@@ -13,6 +13,7 @@
 #include "runtime/window/capture_zone.h"
 #include "runtime/window/caret_state.h"
 #include "runtime/window/converse_wait_state.h"
+#include "runtime/window/hover.h"
 #include "runtime/window/mouse_capture_messages.h"
 #include "runtime/window/mouse_capture_state.h"
 #include "runtime/window/mouse_cursor.h"
@@ -74,9 +75,8 @@ void set_capture_zone() {
 }
 
 // The client rectangle of another window, in the current window's client pixels, becomes the zone.
-void set_capture_window_zone(std::int16_t id) {
+void set_capture_window_zone(HWND zone_window) {
   MouseCaptureState& state = capture();
-  HWND zone_window = window_by_id(id).handle;
   if (zone_window == nullptr) return;
   RECT client{};
   GetClientRect(zone_window, &client);
@@ -123,7 +123,7 @@ int panel_mouse_capture(int mode, int argument) {
       state.captured_window = 0;
       state.captured_width = state.captured_height = 0;
       set_capture_zone();
-      if (zone_window != 0) set_capture_window_zone(zone_window);
+      if (zone_window != 0) set_capture_window_zone(window_by_id(zone_window).handle);
       if (mode == cm::kInWindow) mode = cm::kHeld;
       if (mode == cm::kSplitInWindow) mode = cm::kSplit;
       state.capture_window = current_window_id();
@@ -155,9 +155,45 @@ int panel_mouse_capture(int mode, int argument) {
   return 0;
 }
 
+bool capture_holds_pointer() { return holds_pointer(capture().mode); }
+
+bool route_click_under_capture(HWND& window, POINT& point, bool button_up) {
+  const MouseCaptureState& state = capture();
+  if (!holds_pointer(state.mode)) return true;
+  if (state.mode == cm::kSplit && state.captured_window != 0) {
+    HWND captured = window_of(state.captured_window);
+    POINT screen = point;
+    ClientToScreen(window, &screen);
+    RECT rectangle{};
+    if (GetWindowRect(captured, &rectangle) != 0 && PtInRect(&rectangle, screen) != 0) {
+      ScreenToClient(captured, &screen);
+      window = captured;
+      point = screen;
+      return true;
+    }
+  }
+  if (window != capture_holder()) return true;
+  if (state.mode == cm::kSplit && button_up) {
+    converse_wait_state().key = converse_key::kCaptureClick;
+    return false;
+  }
+  const ZonePoint inside = clamp_into_zone(point.x, point.y, state.zone);
+  point = {inside.x, inside.y};
+  return true;
+}
+
+void destroy_caret_for_capture_paint(HWND window) {
+  CaretState& caret = converse_wait_state().caret;
+  if (capture().mode == cm::kNone || caret.phase != CaretPhase::shown || caret.window != window_value(window)) return;
+  if (window != capture_holder()) return;
+  DestroyCaret();
+  caret.phase = CaretPhase::kept;
+}
+
 int on_panel_mouse_move(HWND window, WPARAM key_flags, int x, int y) {
   MouseCaptureState& state = capture();
   if ((key_flags & MK_LBUTTON) == 0) state.button_held = false;
+  stop_hover(0);
   if (state.mode == cm::kReleased) {
     HWND holder = capture_holder();
     const bool over_zone_window = state.captured_window != 0 && window_value(window) == state.captured_window;
@@ -184,6 +220,14 @@ int on_panel_mouse_move(HWND window, WPARAM key_flags, int x, int y) {
   return 1;
 }
 
+void rearm_capture_zone() {
+  const MouseCaptureState& state = capture();
+  if (state.armed_window == 0 || state.armed_window != current_window_id()) return;
+  const std::uint64_t captured = state.captured_window;
+  set_capture_zone();
+  if (captured != 0) set_capture_window_zone(window_of(captured));
+}
+
 void note_capture_press(int x, int y) {
   MouseCaptureState& state = capture();
   if (state.mode == cm::kSplit) state.pressed_inside = zone_test(x, y) >= 0;
@@ -191,7 +235,11 @@ void note_capture_press(int x, int y) {
 }
 
 void end_capture_for_system_key() {
-  if (capture().mode == cm::kHeld) panel_mouse_capture(cm::kNone, cm::kReleased);
+  if (capture().mode == cm::kHeld) {
+    panel_mouse_capture(cm::kNone, cm::kReleased);
+  } else {
+    stop_hover(0);
+  }
 }
 
 void renew_capture_on_focus(HWND window) {

@@ -34,6 +34,7 @@
 #include "runtime/window/field_text.h"
 #include "runtime/window/field_text_device.h"
 #include "runtime/window/field_text_state.h"
+#include "runtime/window/item_drag_hook.h"
 #include "runtime/window/mouse_capture_messages.h"
 #include "runtime/window/panel_mouse.h"
 #include "runtime/window/panel_window_frames.h"
@@ -202,6 +203,7 @@ void click_surface(int mode) {
     state.double_click = true;
   } else if (mode == kUp) {
     converse_wait_state().key = state.double_click ? ck::kDoubleClick : ck::kNextField;
+    tell_item_drag(state.double_click ? item_drag::kDoubleClickRelease : item_drag::kRelease);
     state.double_click = false;
   }
 }
@@ -242,6 +244,10 @@ void on_panel_click(HWND window, LPARAM position, int mode) {
   PanelMouseState& state = mouse();
   if (mode == kDown && GetParent(window) != nullptr) child_activated(window, window);
   if (mode == kUp && !state.button_down) return;
+  POINT point{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
+  if (!route_click_under_capture(window, point, mode == kUp)) return;
+  // Under a capture that holds the pointer the click is the capture's, not a field's.
+  const bool finds_field = !capture_holds_pointer();
   const bool other_window = window_value(window) != current_record_window();
   if (other_window && !enter_window_for_click(window)) return;
   ClickContext context(other_window);
@@ -252,7 +258,10 @@ void on_panel_click(HWND window, LPARAM position, int mode) {
   state.button_down = mode != kUp;
 
   std::int16_t field = 0;
-  if (shows_panel()) field = field_under_mouse(mouse_to_panel_pixels(GET_X_LPARAM(position), GET_Y_LPARAM(position)));
+  if (shows_panel()) {
+    const ContentPoint at = mouse_to_panel_pixels(point.x, point.y);
+    if (finds_field) field = field_under_mouse(at);
+  }
   const ClickedField clicked = field != 0 ? clicked_field() : ClickedField{};
   const bool moves = field != 0 && (field != before.number || other_window) && !no_field_mode();
   if (moves && mode != kDown && !choose_next_field(clicked, other_window, previous_key)) field = 0;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "runtime/common/converse_block.h"
@@ -27,8 +28,10 @@
 #include "runtime/window/converse_wait_state.h"
 #include "runtime/window/drawing_services.h"
 #include "runtime/window/field_controls.h"
+#include "runtime/window/mouse_capture_messages.h"
 #include "runtime/window/panel_resize.h"
 #include "runtime/window/panel_resize_plan.h"
+#include "runtime/window/panel_thread_handoff.h"
 #include "runtime/window/panel_window_geometry.h"
 #include "runtime/window/panel_window_services.h"
 #include "runtime/window/runtime_context_stack.h"
@@ -158,9 +161,10 @@ bool whole_window_redraws() {
   return message_in_bar || design_scaling_on() || gradient_background();
 }
 
-// The steps a move and a resize end with: the application told of the change, a transparent
-// window hidden until the pump shows it again.
+// The steps a move and a resize end with: the capture zone armed again, the application told
+// of the change, a transparent window hidden until the pump shows it again.
 void finish_change(HWND window, bool conversing) {
+  rearm_capture_zone();
   ConverseWaitState& cells = converse_wait_state();
   const ConverseArea names = runtime_context().converse.names_area();
   const bool asked = names.get<converse_names::ResizeEnds>() != 0;
@@ -177,6 +181,49 @@ void make_window_panel_current() {
   std::uint8_t name[kWindowNameSize];
   std::memcpy(name, options() + op::PanelName::offset, kWindowNameSize);
   if (!window_name_is_empty(name)) select_panel_by_name(name);
+}
+
+// While the contents scroll, a shown caret is hidden: scrolled with them it would leave its
+// ink behind in the panel.
+class HiddenCaret {
+ public:
+  HiddenCaret() {
+    CaretState& caret = converse_wait_state().caret;
+    if (caret.phase != CaretPhase::shown) return;
+    window_ = window_of(caret.window);
+    HideCaret(window_);
+    caret.phase = CaretPhase::create;
+    hidden_ = true;
+  }
+  ~HiddenCaret() {
+    if (!hidden_) return;
+    CaretState& caret = converse_wait_state().caret;
+    if (caret.phase != CaretPhase::create) return;
+    ShowCaret(window_);
+    caret.phase = CaretPhase::shown;
+  }
+  HiddenCaret(const HiddenCaret&) = delete;
+  HiddenCaret& operator=(const HiddenCaret&) = delete;
+
+ private:
+  HWND window_ = nullptr;
+  bool hidden_ = false;
+};
+
+// The anchored items of a shown window follow its size, unless the size is a menu bar's.
+bool follows_size() {
+  return (op::Flags36::get(options()) & op::kAnchorExisting) != 0 && op::DisplayState::get(options()) == kShownState &&
+         !windows_state().menu_changing;
+}
+
+// Takes the window through show states; the sizes they bring are followed as any other, but
+// start no such round of their own.
+void replay_sizes(HWND window, std::initializer_list<int> show_commands) {
+  bool& replaying = windows_state().replaying_size;
+  if (replaying) return;
+  replaying = true;
+  for (const int command : show_commands) ShowWindow(window, command);
+  replaying = false;
 }
 
 // The pool record of a window handle, without selecting it; null when none.
@@ -210,6 +257,7 @@ int on_panel_resize(std::uint64_t handle, int size_type, std::int32_t width, std
   const std::int16_t old_rows = fx::VisibleRows::get(fixed());
   const bool minimized_before = op::ShowMode::get(options()) == kMinimized || (old_columns == 0 && old_rows == 0);
   if (size_type == kSizeMinimized) {
+    const bool maximized_before = op::ShowMode::get(options()) == kMaximized;
     fx::VisibleColumns::put(fixed(), 0);
     fx::VisibleRows::put(fixed(), 0);
     op::ShowMode::put(options(), kMinimized);
@@ -217,6 +265,14 @@ int on_panel_resize(std::uint64_t handle, int size_type, std::int32_t width, std
       if (HWND owner = topmost_owner_with_minimize_box(window); owner != nullptr && !IsIconic(owner)) {
         ShowWindow(owner, SW_MINIMIZE);
       }
+    }
+    if (maximized_before && follows_size()) {
+      // Minimized from its maximized size, it is taken back to its restored size first, so
+      // that the items follow back to it and a restore finds them laid out for it.
+      fx::VisibleColumns::put(fixed(), old_columns);
+      fx::VisibleRows::put(fixed(), old_rows);
+      op::ShowMode::put(options(), kMaximized);
+      replay_sizes(window, {SW_HIDE, SW_MAXIMIZE, SW_RESTORE, SW_MINIMIZE});
     }
     return 0;
   }
@@ -242,10 +298,14 @@ int on_panel_resize(std::uint64_t handle, int size_type, std::int32_t width, std
   }
   fx::VisibleColumns::put(fixed(), shown.columns);
   fx::VisibleRows::put(fixed(), shown.rows);
-  if (old_columns < fx::PanelColumns::get(fixed()) && shown.columns_with_part >= fx::PanelColumns::get(fixed())) {
+  // The none a minimized window shows is no size the panel grows from: maximized from there,
+  // it would stay as large and bring scroll bars when the window is restored.
+  if (!minimized_before && old_columns < fx::PanelColumns::get(fixed()) &&
+      shown.columns_with_part >= fx::PanelColumns::get(fixed())) {
     fx::PanelColumns::put(fixed(), std::max(shown.columns, fx::PanelColumns::get(fixed())));
   }
-  if (old_rows < fx::PanelRows::get(fixed()) && shown.rows_with_part >= fx::PanelRows::get(fixed())) {
+  if (!minimized_before && old_rows < fx::PanelRows::get(fixed()) &&
+      shown.rows_with_part >= fx::PanelRows::get(fixed())) {
     fx::PanelRows::put(fixed(), std::max(shown.rows, fx::PanelRows::get(fixed())));
   }
 
@@ -269,12 +329,15 @@ int on_panel_resize(std::uint64_t handle, int size_type, std::int32_t width, std
   if (owns_tabs() && (GetParent(window) != nullptr || type == kTabPage)) resize_tab_pages(handle, width, height);
   if (HWND status = GetDlgItem(window, kStatusBarId); status != nullptr) SendMessageA(status, WM_SIZE, 0, 0);
 
-  const bool follows = (op::Flags36::get(options()) & op::kAnchorExisting) != 0 &&
-                       op::DisplayState::get(options()) == kShownState && !windows_state().menu_changing;
-  if (follows && !minimized_before && (shown.columns != 0 || shown.rows != 0)) {
+  if (follows_size() && !minimized_before && (shown.columns != 0 || shown.rows != 0)) {
     make_window_panel_current();
     adjust_panel_to_window_size(old_columns, old_rows);
     InvalidateRect(window, nullptr, FALSE);
+  } else if (follows_size() && minimized_before && size_type == kSizeMaximized) {
+    // The items are laid out for the restored size: they follow from it to the maximized one.
+    fx::VisibleRows::put(fixed(), 0);
+    op::ShowMode::put(options(), kMinimized);
+    replay_sizes(window, {SW_RESTORE, SW_MAXIMIZE});
   }
   finish_change(window, !event.pushed());
   return 0;
@@ -304,6 +367,7 @@ int on_panel_move(std::uint64_t handle, std::int32_t x, std::int32_t y) {
 }
 
 int relayout_panel() {
+  if (hand_off_to_panel_thread([](PanelThreadForwarders& to) { to.relayout_panel_on_panel_thread(); })) return 0;
   HWND window = static_cast<HWND>(windows_state().panel_window);
   if (window == nullptr || !IsWindow(window)) return 0;
   RECT client;
@@ -408,8 +472,12 @@ int move_tab_pages(std::uint64_t handle, std::int32_t left, std::int32_t top, st
 }
 
 int scroll_panel_contents(std::int16_t old_row, std::int16_t old_column) {
+  if (hand_off_to_panel_thread([&](PanelThreadForwarders& to) { to.scroll_panel_on_panel_thread(old_row, old_column); })) {
+    return 0;
+  }
   HWND window = static_cast<HWND>(current_window_handle());
   if (window == nullptr || fixed() == nullptr) return 0;
+  const HiddenCaret hidden;
   const CellConversionSlots& slots = cell_conversions();
   const std::int16_t first_row = fx::FirstRow::get(fixed());
   const std::int16_t first_column = fx::FirstColumn::get(fixed());

@@ -34,6 +34,8 @@ class PanelThreadForwarders {
                                           char /*shape*/) {
     return 0;
   }
+  virtual int scroll_panel_on_panel_thread(std::int16_t /*old_row*/, std::int16_t /*old_column*/) { return 0; }
+  virtual int relayout_panel_on_panel_thread() { return 0; }
   // The panel thread's end of a shutdown: wakes the caller's waiting call and waits for it.
   virtual int signal_caller_and_wait() { return 0; }
 

@@ -95,6 +95,7 @@ Answer focus_lost(const Message& m) {
 }
 
 Answer paint(const Message& m) {
+  destroy_caret_for_capture_paint(m.window);
   on_panel_paint(m.window);
   return answer(0);
 }

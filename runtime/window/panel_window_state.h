@@ -19,6 +19,9 @@ struct PanelWindowState {
   // Set while a menu bar is put on or redrawn: the size messages that follow are the menu's,
   // not the user's, and the size handler leaves the fields where they are.
   bool menu_changing = false;
+  // Set while the size handler itself takes a window that follows its size through show
+  // states: the sizes that brings start no such round of their own.
+  bool replaying_size = false;
   void* shared_dc = nullptr;         // the device context drawing and measuring share
   void* shared_dc_window = nullptr;  // the window it was taken from (null: the desktop)
   bool operator==(const PanelWindowState&) const = default;

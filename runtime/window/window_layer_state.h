@@ -2,7 +2,7 @@
 // the mark of a fatal exit under way, what the panel windows keep (their classes, handle
 // cell and foreign parent), the converse wait's cells, the saved runtime contexts of the
 // window procedures, the colour object cache, the live parts of the status bar, the mouse
-// cursors, clicks and capture, the keyboard buffer, the native field controls, the style sheet, the
+// cursors, clicks, capture and hover, the keyboard buffer, the native field controls, the style sheet, the
 // print mode, where the debug dump went, the list item last read and, for the process, the cell
 // conversions with the design screen, the visual themes and the subclassed control classes. The
 // window records themselves are the model's (the window pool); the Windows seams keep only the
@@ -18,6 +18,7 @@
 #include "runtime/window/field_text_state.h"
 #include "runtime/window/file_request_hook.h"
 #include "runtime/window/focus_frame_state.h"
+#include "runtime/window/hover_state.h"
 #include "runtime/window/key_buffer.h"
 #include "runtime/window/list_control_state.h"
 #include "runtime/window/mouse_capture_state.h"
@@ -44,6 +45,7 @@ struct WindowLayerState {
   MouseCursorState mouse_cursor;
   PanelMouseState panel_mouse;
   MouseCaptureState mouse_capture;
+  HoverState hover;
   CellMetricsState cell_metrics;  // for the process: terminate keeps it
   FocusFrameState focus_frame;
   FieldControlState field_controls;

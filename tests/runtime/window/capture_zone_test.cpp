@@ -57,6 +57,20 @@ TEST_P(CaptureZoneTest, TellsInsideOutsideAndTheDirectionToScroll) {
 INSTANTIATE_TEST_SUITE_P(Table, CaptureZoneTest, ::testing::ValuesIn(kZoneCases),
                          [](const ::testing::TestParamInfo<ZoneCase>& c) { return std::string(c.param.name); });
 
+TEST(ClampIntoZone, APointOutsideComesToTheNearestPixelOfTheZoneAndOneInsideStays) {
+  const CaptureZone zone{10, 20, 300, 200};  // pixels 10..309, 20..219
+  struct Case {
+    std::int32_t x, y;
+    ZonePoint expected;
+  };
+  for (const Case& c : {Case{50, 60, {50, 60}}, Case{-40, 60, {10, 60}}, Case{5000, 60, {309, 60}},
+                        Case{50, -3, {50, 20}}, Case{50, 220, {50, 219}}, Case{-1, 9999, {10, 219}},
+                        Case{310, 19, {309, 20}}, Case{309, 219, {309, 219}}}) {
+    EXPECT_EQ(clamp_into_zone(c.x, c.y, zone), c.expected) << c.x << ", " << c.y;
+  }
+  EXPECT_EQ(clamp_into_zone(50, 50, CaptureZone{4, 6, 0, 0}), (ZonePoint{4, 6})) << "an empty zone";
+}
+
 TEST(AutoScrollSpacing, OneStepPer51MillisecondsAndOneAfterTheCounterWrapped) {
   EXPECT_FALSE(auto_scroll_step_due(60, 60));
   EXPECT_FALSE(auto_scroll_step_due(110, 60));

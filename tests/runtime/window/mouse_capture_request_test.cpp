@@ -8,7 +8,10 @@
 #include "runtime/common/converse_block.h"
 #include "runtime/converse/converse_layer_state.h"
 #include "runtime/converse/converse_split.h"
+#include "runtime/window/item_drag_hook.h"
 #include "runtime/window/mouse_capture_request.h"
+#include "runtime/window/mouse_capture_state.h"
+#include "runtime/window/window_layer_state.h"
 #include "tests/runtime/model/model_test_support.h"
 
 namespace wdx {
@@ -56,6 +59,38 @@ TEST_F(MouseCaptureRequest, ANamesAreaTooShortForTheRequestIsLeftAlone) {
   request() = 'y';
   apply_mouse_capture_request();
   EXPECT_EQ(request(), 'y');
+}
+
+class RecordingDrag final : public ItemDragHook {
+ public:
+  void track(int event) override { events.push_back(event); }
+  std::vector<int> events;
+};
+
+TEST_F(MouseCaptureRequest, TheDragHookHearsOfADraggingCaptureAndOfTheEndOfAnActiveOne) {
+  struct Case {
+    std::uint8_t letter;
+    int mode_before;
+    std::vector<int> heard;
+  };
+  const Case cases[] = {
+      {'d', capture_mode::kNone, {item_drag::kCaptureStarts}},
+      {'y', capture_mode::kNone, {}},
+      {'x', capture_mode::kNone, {}},
+      {'n', capture_mode::kHeld, {item_drag::kCaptureEnds}},
+      {'n', capture_mode::kReleased, {item_drag::kCaptureEnds}},
+      {'n', capture_mode::kNone, {}},
+  };
+  ItemDragHook* kept = installed<ItemDragHook>();
+  for (const Case& c : cases) {
+    RecordingDrag drag;
+    install<ItemDragHook>(drag);
+    window_layer_state().mouse_capture.mode = c.mode_before;
+    request() = c.letter;
+    apply_mouse_capture_request();
+    EXPECT_EQ(drag.events, c.heard) << "letter " << c.letter << " in mode " << c.mode_before;
+  }
+  installed<ItemDragHook>() = kept;
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "runtime/model/panel_window.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
+#include "runtime/model/window_view.h"
 #include "runtime/window/panel_thread_handoff.h"
 #include "runtime/window/panel_window_services.h"
 #include "tests/runtime/model/model_test_support.h"
@@ -20,6 +21,7 @@
 
 #include "runtime/window/caret.h"
 #include "runtime/window/message_pump.h"
+#include "runtime/window/panel_resize.h"
 #endif
 
 namespace wdx {
@@ -56,7 +58,13 @@ class RecordingForwarders final : public PanelThreadForwarders {
     caret_cell = {row, column};
     return note("caret");
   }
+  int scroll_panel_on_panel_thread(std::int16_t old_row, std::int16_t old_column) override {
+    scrolled_from = {old_row, old_column};
+    return note("scroll");
+  }
+  int relayout_panel_on_panel_thread() override { return note("relayout"); }
   std::pair<std::int16_t, std::int16_t> caret_cell{};
+  std::pair<std::int16_t, std::int16_t> scrolled_from{};
 
  private:
   int note(const char* operation) {
@@ -156,9 +164,13 @@ TEST_F(HandOff, OpenWindowMakesNoWindowAndTheRequestsOfAWindowAreHandedOver) {
   EXPECT_EQ(place_caret(3, 7, 0, "ab", 2, 0, 'y'), 0);
   EXPECT_EQ(forwarders_.caret_cell, (std::pair<std::int16_t, std::int16_t>{3, 7}));
   EXPECT_EQ(converse_wait_state().caret, caret) << "the caret is the panel thread's";
+  EXPECT_EQ(scroll_panel(4, 9), 0);
+  EXPECT_EQ(forwarders_.scrolled_from, (std::pair<std::int16_t, std::int16_t>{4, 9}));
+  EXPECT_EQ(relayout_panel(), 0);
   ASSERT_EQ(dispatch(12, none), 0);  // close-window
-  EXPECT_EQ(forwarders_.calls, each_once_with_the_switch_off(
-                                   {"create", "show", "activate", "wait", "send", "update", "caret", "destroy"}));
+  EXPECT_EQ(forwarders_.calls,
+            each_once_with_the_switch_off(
+                {"create", "show", "activate", "wait", "send", "update", "caret", "scroll", "relayout", "destroy"}));
   EXPECT_EQ(handoff_mode(-1), 1);
   EXPECT_EQ(window_record_count(), 0u);
 }
