@@ -89,7 +89,7 @@ int show_request_box(const MessageBoxCall& call) {
     return 0;
   }
   HWND owner = static_cast<HWND>(owner_window_handle(1));
-  if (owner == nullptr) owner = own_thread_window(GetForegroundWindow());
+  if (owner == nullptr) owner = own_foreground_window();
   return message_box_with_watchdog(owner, call.text.c_str(), call.caption.c_str(), call.flags);
 }
 

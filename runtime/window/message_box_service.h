@@ -15,4 +15,7 @@ int timeout_watchdog(int start, int mode);
 // (zero-terminated, 9 bytes).
 void pid_to_hex(char* text9);
 
+// The foreground window when the calling thread owns it, else null: the owner of the dialogs.
+HWND own_foreground_window();
+
 }  // namespace wdx

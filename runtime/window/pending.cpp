@@ -32,9 +32,6 @@
 
 namespace wdx {
 
-std::int16_t handle_choose_font(std::uint8_t*) { return 1; }         // 61 choose-font
-std::int16_t handle_choose_colour(std::uint8_t*) { return 1; }       // 62 choose-colour
-std::int16_t handle_file_dialog(std::uint8_t*) { return 1; }         // 63 file-dialog
 std::int16_t handle_print_panel(std::uint8_t*) { return 1; }         // 74 print-panel
 std::int16_t handle_save_window_bitmap(std::uint8_t*) { return 1; }  // 133 save-window-bitmap
 std::int16_t handle_tray_icon(std::uint8_t*) { return 1; }           // 141 tray-icon

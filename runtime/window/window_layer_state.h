@@ -2,8 +2,9 @@
 // the mark of a fatal exit under way, what the panel windows keep (their classes, handle
 // cell and foreign parent), the converse wait's cells, the saved runtime contexts of the
 // window procedures, the colour object cache, the live parts of the status bar, the mouse
-// cursors, clicks, capture and hover, the keyboard buffer, the native field controls, the style sheet, the
-// print mode, where the debug dump went, the list item last read and, for the process, the cell
+// cursors, clicks, capture and hover, the keyboard buffer, the native field controls, the style
+// sheet, the print mode, where the debug dump went, the list item last read, the watchdog's minute
+// and, for the process, the cell
 // conversions with the design screen, the visual themes and the subclassed control classes. The
 // window records themselves are the model's (the window pool); the Windows seams keep only the
 // operating system's objects of one dialog (the watchdog) or of every font they made (so that
@@ -30,6 +31,7 @@
 #include "runtime/window/status_bar_state.h"
 #include "runtime/window/style_sheet_state.h"
 #include "runtime/window/theme_state.h"
+#include "runtime/window/watchdog_settings.h"
 
 namespace wdx {
 
@@ -56,6 +58,7 @@ struct WindowLayerState {
   PrintState print;
   DebugDumpState debug_dump;
   ListControlState list_controls;
+  WatchdogSettings watchdog;
   bool operator==(const WindowLayerState&) const = default;
 };
 

@@ -90,6 +90,39 @@ class MessageBoxWatcher {
 };
 
 // ---------------------------------------------------------------------------------------
+// Common dialogs. A watcher thread waits for the first visible dialog ("#32770") of this
+// process other than `ignored`, gives it `settle_ms` to fill its controls and hands it to `act`,
+// which reads and works its controls (from the watcher's thread: sent messages reach the
+// dialog's modal loop).
+class DialogWatcher {
+ public:
+  using Action = std::function<void(HWND dialog)>;
+  explicit DialogWatcher(Action act, unsigned timeout_ms = 20000, unsigned settle_ms = 300, HWND ignored = nullptr);
+  ~DialogWatcher();  // waits for the action to end
+  DialogWatcher(const DialogWatcher&) = delete;
+  DialogWatcher& operator=(const DialogWatcher&) = delete;
+  // Whether a dialog came and was handed to the action.
+  bool handled() const;
+
+ private:
+  struct State;
+  State* state_;
+};
+
+// The text of a window and of a dialog's control.
+std::string window_text_of(HWND window);
+std::string dialog_item_text(HWND dialog, int id);
+// The texts of a combo box's list.
+std::vector<std::string> combo_items(HWND combo);
+// The texts of every visible static control of a dialog, in child order.
+std::vector<std::string> static_texts(HWND dialog);
+// Posts the command a click on the button sends, so that no focus is needed.
+void press_dialog_button(HWND dialog, int id);
+
+// How long a minute of "?TMO" lasts for the time-out watchdog in this process.
+void set_watchdog_minute(unsigned milliseconds);
+
+// ---------------------------------------------------------------------------------------
 // Child processes. A test program registers named scenarios; run_child starts the same
 // program with "--child=<scenario>" and the arguments, in its own environment and working
 // directory, and collects its exit code and standard output.
