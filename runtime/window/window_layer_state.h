@@ -3,7 +3,8 @@
 // cell and foreign parent), the converse wait's cells, the saved runtime contexts of the
 // window procedures, the colour object cache, the live parts of the status bar, the mouse
 // cursors, clicks and capture, the keyboard buffer, the native field controls, the style sheet, the
-// print mode, where the debug dump went, the list item last read and, for the process, the cell
+// print mode, where the debug dump went, the list item last read, the help viewer, the Find
+// dialog, the notification icon, the hook library and, for the process, the cell
 // conversions with the design screen, the visual themes and the subclassed control classes. The
 // window records themselves are the model's (the window pool); the Windows seams keep only the
 // operating system's objects of one dialog (the watchdog) or of every font they made (so that
@@ -16,9 +17,12 @@
 #include "runtime/window/debug_dump.h"
 #include "runtime/window/field_control_state.h"
 #include "runtime/window/field_text_state.h"
+#include "runtime/window/find_dialog.h"
+#include "runtime/window/help_viewer.h"
 #include "runtime/window/file_request_hook.h"
 #include "runtime/window/focus_frame_state.h"
 #include "runtime/window/key_buffer.h"
+#include "runtime/window/key_hook.h"
 #include "runtime/window/list_control_state.h"
 #include "runtime/window/mouse_capture_state.h"
 #include "runtime/window/mouse_cursor_state.h"
@@ -29,6 +33,7 @@
 #include "runtime/window/status_bar_state.h"
 #include "runtime/window/style_sheet_state.h"
 #include "runtime/window/theme_state.h"
+#include "runtime/window/tray_icon.h"
 
 namespace wdx {
 
@@ -54,6 +59,10 @@ struct WindowLayerState {
   PrintState print;
   DebugDumpState debug_dump;
   ListControlState list_controls;
+  HelpState help;
+  FindDialogState find_dialog;
+  TrayIconState tray_icon;
+  KeyHookState key_hook;
   bool operator==(const WindowLayerState&) const = default;
 };
 
