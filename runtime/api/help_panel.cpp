@@ -17,7 +17,9 @@
 #include "runtime/model/field_values.h"
 #include "runtime/model/item_areas.h"
 #include "runtime/model/panel_image.h"
+#include "runtime/model/repeat_data.h"
 #include "runtime/model/repeat_group_record.h"
+#include "runtime/model/repeat_groups.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/panelfile/panel_library.h"
@@ -27,18 +29,18 @@ namespace wdx {
 namespace {
 
 constexpr std::size_t kNameSize = 8;
+constexpr std::int16_t kEnter = 13, kSelection = -2;
 constexpr std::int16_t kColumns = 70, kRows = 15, kAtRow = 20, kAtColumn = 20;
 constexpr std::int16_t kLineCells = 68, kLineLength = 80, kOccurs = 999;
-constexpr std::int16_t kEnter = 13, kSelection = -2;
 constexpr std::uint8_t kDialogWindow = 'd';
 constexpr std::int16_t kTitleBarIcon = -1;
 constexpr std::uint16_t kPanelHeader = panel_record::header_reaching_text(7);
 constexpr std::uint16_t kFieldHeader = 30;
 constexpr char kTitle[] = "Help";
 
-// The usual cursor keys; Esc ends the help.
+// The usual cursor keys; Esc ends the help, and Enter too, so that a chooser takes its line.
 constexpr std::int16_t kCursorKeys[] = {331, 333, 328, 336, 9, 271, 0, 0, 339, 8, 0, 338, 327, 335, 329, 337, 371, 372};
-constexpr std::int16_t kControlKeys[] = {27};
+constexpr std::int16_t kControlKeys[] = {27, kEnter};
 
 void put_words(std::vector<std::uint8_t>& out, const std::int16_t* words, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
@@ -162,7 +164,9 @@ int put_help_lines(const std::uint8_t* name8) {
   rf::MemberCount::put(fixed, 1);
   block.insert(block.end(), members.begin(), members.end());
   block.insert(block.end(), marker.begin(), marker.end());
-  return handle_put_repeat_group(block.data());
+  if (handle_put_repeat_group(block.data()) != 0 || select_repeat_group(1) != 0) return 1;
+  // The first lines are read before the panel is shown.
+  return load_virtual_rows();
 }
 
 int make_builtin_help_panel(const std::uint8_t* name8) {

@@ -82,6 +82,9 @@ class HelpPanel : public test::FreshRuntime {
     window.show = 0;
     std::vector<std::uint8_t> open_block = test::window_block(window);
     ASSERT_EQ(dispatch(kOpenWindow, open_block), 0);
+    HWND shown = test::window_of("MAIN");
+    ASSERT_NE(shown, nullptr);
+    ShowWindow(shown, SW_SHOWNOACTIVATE);
     test::PanelSpec panel;
     panel.name = "MAIN";
     panel.width = 40;

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -168,26 +169,26 @@ TEST_F(DesktopServices, TheTrayIconIsAddedChangedAndRemovedAndItsClicksEndTheWai
   EXPECT_FALSE(icon_shown(window));
 }
 
-// A file association of this test only (its own extension under HKCU), removed afterwards: the
-// "open" command runs this program's scenario, which marks the document as opened.
+// A file association of this test only (an extension of its own, removed afterwards): the
+// "open" command runs this program's scenario, which marks the document as opened. Wine's
+// classes root does not show the user's own classes, so it is written there directly.
 class FileAssociation {
  public:
   FileAssociation() : extension_(".wdx" + std::to_string(GetCurrentProcessId())), kind_("wdxtest" + extension_.substr(1)) {
     const std::string command = "\"" + test::this_program_path() + "\" --child=opened \"%1\"";
-    set("Software\\Classes\\" + extension_, kind_);
-    set("Software\\Classes\\" + kind_ + "\\shell\\open\\command", command);
-    SHChangeNotify(SHCNE_ASSOCCHANGED, SHCNF_IDLIST, nullptr, nullptr);
+    set(extension_, kind_);
+    set(kind_ + "\\shell\\open\\command", command);
   }
   ~FileAssociation() {
-    RegDeleteTreeA(HKEY_CURRENT_USER, ("Software\\Classes\\" + extension_).c_str());
-    RegDeleteTreeA(HKEY_CURRENT_USER, ("Software\\Classes\\" + kind_).c_str());
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, extension_.c_str());
+    RegDeleteTreeA(HKEY_CLASSES_ROOT, kind_.c_str());
   }
   const std::string& extension() const { return extension_; }
 
  private:
   static void set(const std::string& key, const std::string& value) {
     HKEY opened = nullptr;
-    if (RegCreateKeyExA(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &opened, nullptr) !=
+    if (RegCreateKeyExA(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_WRITE, nullptr, &opened, nullptr) !=
         ERROR_SUCCESS) {
       return;
     }
@@ -207,30 +208,50 @@ WDX_CHILD_SCENARIO(opened) {
   return 0;
 }
 
+// shell-open of the text in a process of its own, so that a shell that asks the user (a
+// document nothing opens) cannot hold the test: "marked" when the document's mark was there
+// as the call returned.
+WDX_CHILD_SCENARIO(shell_open) {
+  if (args.size() < 2) return 2;
+  std::vector<std::uint8_t> block = text_block(0, args[0]);
+  if (handle_shell_open(block.data()) != 0) return 1;
+  const bool marked = GetFileAttributesA((args[1] + ".opened").c_str()) != INVALID_FILE_ATTRIBUTES;
+  std::printf("mark=%s\n", marked ? "yes" : "no");
+  return 0;
+}
+
+std::string shell_open_in_child(const std::string& text, const std::string& document) {
+  test::ChildOptions options;
+  options.args = {text, document};
+  options.timeout_ms = 30000;
+  const test::ChildResult result = test::run_child("shell_open", options);
+  if (result.timed_out) return "timed out";
+  return result.output;
+}
+
 TEST_F(DesktopServices, ShellOpenWithWaitReturnsOnlyAfterTheAssociatedProgramEnds) {
-  open_real("MAIN");
   FileAssociation association;
   test::TempDir folder;
   const std::string document = folder.file("orders" + association.extension());
   folder.write("orders" + association.extension(), "data");
-  std::vector<std::uint8_t> block = text_block(0, "  -w  " + document + "   ");
-  EXPECT_EQ(handle_shell_open(block.data()), 0);
-  EXPECT_NE(GetFileAttributesA((document + ".opened").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(shell_open_in_child("  -w  " + document + "   ", document).find("mark=yes"), std::string::npos);
 
   // Without the option the call returns at once; the program still opens the document.
   const std::string second = folder.file("second" + association.extension());
   folder.write("second" + association.extension(), "data");
-  std::vector<std::uint8_t> no_wait = text_block(0, second);
-  EXPECT_EQ(handle_shell_open(no_wait.data()), 0);
+  EXPECT_NE(shell_open_in_child(second, second).find("mark=no"), std::string::npos);
   EXPECT_TRUE(wait_for_file(second + ".opened"));
 }
 
-// The program of a help command reports whether a handle of the runtime's was inherited.
+// The program of a help command reports whether a handle of the runtime's was inherited: the
+// caller held a file open for itself alone and closed it as the program started; only a handle
+// inherited by the program still holds it.
 WDX_CHILD_SCENARIO(help_program) {
   if (args.size() < 2) return 2;
-  const auto handle = reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(std::stoull(args[1])));
-  DWORD flags = 0;
-  const bool inherited = GetHandleInformation(handle, &flags) != FALSE;
+  Sleep(500);
+  const HANDLE held = CreateFileA(args[1].c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  const bool inherited = held == INVALID_HANDLE_VALUE;
+  if (!inherited) CloseHandle(held);
   const HANDLE mark = CreateFileA(args[0].c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
   if (mark == INVALID_HANDLE_VALUE) return 1;
   DWORD written = 0;
@@ -240,19 +261,27 @@ WDX_CHILD_SCENARIO(help_program) {
 }
 
 TEST_F(DesktopServices, AHelpCommandStartsItsProgramWithNoHandleInherited) {
+  // A help command holds 80 bytes: the program is a copy of this one under a short name in the
+  // current directory, which marks a file there.
   test::TempDir folder;
+  ASSERT_TRUE(CopyFileA(test::this_program_path().c_str(), folder.file("h.exe").c_str(), FALSE));
+  char kept[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, kept);
+  SetCurrentDirectoryA(folder.path().c_str());
   SECURITY_ATTRIBUTES inheritable{sizeof inheritable, nullptr, TRUE};
-  const HANDLE event = CreateEventA(&inheritable, TRUE, FALSE, nullptr);
-  ASSERT_NE(event, nullptr);
-  const std::string mark = folder.file("mark.txt");
-  const std::string command = "!" + test::this_program_path() + " --child=help_program " + mark + " " +
-                              std::to_string(reinterpret_cast<std::uintptr_t>(event));
-  ASSERT_LT(command.size(), 80u) << "the bench's paths are too long for a help command";
+  const HANDLE held = CreateFileA(folder.file("held.txt").c_str(), GENERIC_WRITE, 0, &inheritable, CREATE_ALWAYS, 0,
+                                  nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  const std::string command = "!h.exe --child=help_program m.txt held.txt   ";
   EXPECT_EQ(show_help(help_mode::kCommand, command.data(), command.size()), 1);
-  ASSERT_TRUE(wait_for_file(mark));
-  Sleep(100);
-  EXPECT_EQ(folder.read("mark.txt"), "alone");
-  CloseHandle(event);
+  CloseHandle(held);
+  const bool marked = wait_for_file(folder.file("m.txt"));
+  Sleep(200);
+  SetCurrentDirectoryA(kept);
+  ASSERT_TRUE(marked);
+  EXPECT_EQ(folder.read("m.txt"), "alone");
+  // The copy may still be ending.
+  for (int i = 0; i < 100 && !DeleteFileA(folder.file("h.exe").c_str()); ++i) Sleep(20);
 }
 
 // WM_HELP of a panel window: the panel's help key, or the help key of the field whose control
@@ -264,7 +293,7 @@ TEST_F(DesktopServices, ContextHelpAsksForTheHelpKeyOfTheFieldWhoseControlAsked)
   std::vector<std::uint8_t> put_panel = test::put_panel_block(panel);
   ASSERT_EQ(test::dispatch(5, put_panel), 0);
   panel_fixed::HelpKey::put(runtime_context().panel.block + runtime_context().panel.fixed, 315);
-  for (const std::int16_t n : {1, 2, 3}) {
+  for (const std::int16_t n : {std::int16_t{1}, std::int16_t{2}, std::int16_t{3}}) {
     test::FieldDef field;
     field.number = n;
     field.row = n;
