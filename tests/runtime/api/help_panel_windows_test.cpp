@@ -21,6 +21,7 @@
 #include "runtime/model/runtime_context.h"
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
+#include "tests/runtime/panelfile/library_test_files.h"
 #include "tests/runtime/window/window_picture.h"
 #include "tests/support/test_support.h"
 #include "tests/support/user_driver.h"
@@ -30,7 +31,8 @@ namespace {
 
 using test::dispatch;
 
-constexpr std::int16_t kOpenWindow = 0, kPutPanel = 5, kTerminate = 16, kConversePanel = 19;
+constexpr std::int16_t kOpenWindow = 0, kPutPanel = 5, kCloseWindow = 12, kTerminate = 16, kConversePanel = 19,
+                       kWritePanel = 22;
 constexpr std::int16_t kF1 = 315, kLength = 10;
 constexpr std::uint8_t kHelpIsChooser = 0x01;  // attributes byte 38
 
@@ -71,9 +73,9 @@ class HelpPanel : public test::FreshRuntime {
     SetCurrentDirectoryA(kept_directory_);
     test::FreshRuntime::TearDown();
   }
-  // A window "MAIN" with one entry field of ten characters whose help panel is HLPLIST; with
-  // chooser, the help panel is its input chooser. F1 is the field's help key.
-  void open(bool chooser) {
+  // A window "MAIN" with one entry field of ten characters whose help panel is HLPLIST (or the
+  // name given); with chooser, the help panel is its input chooser. F1 is the field's help key.
+  void open(bool chooser, const char* help_name = "HLPLIST ") {
     test::WindowSpec window;
     window.name = "MAIN";
     window.columns = 40;
@@ -82,9 +84,9 @@ class HelpPanel : public test::FreshRuntime {
     window.show = 0;
     std::vector<std::uint8_t> open_block = test::window_block(window);
     ASSERT_EQ(dispatch(kOpenWindow, open_block), 0);
-    HWND shown = test::window_of("MAIN");
-    ASSERT_NE(shown, nullptr);
-    ShowWindow(shown, SW_SHOWNOACTIVATE);
+    main_ = test::window_of("MAIN");
+    ASSERT_NE(main_, nullptr);
+    ShowWindow(main_, SW_SHOWNOACTIVATE);
     test::PanelSpec panel;
     panel.name = "MAIN";
     panel.width = 40;
@@ -103,7 +105,7 @@ class HelpPanel : public test::FreshRuntime {
     field.tab_position = 1;
     field.named("ITEM");
     field.base_words.push_back({field_base::HelpKey::offset, kF1});
-    std::memcpy(field.attributes.data() + field_attributes::HelpPanel::offset, "HLPLIST ", 8);
+    std::memcpy(field.attributes.data() + field_attributes::HelpPanel::offset, help_name, 8);
     if (chooser) field.attributes[field_attributes::Flags38::offset] = kHelpIsChooser;
     std::vector<std::uint8_t> block = test::field_put_block(field);
     ASSERT_EQ(dispatch(test::kPutField, block), 0);
@@ -130,6 +132,7 @@ class HelpPanel : public test::FreshRuntime {
   }
   test::TempDir folder_;
   char kept_directory_[MAX_PATH] = {};
+  HWND main_ = nullptr;
 };
 
 TEST_F(HelpPanel, AHelpNameTheLibraryLacksShowsTheLinesOfItsFileInABuiltInWindowThatEscEnds) {
@@ -185,6 +188,46 @@ TEST_F(HelpPanel, TheInputChooserStoresTheLinePickedWithEnterAndEscKeepsTheField
     EXPECT_EQ(key, 13);
     EXPECT_EQ(record, c.stored);
   }
+}
+
+TEST_F(HelpPanel, F1OnAFieldWhoseHelpPanelTheLibraryHoldsConversesThatPanel) {
+  // The help panel HLPREC, written into a library of the test's own: 60 by 5 with Esc to end.
+  ASSERT_EQ(test::create_library(folder_.file("help.pan")), 0);
+  test::WindowSpec writer;
+  writer.name = "WRITER";
+  std::vector<std::uint8_t> writer_block = test::window_block(writer);
+  ASSERT_EQ(dispatch(kOpenWindow, writer_block), 0);
+  test::PanelSpec help;
+  help.name = "HLPREC";
+  help.width = 60;
+  help.height = 5;
+  help.texts[3] = key_list({27});
+  std::vector<std::uint8_t> put_help = test::put_panel_block(help);
+  ASSERT_EQ(dispatch(kPutPanel, put_help), 0);
+  std::vector<std::uint8_t> none(2, 0);
+  ASSERT_EQ(dispatch(kWritePanel, none), 0);
+  ASSERT_EQ(dispatch(kCloseWindow, none), 0);
+
+  open(false, "HLPREC  ");
+  RECT shown{};
+  test::UserDriver user;
+  user.key(VK_F1)
+      .run([&](HWND focus) {
+        HWND root = GetAncestor(focus, GA_ROOT);
+        if (root == main_ || !IsWindowVisible(root)) return false;
+        GetClientRect(root, &shown);
+        return true;
+      })
+      .key(VK_ESCAPE)
+      .run([&](HWND focus) { return GetAncestor(focus, GA_ROOT) == main_; })
+      .key(VK_RETURN);
+  user.start();
+  std::string record = "kept      ";
+  const std::int16_t key = converse(record);
+  EXPECT_TRUE(user.finish()) << user.failure();
+  EXPECT_EQ(key, 13);
+  EXPECT_EQ(record, "kept      ");
+  EXPECT_GT(shown.right, shown.bottom * 5) << "the help window has the library panel's 60 by 5 shape";
 }
 
 }  // namespace
