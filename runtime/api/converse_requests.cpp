@@ -12,6 +12,7 @@
 #include <cstring>
 
 #include "runtime/api/converse_user_areas.h"
+#include "runtime/api/help_panel.h"
 #include "runtime/common/converse_block.h"
 #include "runtime/common/parameter_block.h"
 #include "runtime/common/request_handlers.h"

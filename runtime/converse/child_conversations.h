@@ -1,5 +1,5 @@
 // The conversations that run beside the plain one: a child panel conversed inside its holder
-// field, the upper part of a parent window conversed for its child, and the built-in help panel.
+// field and the upper part of a parent window conversed for its child.
 #pragma once
 
 #include <cstdint>
@@ -19,12 +19,5 @@ int child_panel_state();
 void get_child_converse_panel(std::uint8_t* name8);
 void get_child_converse_window(std::uint8_t* name8);
 void clear_child_panel_state();
-
-// The key that ended the built-in help panel conversed for the help record of that name (the
-// help window is closed afterwards).
-std::int16_t show_help_by_name(const std::uint8_t* help_panel8);
-// The same for the current field; -1 when it ended with -1. Enter or -2 stores the chosen help
-// line into the field.
-std::int16_t show_help_for_field(const std::uint8_t* help_panel8, std::uint8_t* block);
 
 }  // namespace wdx

@@ -21,6 +21,8 @@ class ConversationClicks final : public ClickConversation {
     return wdx::find_field_at(row, column, 1);
   }
   void set_right_click_field(std::int16_t field) override { converse_layer_state().engine.right_click_field = field; }
+  std::int16_t* mouse_y_cell() override { return &converse_layer_state().engine.mouse_y; }
+  std::int16_t* mouse_x_cell() override { return &converse_layer_state().engine.mouse_x; }
 };
 
 }  // namespace

@@ -33,23 +33,19 @@ std::int16_t handle_activate_parent_panel(std::uint8_t*) { return 1; }
 std::int16_t handle_activate_child_panel(std::uint8_t*) { return 1; }
 std::int16_t handle_reset_parent_window(std::uint8_t*) { return 1; }
 
-// Without grids, custom controls and the help viewer, their fields are plain fields and their
+// Without grids and custom controls, their fields are plain fields and their
 // events change nothing.
 std::int16_t custom_control_query(std::int16_t value, std::int16_t, std::uint8_t*) { return value; }
-int show_help(int) { return 0; }
 void reselect_window_panel() {}
 
-// Child panels, the parent part of a window and the built-in help panel are not conversed: a
-// child conversation finds nothing to converse, a parent one ends the conversation, and the help
-// panel ends at once.
+// Child panels and the parent part of a window are not conversed: a child conversation finds
+// nothing to converse and a parent one ends the conversation.
 int converse_with_child_panel(std::uint8_t*) { return 1; }
 int converse_parent_window(const std::uint8_t*, std::uint8_t, std::uint8_t*) { return 1; }
 int child_panel_state() { return 0; }
 void get_child_converse_panel(std::uint8_t* name8) { std::memset(name8, ' ', 8); }
 void get_child_converse_window(std::uint8_t* name8) { std::memset(name8, ' ', 8); }
 void clear_child_panel_state() {}
-std::int16_t show_help_by_name(const std::uint8_t*) { return 0; }
-std::int16_t show_help_for_field(const std::uint8_t*, std::uint8_t*) { return 0; }
 
 // Picture fields keep what they show until pictures are loaded.
 int show_icon_pictures(const ShownValue&, bool) { return 0; }

@@ -16,6 +16,9 @@ class ClickConversation {
   // by the mouse position; it is current then. 0 none (the current field stays).
   virtual std::int16_t find_field_at(std::int16_t, std::int16_t) { return 0; }
   virtual void set_right_click_field(std::int16_t) {}
+  // The cells of that mouse position, which the hook library may change; null without them.
+  virtual std::int16_t* mouse_y_cell() { return nullptr; }
+  virtual std::int16_t* mouse_x_cell() { return nullptr; }
 };
 
 }  // namespace wdx

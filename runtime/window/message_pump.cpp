@@ -15,7 +15,9 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/converse_wait_state.h"
+#include "runtime/window/find_dialog.h"
 #include "runtime/window/key_buffer.h"
+#include "runtime/window/key_hook.h"
 #include "runtime/window/panel_thread_handoff.h"
 #include "runtime/window/runtime_context_stack.h"
 #include "runtime/window/wait_mode.h"
@@ -170,6 +172,7 @@ int pump_one_message(const ControlSnapshot* snapshot) {
   show_left_window(snapshot);
   MSG message;
   if (GetMessageA(&message, nullptr, 0, 0) <= 0) return 0;
+  if (find_dialog_message(&message) != 0) return 1;
   if (snapshot != nullptr && !apply_key_filter(message, *snapshot)) return 1;
   TranslateMessage(&message);
   DispatchMessageA(&message);
@@ -193,6 +196,7 @@ std::int16_t pump_until_event() {
   const WaitMode mode = decide_wait_mode(names.get<converse_names::WaitMode>());
   names.put<converse_names::WaitMode>(mode.letter_left);
   if (!mode.check_mode) start_timeout_timer(mode, names, panel);
+  key_hook_before_wait();
   take_buffered_key();
   if (panel == nullptr && cells.timeout_window == 0 && !wait_has_event(cells)) cells.key = converse_key::kTimeOut;
 
@@ -226,6 +230,7 @@ std::int16_t pump_until_event() {
     }
     take_buffered_key();
   }
+  key_hook_after_wait();
   const std::int16_t result = take_wait_result(cells);
   if (names.get<converse_names::WaitMode>() != converse_wait_mode::kTimeOutRunning) kill_timeout_timer();
   trace_key(traced_key(result, result_protection(snapshot)));

@@ -37,6 +37,7 @@
 #include "runtime/window/item_drag_hook.h"
 #include "runtime/window/mouse_capture_messages.h"
 #include "runtime/window/panel_mouse.h"
+#include "runtime/window/shell_open.h"
 #include "runtime/window/panel_window_frames.h"
 #include "runtime/window/runtime_context_stack.h"
 #include "runtime/window/shared_dc.h"
@@ -509,26 +510,7 @@ int open_icon_link() {
     return 0;
   }
   const std::string_view keyword = text_of_field(field_text::kHelpKeyword);
-  const ShellDocument link = shell_document_of(keyword);
-  if (link.document.empty()) return 0;
-  // The document is opened by the shell as a document, never started as a command line.
-  const std::string document(link.document);
-  SHELLEXECUTEINFOA open{};
-  open.cbSize = sizeof open;
-  open.fMask = link.wait ? SEE_MASK_NOCLOSEPROCESS : 0;
-  open.hwnd = GetDesktopWindow();
-  open.lpVerb = "open";
-  open.lpFile = document.c_str();
-  open.nShow = SW_SHOWNORMAL;
-  if (ShellExecuteExA(&open) == 0 || open.hProcess == nullptr) return 0;
-  for (;;) {
-    const DWORD woke = MsgWaitForMultipleObjects(1, &open.hProcess, FALSE, INFINITE, QS_ALLINPUT);
-    if (woke != WAIT_OBJECT_0 + 1) break;
-    MSG message;
-    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&message);
-  }
-  CloseHandle(open.hProcess);
-  return 0;
+  return shell_open_and_wait(keyword);
 }
 
 bool on_panel_mouse(HWND window, UINT message, WPARAM wparam, LPARAM lparam, LRESULT& answer) {

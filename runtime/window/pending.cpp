@@ -13,7 +13,6 @@
 #include "runtime/window/cell_metrics_services.h"
 #include "runtime/window/field_controls.h"
 #include "runtime/window/field_request_display.h"
-#include "runtime/window/help_viewer.h"
 #include "runtime/window/panel_painting.h"
 #include "runtime/window/panel_window_services.h"
 #include "runtime/window/print_library.h"
@@ -34,15 +33,9 @@ namespace wdx {
 
 std::int16_t handle_print_panel(std::uint8_t*) { return 1; }         // 74 print-panel
 std::int16_t handle_save_window_bitmap(std::uint8_t*) { return 1; }  // 133 save-window-bitmap
-std::int16_t handle_tray_icon(std::uint8_t*) { return 1; }           // 141 tray-icon
-std::int16_t handle_shell_open(std::uint8_t*) { return 1; }          // 142 shell-open
-std::int16_t handle_find_text(std::uint8_t*) { return 1; }           // 143 find-text
 
 // Services of the window layer that other modules call before windows exist.
 void release_pressed_picture() {}
-
-// No help viewer takes a request.
-int show_help(int, const char*, std::size_t) { return 0; }
 
 // No picture is cached.
 void release_cached_picture(const char*, std::size_t) {}
@@ -130,10 +123,7 @@ void activate_current_panel() {}
 #ifdef _WIN32
 // The panel window messages of later parts: none is handled yet.
 bool on_tab_notification(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
-bool on_control_help(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_custom_control_message(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
-bool on_tray_icon(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
-bool on_find_dialog(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 
 // Splitters, splitter fields and pictures behave as plain windows until their procedures exist.
 LRESULT CALLBACK splitter_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -2,6 +2,7 @@
 
 #include "runtime/memory/memory_blocks.h"
 #include "runtime/window/cell_font_fitting.h"
+#include "runtime/window/desktop_services.h"
 #include "runtime/window/mouse_cursor.h"
 #include "runtime/window/panel_thread_handoff.h"
 #if defined(_WIN32)
@@ -30,6 +31,7 @@ void install_window_layer() {
 }
 
 void shutdown_window_layer() {
+  release_desktop_services();
   if (window_classes_registered()) {
     shut_down_registered_window_layer();
   } else {

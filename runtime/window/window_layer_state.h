@@ -3,8 +3,9 @@
 // cell and foreign parent), the converse wait's cells, the saved runtime contexts of the
 // window procedures, the colour object cache, the live parts of the status bar, the mouse
 // cursors, clicks, capture and hover, the keyboard buffer, the native field controls, the style
-// sheet, the print mode, where the debug dump went, the list item last read, the watchdog's minute
-// and, for the process, the cell
+// sheet, the print mode, where the debug dump went, the list item last read, the watchdog's minute,
+// the help viewer, the Find dialog, the notification icon, the hook library and, for the process,
+// the cell
 // conversions with the design screen, the visual themes and the subclassed control classes. The
 // window records themselves are the model's (the window pool); the Windows seams keep only the
 // operating system's objects of one dialog (the watchdog) or of every font they made (so that
@@ -17,10 +18,13 @@
 #include "runtime/window/debug_dump.h"
 #include "runtime/window/field_control_state.h"
 #include "runtime/window/field_text_state.h"
+#include "runtime/window/find_dialog.h"
+#include "runtime/window/help_viewer.h"
 #include "runtime/window/file_request_hook.h"
 #include "runtime/window/focus_frame_state.h"
 #include "runtime/window/hover_state.h"
 #include "runtime/window/key_buffer.h"
+#include "runtime/window/key_hook.h"
 #include "runtime/window/list_control_state.h"
 #include "runtime/window/mouse_capture_state.h"
 #include "runtime/window/mouse_cursor_state.h"
@@ -32,6 +36,7 @@
 #include "runtime/window/style_sheet_state.h"
 #include "runtime/window/theme_state.h"
 #include "runtime/window/watchdog_settings.h"
+#include "runtime/window/tray_icon.h"
 
 namespace wdx {
 
@@ -59,6 +64,10 @@ struct WindowLayerState {
   DebugDumpState debug_dump;
   ListControlState list_controls;
   WatchdogSettings watchdog;
+  HelpState help;
+  FindDialogState find_dialog;
+  TrayIconState tray_icon;
+  KeyHookState key_hook;
   bool operator==(const WindowLayerState&) const = default;
 };
 
