@@ -44,7 +44,8 @@ constexpr std::int16_t kMember = 1, kBar = 2, kGroup = 1;
 constexpr std::int16_t kVisible = 4, kLength = 10;
 constexpr std::int16_t kFirstRow = 3;  // the member's row: screen row r lies on row 2 + r
 constexpr std::int16_t kRowsRequested = -7;
-constexpr std::uint32_t kTotal = 100000;
+// More rows than a row number of the group holds (16,000 loaded rows at most past the base).
+constexpr std::uint32_t kTotal = 20000;
 constexpr std::size_t kRecordLength = kLength;
 // Row texts repeat every five rows, so that a page of four shows them at other screen rows
 // than the page before and a row can be checked against the same text drawn elsewhere.
@@ -239,6 +240,10 @@ class VirtualRowsConversation : public test::FreshRuntime {
     EXPECT_EQ(w<cd::EndingValue>(), kGroup);
     const Position view = position();
     supply(view.first_visible, view.current);
+    // The program asks for no occurrence of its own: the current row it handed over with the
+    // rows places the cursor (the occurrence the ending reported counts from the row window's
+    // base, which the new rows may have moved).
+    cd::StartOccurrence::put(request_.data() + data_at_, 0);
     return view;
   }
   static std::uint32_t block_length() { return panel_block::BlockLength::get(runtime_context().panel.block); }
@@ -304,7 +309,7 @@ class VirtualRowsConversation : public test::FreshRuntime {
   std::vector<View> views_;
 };
 
-TEST_F(VirtualRowsConversation, PagingPastTheSuppliedRowsAsksForRowsUntilTheLastOfAHundredThousand) {
+TEST_F(VirtualRowsConversation, PagingPastTheSuppliedRowsAsksForRowsUntilTheProgramsLastRow) {
   supply(0, 0);
   const std::uint32_t held = block_length();
   std::vector<std::uint32_t> firsts;
