@@ -16,6 +16,9 @@ void install_layer_key_verdicts();
 // Hands the layer's dragging of items the panel mouse's captures, presses and releases
 // (runtime/window/item_drag_hook.h).
 void install_layer_item_drag();
+// Hands the layer's rows and override bytes of repeat groups to the model
+// (runtime/model/repeat_row_hooks.h).
+void install_layer_repeat_rows();
 // The layer's verdict on a key (mode 0 decides alone when non-zero, mode 1 adds flags, mode 2
 // the internal key -5); bit 0x400 makes the key terminating.
 int classify_application_key(std::int16_t key, int mode);

@@ -25,6 +25,7 @@ void install_application_converse_layer() {
   install<ApplicationConverse>(layer);
   install_layer_key_verdicts();
   install_layer_item_drag();
+  install_layer_repeat_rows();
 }
 
 int classify_application_key(std::int16_t, int) { return 0; }

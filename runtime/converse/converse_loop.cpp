@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "runtime/config/option_cache.h"
 #include "runtime/converse/application_keys.h"
@@ -13,6 +14,7 @@
 #include "runtime/converse/field_finding.h"
 #include "runtime/converse/field_input.h"
 #include "runtime/converse/key_translation.h"
+#include "runtime/model/converse_state.h"
 #include "runtime/model/field_definitions.h"
 #include "runtime/model/field_lookups.h"
 #include "runtime/model/field_protection.h"
@@ -540,6 +542,7 @@ bool Conversation::ending(std::uint16_t action) {
   const std::int16_t key = w<cd::EndingKey>();
   bool go_on = false;
   set_w<cd::EndingValue>(0);
+  const std::int16_t rows_asked_by = std::exchange(converse_state().rows_asked_by, std::int16_t{0});
   if ((action & ca::kReturnOnFieldExit) != 0) {
     if (key != ck::kReturnOnEntry) {
       set_w<cd::EndingValue>(key);
@@ -573,6 +576,8 @@ bool Conversation::ending(std::uint16_t action) {
       }
       case ca::kPageChange:
         if (cells().next_field != 0) set_w<cd::StartField>(static_cast<std::int16_t>(std::abs(cells().next_field)));
+        // The program learns whose rows to supply.
+        set_w<cd::EndingValue>(rows_asked_by);
         break;
       case ca::kButtonKey: set_w<cd::EndingValue>(event_value); break;
       case ca::kCustomEvent: {

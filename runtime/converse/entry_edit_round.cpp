@@ -95,7 +95,9 @@ std::uint16_t apply_cursor_action(EditPass& pass, const EditField& field, EditHo
   const int before = pass.cursor;
   bool keeps_blank_first = false;
   std::uint8_t code = static_cast<std::uint8_t>(action & kCodeMask);
+  bool deletes_before_line = false;
   if (code == kBackspace && !field.protected_p && !field.calculator && (pass.cursor > 0 || field.text_flow)) {
+    deletes_before_line = pass.cursor == 0;
     action = static_cast<std::uint16_t>((action & ~kCodeMask) | kLeft);
     code = kLeft;
     pass.pending_deletion = 1;
@@ -149,6 +151,12 @@ std::uint16_t apply_cursor_action(EditPass& pass, const EditField& field, EditHo
     default: break;
   }
   if (!keeps_blank_first) pass.blank_first = false;
+  if (deletes_before_line) {
+    // The character before the line's start is the previous occurrence's; before the text's
+    // first line there is none, and the one under the cursor is not Backspace's to delete.
+    if ((action & kLeaves) != 0) host.hand_deletion_on(pass.pending_deletion);
+    pass.pending_deletion = 0;
+  }
   return action;
 }
 
@@ -345,6 +353,7 @@ void begin_calculator_text(EditPass& pass, const EditField& field) {
 }
 
 int starting_cursor(const EditPass& pass, const EditField& field, int cursor_offset) {
+  if (field.text_flow && pass.pending_deletion != 0) return std::max(pass.text.trimmed_length(field.length) - 1, 0);
   if (field.justified == 0) {
     return field.starts_at_column ? std::clamp(cursor_offset, 0, std::max(field.length, 0)) : 0;
   }

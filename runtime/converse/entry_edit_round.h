@@ -36,6 +36,9 @@ class EditHost {
   // The pass that edits the next occurrence starts at a cursor and, when not 0, takes a key
   // first.
   virtual void hand_on(int /*cursor*/, std::int16_t /*key*/) {}
+  // Backspace at a line's start goes on to the previous occurrence with its deletion: that
+  // pass starts on its last non-blank character and deletes it.
+  virtual void hand_deletion_on(int /*mode*/) {}
   // A key that would lose text is refused with a beep.
   virtual void refuse_key() {}
 };
@@ -85,7 +88,7 @@ EditStep edit_key(EditPass& pass, const EditField& field, EditHost& host, std::u
 // then edited left-justified.
 void begin_calculator_text(EditPass& pass, const EditField& field);
 // Where the cursor of a new pass starts from its text and the converse cursor's offset in the
-// field.
+// field; a flowing text that a deletion handed on reflows from its last non-blank character.
 int starting_cursor(const EditPass& pass, const EditField& field, int cursor_offset);
 
 }  // namespace wdx

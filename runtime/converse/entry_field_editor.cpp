@@ -196,6 +196,7 @@ class FieldEditHost final : public EditHost {
     shared.flow_cursor = cursor;
     shared.flow_key = key;
   }
+  void hand_deletion_on(int mode) override { converse_layer_state().entry_edit.pending_deletion = mode; }
   void refuse_key() override { beep(); }
 
  private:
@@ -476,7 +477,8 @@ std::uint16_t edit_entry_field() {
 
   EditPass pass(field.length);
   PublishedPass published(pass, field.length);
-  pass.pending_deletion = shared.pending_deletion;
+  // Only a flowing text hands a deletion on to the occurrence it moves to.
+  pass.pending_deletion = field.text_flow ? shared.pending_deletion : 0;
   shared.pending_deletion = 0;
   pass.entered_by_jump = entered_by_jump;
   pass.insert = (engine.edit_mode & em::kInsertMode) != 0;
@@ -497,11 +499,14 @@ std::uint16_t edit_entry_field() {
   const int offset = engine.cursor_column - field_column;
   if (field.calculator && field.numeric) begin_calculator_text(pass, field);
   pass.cursor = starting_cursor(pass, field, offset);
-  if (engine.converse_mode_flags == kStartAtCursorColumn && !shared.started) pass.cursor = std::max(offset, 0);
+  const bool reflowing = field.text_flow && pass.pending_deletion != 0;
+  if (engine.converse_mode_flags == kStartAtCursorColumn && !shared.started && !reflowing) {
+    pass.cursor = std::max(offset, 0);
+  }
   shared.started = true;
   // A text flowing on from the occurrence before goes on here.
   std::int16_t flowed_key = 0;
-  if (shared.flow_cursor >= 0 && field.text_flow) {
+  if (shared.flow_cursor >= 0 && field.text_flow && !reflowing) {
     pass.cursor = std::clamp(shared.flow_cursor, 0, std::max(field.length - 1, 0));
     flowed_key = shared.flow_key;
   }
@@ -567,6 +572,10 @@ std::uint16_t edit_entry_field() {
     const int valid = validate_field_input(pass.text.data(), &action, &cursor, &first, 'p');
     // The override leaves whatever validation says: nothing else could end the pass then.
     if (valid == 0 || (action & ca::kOverride) != 0) break;
+    // The pass stays in this occurrence: nothing it handed on goes to the next one.
+    shared.pending_deletion = 0;
+    shared.flow_cursor = -1;
+    shared.flow_key = 0;
     pass.blank_first = pass.blank_first_at_start;
     pass.cursor = std::clamp(cursor, 0, std::max(field.length - 1, 0));
     pass.first_visible = std::clamp(first, 0, pass.cursor);

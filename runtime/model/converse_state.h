@@ -11,6 +11,7 @@ struct ConverseState {
   std::int16_t pending_switch = 0;    // window id of a pending window switch
   bool converse_control_used = false; // set by converse-control and never cleared
   std::int16_t save_mode = -1;        // "?SAV"; -1 until read
+  std::int16_t rows_asked_by = 0;     // the repeat group whose rows the pending key -7 asks for
   bool operator==(const ConverseState&) const = default;
 };
 

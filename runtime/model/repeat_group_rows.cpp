@@ -135,6 +135,7 @@ int repaint_repeat_rows() {
   const std::int16_t slot = word<rf::RowBufferSlot>();
   if ((slot == 1 || slot == 2) && repeat_rows_loaded() == -1) {
     if (slot_row_pointer(slot) != 0 && data_pointers_valid()) {
+      converse_state().rows_asked_by = word<rf::Id>();
       repeat_rows_window().request_rows();
       return 0;
     }

@@ -15,7 +15,7 @@ namespace wdx {
 namespace {
 
 constexpr int kWidth = 10;
-constexpr std::uint16_t kChar = 0, kDelete = 0x109, kEnter = 0x400, kAutoSkip = 0x26D;
+constexpr std::uint16_t kChar = 0, kDelete = 0x109, kBackspace = 0x10A, kEnter = 0x400, kAutoSkip = 0x26D;
 const std::string kMark(1, kParagraphMark);
 
 // The occurrences in memory, as the program data holds them.
@@ -38,6 +38,11 @@ class FlowHost final : public EditHost {
     handed_key = key;
   }
   void refuse_key() override { ++beeps; }
+  // A line precedes every line but the first, and the move left goes there.
+  std::uint16_t at_left_edge(std::uint16_t action) override {
+    return current_ > 0 ? static_cast<std::uint16_t>(action | 0x200) : action;
+  }
+  void hand_deletion_on(int mode) override { handed_deletion = mode; }
 
   std::vector<std::string> lines() const {
     std::vector<std::string> out;
@@ -45,6 +50,7 @@ class FlowHost final : public EditHost {
     return out;
   }
   int handed_cursor = -1;
+  int handed_deletion = 0;
   std::int16_t handed_key = 0;
   int beeps = 0;
 
@@ -149,6 +155,78 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"a paragraph mark before the cursor is typed over",
              {"ab" + kMark + "       ", kBlank, kBlank}, 0, 5, false, kChar, 'x',
              {"ab" + kMark + "       ", kBlank, kBlank}, "ab   x    ", 6, -1, kChar, false, 0}));
+
+
+// Backspace at a line's start: (lines, current line) against where the pass goes and what it
+// hands on.
+struct BackspaceCase {
+  const char* name;
+  int current;
+  std::uint16_t expected_action;
+  bool leaves;
+  int handed_deletion;
+};
+void PrintTo(const BackspaceCase& c, std::ostream* os) { *os << c.name; }
+
+class BackspaceAtALinesStart : public ::testing::TestWithParam<BackspaceCase> {};
+
+TEST_P(BackspaceAtALinesStart, GoesToThePreviousLineWithItsDeletion) {
+  const BackspaceCase& c = GetParam();
+  const std::vector<std::string> lines{"abc def   ", "ghi       ", kBlank};
+  EditField field;
+  field.length = kWidth;
+  field.text_flow = true;
+  EditPass pass(kWidth);
+  pass.text.assign(lines[static_cast<std::size_t>(c.current)].data(), kWidth);
+  FlowHost host(lines, c.current);
+  settle_edit_pass(pass, field, host);
+  const EditStep step = edit_key(pass, field, host, kBackspace, 8);
+  EXPECT_EQ(step.action, c.expected_action);
+  EXPECT_EQ(step.leaves, c.leaves);
+  EXPECT_EQ(host.handed_deletion, c.handed_deletion);
+  // Nothing is deleted in the line left, nor under the cursor of the first line.
+  EXPECT_EQ(host.lines(), lines);
+  EXPECT_EQ(std::string(pass.text.data(), kWidth), lines[static_cast<std::size_t>(c.current)]);
+  EXPECT_EQ(pass.pending_deletion, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, BackspaceAtALinesStart,
+                         ::testing::Values(BackspaceCase{"a later line", 1, 0x301, true, 1},
+                                           BackspaceCase{"the first line", 0, 0x101, false, 0}));
+
+// The pass of the previous line that the deletion was handed to: it starts on the line's last
+// non-blank character, deletes it and pulls the next line's words back.
+TEST(TextFlowReflow, TheHandedDeletionStartsOnTheLastNonBlankAndPullsTheNextLineBack) {
+  const std::vector<std::string> lines{"abc def   ", "ghi       ", kBlank};
+  EditField field;
+  field.length = kWidth;
+  field.text_flow = true;
+  EditPass pass(kWidth);
+  pass.text.assign(lines[0].data(), kWidth);
+  pass.pending_deletion = 1;
+  FlowHost host(lines, 0);
+  pass.cursor = starting_cursor(pass, field, 0);
+  EXPECT_EQ(pass.cursor, 6);
+  settle_edit_pass(pass, field, host);
+  EXPECT_EQ(host.lines(), (std::vector<std::string>{"abc de ghi", kBlank, kBlank}));
+  EXPECT_EQ(std::string(pass.text.data(), kWidth), "abc de ghi");
+  EXPECT_EQ(pass.cursor, 6);
+  EXPECT_TRUE(pass.modified);
+}
+
+// Without a deletion handed on, the pass starts where the rules for its field say, whatever
+// its text.
+TEST(TextFlowReflow, WithoutAHandedDeletionThePassStartsAtTheLinesStart) {
+  EditField field;
+  field.length = kWidth;
+  field.text_flow = true;
+  EditPass pass(kWidth);
+  pass.text.assign("abc def   ", kWidth);
+  EXPECT_EQ(starting_cursor(pass, field, 4), 0);
+  pass.text.assign(kBlank.data(), kWidth);
+  pass.pending_deletion = 1;
+  EXPECT_EQ(starting_cursor(pass, field, 4), 0);
+}
 
 }  // namespace
 }  // namespace wdx

@@ -141,6 +141,23 @@ TEST_F(TextFlowConversation, DeletingPullsTheNextOccurrencesWordBack) {
   EXPECT_EQ(record, "abc def   ghi                 ");
 }
 
+TEST_F(TextFlowConversation, BackspaceAtALinesStartDeletesThePreviousLinesLastCharacterAndPullsTheLineUp) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  UserDriver user;
+  // The character typed next lands where the deleted one stood.
+  user.key(VK_DOWN).key(VK_BACK).type("X").key(VK_ESCAPE);
+  const std::string record = converse("abc def   ghi                 ", user);
+  EXPECT_EQ(record, "abc deXghi                    ");
+}
+
+TEST_F(TextFlowConversation, BackspaceAtTheTextsStartDeletesNothing) {
+  ASSERT_NO_FATAL_FAILURE(open());
+  UserDriver user;
+  user.key(VK_BACK).key(VK_ESCAPE);
+  const std::string text = "abc def   ghi                 ";
+  EXPECT_EQ(converse(text, user), text);
+}
+
 TEST_F(TextFlowConversation, AKeyThatWouldPushTextOffTheLastRowIsRefused) {
   ASSERT_NO_FATAL_FAILURE(open());
   const std::string full = "abc wrapi one two   three four";

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <tuple>
+#include <typeinfo>
 #include <vector>
 
 #include "runtime/common/byte_layout.h"
@@ -34,6 +35,7 @@
 #include "runtime/model/repeat_group_view.h"
 #include "runtime/model/repeat_groups.h"
 #include "runtime/model/repeat_row_buffer.h"
+#include "runtime/model/repeat_row_hooks.h"
 #include "runtime/model/runtime_context.h"
 #include "tests/runtime/model/item_blocks.h"
 
@@ -457,6 +459,89 @@ TEST_F(RepeatData, ProgramAreaOverridesCountFromTheFirstLoadedRow) {
   EXPECT_EQ(override_of(1, 1, 'a', table.data()), 102);  // row 12, the third loaded
   EXPECT_EQ(override_of(1, 18, 'a', table.data()), 119);  // row 29, the last loaded
   EXPECT_EQ(override_of(1, 19, 'a', table.data()), 0);    // row 30
+}
+
+// ----- the rows and overrides the application converse layer answers -----
+
+// Records what the model asks of the layer and answers from rows of its own.
+class RecordingRowHooks final : public RepeatRowHooks {
+ public:
+  std::uint8_t* locate_occurrence_data(std::int16_t slot_index) override {
+    slots.push_back(slot_index);
+    return rows.data();
+  }
+  void compute_field_attribute(std::uint8_t* answer, std::int16_t index, char kind) override {
+    asked.push_back({*answer, index, kind});
+    *answer = 'z';
+  }
+  struct Asked {
+    std::uint8_t answer;
+    std::int16_t index;
+    char kind;
+    bool operator==(const Asked&) const = default;
+  };
+  std::vector<std::uint8_t> rows = std::vector<std::uint8_t>(kVisible * kRowLength, '#');
+  std::vector<std::int16_t> slots;
+  std::vector<Asked> asked;
+};
+
+class LayerRows : public RepeatData {
+ protected:
+  void SetUp() override {
+    RepeatData::SetUp();
+    layer_ = &repeat_row_hooks();
+    install<RepeatRowHooks>(hooks_);
+  }
+  void TearDown() override {
+    install<RepeatRowHooks>(*layer_);
+    RepeatData::TearDown();
+  }
+  RepeatRowHooks* layer_ = nullptr;
+  RecordingRowHooks hooks_;
+};
+
+TEST_F(LayerRows, TheLayerInstallsItsOwnHooksAtStartUp) {
+  // The main installs every layer as the entry does: the model no longer answers its defaults.
+  EXPECT_NE(typeid(*layer_), typeid(RepeatRowHooks));
+}
+
+TEST_F(LayerRows, RowsThatTheLayerHoldsAreAskedOfItBySlot) {
+  make_group(1);
+  make_group(2);
+  std::vector<std::uint8_t> record(get_program_length(), ' ');
+  bind_record(record);
+  std::vector<std::uint8_t> program_rows(kVisible * kRowLength, ' ');
+  DataBlock first;
+  first.words = {1, 0, 0, 0, 1, 0, kVisible};
+  first.variable = pointer_bytes(program_rows.data(), nullptr, nullptr);
+  ASSERT_EQ(set(first), 0);
+  DataBlock layer;  // buffer mode 4: every pointer of the slot is the layer's
+  layer.words = {2, 0, 0, 0, 4, 0, kVisible};
+  ASSERT_EQ(set(layer), 0);
+  ASSERT_EQ(word(2, rf::RowBufferSlot::offset), 2);
+  std::memcpy(hooks_.rows.data() + 2 * kRowLength, row_text(2).data(), kRowLength);
+  // Occurrence 3 lies two rows into the layer's rows.
+  EXPECT_EQ(row_of(2, 3), row_text(2));
+  EXPECT_EQ(hooks_.slots, std::vector<std::int16_t>{1});
+  // Program rows are not the layer's to answer.
+  EXPECT_EQ(row_of(1, 1), std::string(kRowLength, ' '));
+  EXPECT_EQ(hooks_.slots.size(), 1u);
+}
+
+TEST_F(LayerRows, TheLayerRewritesOverridesOnlyOnPanelsThatAskForIt) {
+  make_group(1, 4);
+  std::vector<std::uint8_t> record(get_program_length(), ' ');
+  bind_record(record);
+  ASSERT_EQ(select_field(first_member_occurrence(1, 1)), 0);
+  std::vector<std::uint8_t> table(field_callback_index() - 1 + 4 * 2, 7);
+  EXPECT_EQ(override_of(1, 2, 'a', table.data()), 7);
+  EXPECT_TRUE(hooks_.asked.empty());
+  const CurrentPanel& panel = runtime_context().panel;
+  panel_options::Flags66::put(panel.block + panel.options, 0x20);
+  EXPECT_EQ(override_of(1, 2, 'a', table.data()), 'z');
+  EXPECT_EQ(override_of(1, 3, 't', table.data()), 'z');
+  // The answer as computed and the index of the occurrence's bytes (row times members).
+  EXPECT_EQ(hooks_.asked, (std::vector<RecordingRowHooks::Asked>{{7, 2, 'a'}, {7, 4, 't'}}));
 }
 
 // ----- a program that supplies the rows on request -----
