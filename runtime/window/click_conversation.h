@@ -1,6 +1,7 @@
-// What the mouse handling of panel windows asks of the converse engine: where it keeps the
-// mouse for the conversation, which field lies under a click and which was right-clicked. The
-// engine installs its answers at start-up; until then no field lies under a click.
+// What the mouse handling and the control notifications of panel windows ask of the converse
+// engine: where it keeps the mouse for the conversation, which field lies under a click and
+// which was right-clicked, and whether a child panel is conversing. The engine installs its
+// answers at start-up; until then no field lies under a click.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,8 @@ class ClickConversation {
   // by the mouse position; it is current then. 0 none (the current field stays).
   virtual std::int16_t find_field_at(std::int16_t, std::int16_t) { return 0; }
   virtual void set_right_click_field(std::int16_t) {}
+  // Non-zero while a child panel is conversing.
+  virtual int child_panel_conversing() { return 0; }
 };
 
 }  // namespace wdx
