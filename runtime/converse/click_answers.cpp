@@ -1,6 +1,8 @@
 // The converse engine's answers to the mouse handling of panel windows: the mouse position the
-// conversation measures its mouse cells by, the field under a click and the right-clicked one.
+// conversation measures its mouse cells by, the field under a click, the right-clicked one and
+// whether a child panel is conversing.
 #include "runtime/common/installed.h"
+#include "runtime/converse/child_conversations.h"
 #include "runtime/converse/converse_engine.h"
 #include "runtime/converse/converse_layer_state.h"
 #include "runtime/converse/field_finding.h"
@@ -23,6 +25,7 @@ class ConversationClicks final : public ClickConversation {
   void set_right_click_field(std::int16_t field) override { converse_layer_state().engine.right_click_field = field; }
   std::int16_t* mouse_y_cell() override { return &converse_layer_state().engine.mouse_y; }
   std::int16_t* mouse_x_cell() override { return &converse_layer_state().engine.mouse_x; }
+  int child_panel_conversing() override { return child_panel_state(); }
 };
 
 }  // namespace

@@ -85,10 +85,9 @@ int invalidate_field_area() {
   const std::uint8_t* fixed = runtime_context().window.fixed;
   if (runtime_context().panel.block == nullptr || place.own.at == 0 || fixed == nullptr) return 0;
   const FieldCells cells = current_field_cells(place);
-  // No combo-box height is measured at window creation yet.
   const FieldArea area =
       field_area(cells.row, cells.column, cells.width, cells.height, get<fa::BorderType>(place.definition.s2),
-                 window_fixed::CellWidth::get(fixed), window_fixed::CellHeight::get(fixed), 0);
+                 window_fixed::CellWidth::get(fixed), window_fixed::CellHeight::get(fixed), measured_combo_height());
   invalidate_field_rect(area.top, area.left, area.width, area.height);
   return 0;
 }

@@ -56,6 +56,9 @@ class WindowView {
 
   // Sizes in 1/100 inch (16-bit words of the current record, either may be null) into cells.
   virtual int units_to_pixels_96(std::uint8_t* /*x_word*/, std::uint8_t* /*y_word*/) { return 0; }
+
+  // The combo-box height the first window measured (?ALN), 0 when none was.
+  virtual std::int32_t combo_height() { return 0; }
 };
 
 inline WindowView& window_view() { return *installed<WindowView>(); }
@@ -78,6 +81,7 @@ inline int tab_index_of_window(void* tab_control, void* page) {
   return window_view().tab_index_of_window(tab_control, page);
 }
 inline void tab_panel_name(int index, std::uint8_t* name) { window_view().tab_panel_name(index, name); }
+inline std::int32_t measured_combo_height() { return window_view().combo_height(); }
 inline int adjust_fields_to_window_size(std::int16_t old_columns, std::int16_t old_rows) {
   return window_view().adjust_fields_to_window_size(old_columns, old_rows);
 }

@@ -21,6 +21,7 @@ class CellWindowView : public WindowView {
   int invalidate_field_rect(std::int32_t top, std::int32_t left, std::int32_t width, std::int32_t height) override;
   int scroll_panel(std::int16_t old_row, std::int16_t old_column) override;
   int adjust_fields_to_window_size(std::int16_t old_columns, std::int16_t old_rows) override;
+  std::int32_t combo_height() override;
 };
 
 }  // namespace wdx

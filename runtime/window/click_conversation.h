@@ -1,6 +1,7 @@
-// What the mouse handling of panel windows asks of the converse engine: where it keeps the
-// mouse for the conversation, which field lies under a click and which was right-clicked. The
-// engine installs its answers at start-up; until then no field lies under a click.
+// What the mouse handling and the control notifications of panel windows ask of the converse
+// engine: where it keeps the mouse for the conversation, which field lies under a click and
+// which was right-clicked, and whether a child panel is conversing. The engine installs its
+// answers at start-up; until then no field lies under a click.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,8 @@ class ClickConversation {
   // The cells of that mouse position, which the hook library may change; null without them.
   virtual std::int16_t* mouse_y_cell() { return nullptr; }
   virtual std::int16_t* mouse_x_cell() { return nullptr; }
+  // Non-zero while a child panel is conversing.
+  virtual int child_panel_conversing() { return 0; }
 };
 
 }  // namespace wdx

@@ -16,6 +16,7 @@
 #include "runtime/window/choice_control_plans.h"
 #include "runtime/window/choice_controls_windows.h"
 #include "runtime/window/combo_controls_windows.h"
+#include "runtime/window/combo_height_probe.h"
 #include "runtime/window/field_controls.h"
 #include "runtime/model/font_fitting.h"
 #include "runtime/window/window_later_messages.h"
@@ -142,7 +143,9 @@ int create_combo_control(const char* value, std::size_t length) {
   const ChoiceFieldFacts field = current_choice_field();
   if (!field.present) return 0;
   ControlPlace place = field_control_place();
-  if (field.border == 't') --place.y;
+  const ControlShift shift = combo_box_shift(field.border, combo_height() != 0);
+  place.x += shift.dx;
+  place.y += shift.dy;
   const ControlPlan plan = combo_plan(field);
   // The height is the dropped-down list's; a field of no height drops one row.
   const int height = plan.height != 0 ? cell_conversions().tenth_rows(plan.height) : place.height;

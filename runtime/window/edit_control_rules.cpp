@@ -66,6 +66,12 @@ std::int32_t edit_height_tenths(std::int16_t field_height, std::uint8_t border, 
   return kPlainPixels / cell;
 }
 
+std::int32_t scroll_bar_entry_width(std::int16_t width_tenths, std::int32_t cell_width_pixels,
+                                    std::int32_t bar_width, CellConversion tenth_columns) {
+  const std::int32_t inner = static_cast<std::int32_t>(width_tenths) * cell_width_pixels - 10 * bar_width;
+  return std::max<std::int32_t>(tenth_columns(inner) + bar_width, 0);
+}
+
 SpinRange spin_range(std::int16_t program_length) {
   const int digits = std::min<int>(program_length, kLargestSpinDigits);
   std::int32_t high = 0;

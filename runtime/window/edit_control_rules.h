@@ -1,11 +1,13 @@
 // The rules of a system entry's EDIT control that need no window: its styles from the field's
 // letters, its height, the range of a spin entry, the part of a value that is shown and what a
-// selection request sends. Style bits carry the window system's values (checked against its
+// selection request sends, and the width ?OSB gives an entry with a vertical bar. Style bits carry the window system's values (checked against its
 // headers where the control is made).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+
+#include "runtime/window/cell_metrics.h"
 
 namespace wdx {
 
@@ -39,6 +41,12 @@ std::uint32_t edit_control_style(const EditFieldLetters& field);
 // The control's height in tenths of a row: the field's height, else about 19, 22 or 24 pixels
 // by border in rows of that many pixels; a border 't' with a given height gets a tenth more.
 std::int32_t edit_height_tenths(std::int16_t field_height, std::uint8_t border, std::int32_t cell_height_pixels);
+
+// ?OSB: the width of an entry with a vertical scroll bar, tenth_columns(width in tenths x cell
+// width - 10 x bar width) + bar width. On a cell one pixel wide that is the field's width; on
+// wider cells it is far wider, and is kept so. Never below 0.
+std::int32_t scroll_bar_entry_width(std::int16_t width_tenths, std::int32_t cell_width_pixels,
+                                    std::int32_t bar_width, CellConversion tenth_columns);
 
 // A spin entry counts from 0 to 10^p - 1 for a program length p, p held to 9 so the range
 // stays inside 32 bits; a length of 0 or less gives 0 to 0.

@@ -2,8 +2,8 @@
 // of a spin entry, or a static window for a windowed static), a value shown and read back,
 // the selection and the horizontal scroll position, and case conversion of field buffers.
 // A value is always copied before it is cut, converted or ended with a NUL: the caller's data
-// area is never written. Left out: the combo-height probe of ?ALN and the ?OSB width (neither
-// option is read by the runtime yet).
+// area is never written. An entry of no height of its own stands as high as the combo box
+// ?ALN measured; ?OSB widens an entry with a vertical bar by its own formula.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -24,6 +24,7 @@
 #include "runtime/model/window_pool.h"
 #include "runtime/text/codepage.h"
 #include "runtime/window/cell_metrics.h"
+#include "runtime/window/combo_height_probe.h"
 #include "runtime/window/converse_wait_state.h"
 #include "runtime/window/edit_control_rules.h"
 #include "runtime/window/field_control_ids.h"
@@ -115,6 +116,26 @@ bool runtime_coloured(const FieldPlace& place) {
 }
 
 std::int32_t cell_height_pixels() { return current_cell_metrics().height16 / 16; }
+std::int32_t cell_width_pixels() { return current_cell_metrics().width8 / 8; }
+
+bool option_scroll_bar_width() {
+  FieldControlState& cells = state();
+  if (!cells.scroll_bar_width_read) {
+    const char* osb = get_option("?OSB");
+    cells.scroll_bar_width = osb != nullptr && osb[0] == '1';
+    cells.scroll_bar_width_read = true;
+  }
+  return cells.scroll_bar_width;
+}
+
+// The control's pixel height: the measured combo-box height stands for the field's own where
+// the field has none.
+int entry_height(const FieldPlace& place, const EditFieldLetters& letters, std::int32_t tenths) {
+  if (get<fb::Height>(place.definition.s1) == 0) {
+    if (const auto probed = probed_entry_height(letters.border, combo_height(), current_3d_level())) return *probed;
+  }
+  return cell_conversions().tenth_rows(tenths);
+}
 
 void make_spin_control(HWND edit, const FieldPlace& place, const ControlPlace& at, int height) {
   HWND panel = GetParent(edit);
@@ -167,13 +188,18 @@ int create_edit_control() {
   const std::int32_t tenths =
       edit_height_tenths(get<fb::Height>(place.definition.s1), letters.border, cell_height_pixels());
   const int id = field_control_id(get<fb::Number>(place.own.s1), runtime_coloured(place));
-  const ControlPlace at = field_control_place();
-  const int height = slots.tenth_rows(tenths);
+  ControlPlace at = field_control_place();
+  int height = slots.tenth_rows(tenths);
   std::uint32_t style = es::kChild | es::kVisible;
   if (windowed_static(place)) {
     create_control_window(window_class_name(WindowClass::Static).c_str(), "", style, at.x, at.y, at.width, height, id);
   } else {
     style = edit_control_style(letters);
+    height = entry_height(place, letters, tenths);
+    if ((style & es::kVerticalScroll) != 0 && option_scroll_bar_width()) {
+      at.width = scroll_bar_entry_width(get<fb::Width>(place.definition.s1), cell_width_pixels(),
+                                        GetSystemMetrics(SM_CXVSCROLL), slots.tenth_columns);
+    }
     create_control_window("EDIT", "", style, at.x, at.y, at.width, height, id);
   }
   HWND control = load_current_control();

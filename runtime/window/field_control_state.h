@@ -27,6 +27,8 @@ struct FieldControlState {
   std::uint64_t synchronised_control = 0;
   bool edit_options_read = false;
   std::uint8_t edit_options = 0;  // ?EDT
+  bool scroll_bar_width_read = false;
+  bool scroll_bar_width = false;  // ?OSB begins with '1'
   bool operator==(const FieldControlState&) const = default;
 };
 

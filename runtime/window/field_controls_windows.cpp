@@ -20,6 +20,7 @@
 #include "runtime/model/window_pool.h"
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/colour_cache.h"
+#include "runtime/window/combo_height_probe.h"
 #include "runtime/window/field_control_ids.h"
 #include "runtime/window/field_control_state.h"
 #include "runtime/window/field_control_windows.h"
@@ -153,7 +154,11 @@ int create_control_window(const char* class_name, const char* text, std::uint32_
   const std::uint8_t border = section_byte(place.definition.s2, fa::BorderType::offset);
   const DWORD extended = extended_style(class_name, border);
   const bool edit = class_is(class_name, "EDIT");
-  if (extended != 0 && edit && border == 'l') --y;
+  if (extended != 0 && edit && border == 'l') {
+    const ControlShift shift = framed_edit_shift(combo_height() != 0);
+    x += shift.dx;
+    y += shift.dy;
+  }
   HWND control = CreateWindowExA(extended, class_name, text != nullptr ? text : "", style, x, y, width, height, parent,
                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
                                  static_cast<HINSTANCE>(runtime_module_instance()), nullptr);

@@ -7,6 +7,7 @@
 #include "runtime/model/window_pool.h"
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/colour_cache.h"
+#include "runtime/window/combo_height_probe.h"
 #include "runtime/window/field_frames.h"
 #include "runtime/window/gradient_fill.h"
 #include "runtime/window/shared_dc.h"
@@ -117,6 +118,7 @@ FrameRequest frame_request_on_current_window(std::int32_t row, std::int32_t colu
     request.cell_height = fx::CellHeight::get(fixed) > 0 ? fx::CellHeight::get(fixed) : fx::kDefaultCellHeight;
   }
   request.three_d_level = current_3d_level();
+  request.combo_height = combo_height();
   request.gradient = colour != 0 && colour_background_style(colour, 'b') == 'g';
   return request;
 }

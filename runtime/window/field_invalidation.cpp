@@ -3,6 +3,7 @@
 #include "runtime/model/window_pool.h"
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/cell_metrics_services.h"
+#include "runtime/window/combo_height_probe.h"
 #include "runtime/window/field_frames.h"
 
 namespace wdx {
@@ -23,5 +24,7 @@ int CellWindowView::invalidate_field_rect(std::int32_t top, std::int32_t left, s
   invalidate_panel_rect(&rect);
   return 0;
 }
+
+std::int32_t CellWindowView::combo_height() { return wdx::combo_height(); }
 
 }  // namespace wdx

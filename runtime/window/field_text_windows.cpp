@@ -13,6 +13,7 @@
 #include "runtime/model/window_pool.h"
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/colour_cache.h"
+#include "runtime/window/combo_height_probe.h"
 #include "runtime/window/field_text.h"
 #include "runtime/window/field_text_device.h"
 #include "runtime/window/field_text_layout.h"
@@ -97,14 +98,28 @@ FrameRect text_cell_rect(std::int16_t row, std::int16_t column, std::int16_t wid
   return cell;
 }
 
+// The cell of a field of no height of its own stands as high as the native entries when ?ALN
+// measured the combo box.
+FrameRect field_cell_rect(std::int16_t row, std::int16_t column, std::int16_t width, std::int16_t height,
+                          std::uint8_t letter) {
+  const bool own_height = height != 0;
+  if (!own_height) height = default_text_height(letter, cell_height_pixels());
+  FrameRect cell = text_cell_rect(row, column, width, height, letter);
+  if (!own_height && letter != kPixelLetter) {
+    if (const auto probed = probed_text_height(letter, combo_height(), current_3d_level())) {
+      cell.bottom = cell.top + *probed;
+    }
+  }
+  return cell;
+}
+
 }  // namespace
 
 FrameRect field_text_area(std::int16_t row, std::int16_t column, std::int16_t width, std::int16_t height,
                           std::int16_t flags) {
   if (width == 0) return {};
   const auto letter = static_cast<std::uint8_t>(flags & 0xFF);
-  if (height == 0) height = default_text_height(letter, cell_height_pixels());
-  return inset_text_rect(text_cell_rect(row, column, width, height, letter), text_insets(letter, current_3d_level()));
+  return inset_text_rect(field_cell_rect(row, column, width, height, letter), text_insets(letter, current_3d_level()));
 }
 
 std::uint8_t window_colour_of(std::uint8_t colour) {
@@ -282,7 +297,6 @@ class FieldTextDrawing {
     run_.wide = widen_text(text, length > 0 ? static_cast<std::size_t>(length) : 0, kMostWideText);
     run_.text = run_.wide.data();
     run_.length = run_.wide.size();
-    if (height_ == 0) height_ = default_text_height(letter_, cell_height_pixels());
     if (letter_ == kPrinterEscapeLetter && !is_runtime_library_build()) return;
     const KeptTextAttributes kept(dc);
     select_current_font(dc);
@@ -295,7 +309,7 @@ class FieldTextDrawing {
   bool rich() const { return multi_line() && (flags_ & kEscapeCommandsFlag) != 0; }
 
   void place() {
-    const FrameRect cell = text_cell_rect(row_, column_, width_, height_, letter_);
+    const FrameRect cell = field_cell_rect(row_, column_, width_, height_, letter_);
     origin_x_ = cell.left;
     origin_y_ = cell.top;
     const TextInsets insets = text_insets(letter_, current_3d_level());

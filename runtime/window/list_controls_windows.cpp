@@ -17,6 +17,8 @@
 #include "runtime/model/item_text.h"
 #include "runtime/model/property_access.h"
 #include "runtime/text/codepage.h"
+#include "runtime/window/cell_metrics.h"
+#include "runtime/window/combo_height_probe.h"
 #include "runtime/window/drawing_services.h"
 #include "runtime/window/field_controls.h"
 #include "runtime/window/field_request_display.h"
@@ -364,7 +366,10 @@ int create_list_control(const char* value, std::size_t length) {
   const FieldPlace place = current_field_place();
   if (place.own.at == 0) return 0;
   ControlPlace at = field_control_place();
-  if (get<fa::BorderType>(place.definition.s2) == 't') ++at.y;
+  const ControlShift shift =
+      list_box_shift(get<fa::BorderType>(place.definition.s2), combo_height() != 0, current_3d_level());
+  at.x += shift.dx;
+  at.y += shift.dy;
   if (create_control_window("LISTBOX", "", list_style(place), at.x, at.y, at.width, at.height, list_id(place)) != 0) {
     return 0;
   }

@@ -3,7 +3,10 @@
 // Enter, -11 and -13 right clicks, an icon's own key); the wheel scrolls through the scroll
 // handling. Settled here: a click on an icon that has no key of its own gives the click key,
 // so that the field it moved to is taken up; the first enterable member of a group is the
-// first in field order.
+// first in field order; with ?NOJ bit value 4 the window's other panels are looked at under a
+// button-up on no field, and only the panel loaded last that has a field there counts: its
+// field sends its help key when the rule for it holds, and otherwise the click stays a click on
+// no field (a field number of another panel would name a field of the conversing one).
 #include <windows.h>
 #include <shellapi.h>
 #include <windowsx.h>
@@ -45,6 +48,7 @@
 #include "runtime/window/window_later_messages.h"
 #include "runtime/window/window_layer_state.h"
 #include "runtime/window/window_message_handlers.h"
+#include "runtime/window/window_panel_search.h"
 
 namespace wdx {
 
@@ -62,6 +66,7 @@ constexpr std::uint8_t kReturnOnRightClick = 0x02;       // attributes 48
 constexpr std::uint8_t kHelpAsIconLink = 0x04;           // attributes 52
 constexpr int kMarkedByControl = 0x800;
 constexpr std::size_t kMostWideCharacters = 500;
+constexpr std::int16_t kClickOtherPanels = 0x04;  // ?NOJ
 
 PanelMouseState& mouse() { return window_layer_state().panel_mouse; }
 ClickConversation& conversation() { return *installed<ClickConversation>(); }
@@ -209,6 +214,32 @@ void click_surface(int mode) {
   }
 }
 
+// A button-up on no field of the conversing panel: the field under the mouse on the window's
+// panel loaded last that has one there. A custom entry field that is display-only, has program
+// control 's' and a help key sends that key at once; true when it did. The panel and field
+// current before are current again.
+bool send_other_panel_help_key(ContentPoint point) {
+  const CurrentPanel kept = runtime_context().panel;
+  const CurrentField kept_field = runtime_context().field;
+  bool sent = false;
+  for (const PanelName& name : window_panels_last_loaded_first()) {
+    if (kept.block != nullptr && std::memcmp(name.data(), kept.block + panel_block::Name::offset, name.size()) == 0) {
+      continue;
+    }
+    if (select_panel_by_name(name.data()) != 0 || !has_panel() || field_under_mouse(point) == 0) continue;
+    const ClickedField found = clicked_field();
+    const bool selects = get<fa::ProgramControl>(current_field_place().definition.s2) == 's';
+    if (found.kind == field_kind::kNone && display_only() && selects && found.key != 0) {
+      converse_wait_state().key = found.key;
+      sent = true;
+    }
+    break;
+  }
+  runtime_context().panel = kept;
+  runtime_context().field = kept_field;
+  return sent;
+}
+
 // The window of the message may take over the conversation: its panel becomes current.
 bool enter_window_for_click(HWND window) {
   if (enter_event_window(window_value(window)) == 0) return false;
@@ -262,6 +293,10 @@ void on_panel_click(HWND window, LPARAM position, int mode) {
   if (shows_panel()) {
     const ContentPoint at = mouse_to_panel_pixels(point.x, point.y);
     if (finds_field) field = field_under_mouse(at);
+    if (finds_field && field == 0 && mode == kUp && (option_noj() & kClickOtherPanels) != 0 &&
+        send_other_panel_help_key(at)) {
+      return;
+    }
   }
   const ClickedField clicked = field != 0 ? clicked_field() : ClickedField{};
   const bool moves = field != 0 && (field != before.number || other_window) && !no_field_mode();

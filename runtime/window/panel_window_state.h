@@ -1,8 +1,12 @@
 // What the panel windows keep for the process: the registered classes, the module they were
 // registered for, the panel-window handle cell, the foreign parent of set-parent-window, the
-// window whose caption was drawn active last, the menu-change flag and the shared device
-// context. Handles are kept as plain pointers so that the state is the same in both builds.
+// window whose caption was drawn active last, the menu-change flag, the shared device
+// context and the combo-box height the first window measured for ?ALN (a run's first window
+// measures again, as it registers the classes again). Handles are kept as plain pointers so
+// that the state is the same in both builds.
 #pragma once
+
+#include <cstdint>
 
 namespace wdx {
 
@@ -24,6 +28,7 @@ struct PanelWindowState {
   bool replaying_size = false;
   void* shared_dc = nullptr;         // the device context drawing and measuring share
   void* shared_dc_window = nullptr;  // the window it was taken from (null: the desktop)
+  std::int32_t combo_height = 0;     // 0: not measured
   bool operator==(const PanelWindowState&) const = default;
 };
 

@@ -26,6 +26,7 @@
 #include "runtime/model/window_pool.h"
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/colour_cache.h"
+#include "runtime/window/combo_height_probe.h"
 #include "runtime/window/gradient_fill.h"
 #include "runtime/window/message_pump.h"
 #include "runtime/window/panel_window_frames.h"
@@ -280,6 +281,7 @@ int OsPanelWindows::create_panel_window() {
   if (shape.type == 'v' || shape.type == 'h') SetWindowLongPtrA(handle, GWLP_USERDATA, shape.type == 'v' ? 1 : 2);
   refresh_current_hwnd();
 
+  if (first_window) probe_combo_height();
   if ((op::Flags32::get(window.options) & op::kStatusBar) != 0) create_status_bar();
   size_panel_window(1);
   if (fx::TitleRows::get(window.fixed) != 0) set_panel_icon();

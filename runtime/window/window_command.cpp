@@ -6,11 +6,17 @@
 // properly; a check box or radio button pressed, or an entry or combo box clicked into, while
 // another field was current becomes the next field (a press kept for its own input); a control
 // that only lost the focus is never the next field (two fields would otherwise send the
-// conversation to each other as their focus moves).
+// conversation to each other as their focus moves). A control that is not the field's of its
+// id (another panel of the window has it) is traced to its panel with ?NOJ bit value 2 or while
+// a child panel converses, and that panel then takes over as another window would (the panel
+// switch, the panel's name remembered); otherwise the notification of a control that is not
+// the field's own is dropped, while a field without a control of its own is taken by the id.
 #include <windows.h>
 
 #include <cstring>
 
+#include "runtime/common/installed.h"
+#include "runtime/config/option_cache.h"
 #include "runtime/model/field_protection.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
@@ -18,12 +24,14 @@
 #include "runtime/model/panel_store.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
+#include "runtime/window/click_conversation.h"
 #include "runtime/window/converse_wait_state.h"
 #include "runtime/window/field_control_ids.h"
 #include "runtime/window/field_controls.h"
 #include "runtime/window/runtime_context_stack.h"
 #include "runtime/window/window_event_hooks.h"
 #include "runtime/window/window_message_handlers.h"
+#include "runtime/window/window_panel_search.h"
 
 namespace wdx {
 
@@ -39,6 +47,7 @@ constexpr std::uint8_t kDropDownEvent = 0x08;       // attributes 48: the drop-d
 constexpr std::uint8_t kProtected = 'y', kGreyed = 'g';
 constexpr std::uint8_t kCustomControlNumber = 5;
 constexpr int kMarkedByControl = 0x800;
+constexpr std::int16_t kSearchWindowPanels = 0x02;  // ?NOJ
 
 bool notification_accepted(unsigned notification) {
   switch (notification) {
@@ -166,6 +175,12 @@ std::int16_t button_next_field(const FieldEvent& field, std::int16_t previous_ke
   return kept ? field.number : static_cast<std::int16_t>(-field.number);
 }
 
+// Whether a notification whose control is not the field's may be traced to the window's other
+// panels.
+bool searches_window_panels() {
+  return (option_noj() & kSearchWindowPanels) != 0 || installed<ClickConversation>()->child_panel_conversing() != 0;
+}
+
 void remember_panel_name() {
   const CurrentPanel& panel = runtime_context().panel;
   if (panel.block == nullptr) return;
@@ -217,17 +232,43 @@ void on_command(HWND window, WPARAM wparam, LPARAM lparam) {
     return;
   }
   // On a panel of many fields an id names more than one field: the control's handle decides.
-  const std::int16_t number = field_of_control(id, window_value(control));
+  std::int16_t number = field_of_control(id, window_value(control));
   if (number == 0) return;
 
   const FieldPlace before = current_field_place();
   const std::int16_t previous = before.own.at != 0 ? get<fb::Number>(before.own.s1) : -1;
   const std::int16_t previous_key = before.own.at != 0 ? get<fb::HelpKey>(before.own.s1) : 0;
   if (select_field(number) != 0) return;
+  bool other_panel = false;
+  if (control != nullptr && current_control_handle() != window_value(control)) {
+    const bool own_control = current_control_handle() != 0;
+    std::int16_t found = 0;
+    if (searches_window_panels()) {
+      // The context kept for the search is the one the message found.
+      if (previous > 0) {
+        select_field(previous);
+      } else {
+        clear_current_field();
+      }
+      if (!leave.pushed) {
+        if (push_runtime_context(window_value(window)) != 0) return;
+        leave.pushed = true;
+      }
+      found = select_control_field_on_window_panels(window_value(control));
+    }
+    if (found != 0) {
+      number = found;
+      other_panel = true;
+    } else if (own_control || select_field(number) != 0) {
+      // Another control than the field's own: no field of this panel is meant.
+      return;
+    }
+  }
+  const bool taken_over = other_window || other_panel;
   FieldEvent field = current_field_event();
-  apply_notification(field, notification, control, other_window);
+  apply_notification(field, notification, control, taken_over);
 
-  const bool another_field_current = previous > 0 && previous != number;
+  const bool another_field_current = previous > 0 && (previous != number || other_panel);
   if (field.kind == field_kind::kPushButton) {
     cells.next_field = button_next_field(field, previous_key);
   } else if (only_entered(field) && another_field_current && follows_click(field)) {
@@ -243,7 +284,7 @@ void on_command(HWND window, WPARAM wparam, LPARAM lparam) {
   } else if (another_field_current && !field.left) {
     cells.next_field = number;
   }
-  if (other_window) {
+  if (taken_over) {
     cells.panel_switch = current_window_id();
     cells.last_event_window = window_value(window);
     remember_panel_name();

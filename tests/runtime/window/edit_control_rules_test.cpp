@@ -1,5 +1,5 @@
 // The rules of a system entry's control that need no window: styles, heights, spin ranges,
-// the shown part of a value and the selection requests.
+// the shown part of a value, the selection requests and the width ?OSB gives.
 #include "runtime/window/edit_control_rules.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +107,33 @@ TEST(EditControlText, SelectionRequests) {
   EXPECT_EQ(edit_selection_for(3, -2), (EditSelection{0, -1, true}));
   EXPECT_EQ(edit_selection_for(3, -1), (EditSelection{3, 3, false}));
   EXPECT_EQ(edit_selection_for(3, 4), (EditSelection{3, 7, false}));
+}
+
+// Tenths of a column in pixels on cells of one and of eight pixels, as the screen slots convert.
+std::int32_t one_pixel_tenths(std::int32_t n) { return n * 8 / 80; }
+std::int32_t eight_pixel_tenths(std::int32_t n) { return n * 64 / 80; }
+
+TEST(EditControlWidth, ScrollBarWidthOptionFollowsItsFormula) {
+  struct Case {
+    const char* what;
+    std::int16_t width_tenths;
+    std::int32_t cell_width, bar;
+    CellConversion tenths;
+    std::int32_t expected;
+  };
+  const std::vector<Case> cases = {
+      // (2000 x 1 - 170) x 8 / 80 + 17 = 183 + 17: the field's own 200 pixels, as the rounding gives.
+      {"one-pixel cell: the field's width", 2000, 1, 17, one_pixel_tenths, 200},
+      {"one-pixel cell, no bar", 2000, 1, 0, one_pixel_tenths, 200},
+      // (200 x 8 - 170) x 64 / 80 + 17 = 1144 + 17: far past the field's 160 pixels.
+      {"eight-pixel cell: far wider", 200, 8, 17, eight_pixel_tenths, 1161},
+      // (10 - 170) x 8 / 80 + 17: what is left of the bar.
+      {"a field narrower than its bar", 10, 1, 17, one_pixel_tenths, 1},
+      {"never below 0", 0, 8, 1000, eight_pixel_tenths, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(scroll_bar_entry_width(c.width_tenths, c.cell_width, c.bar, c.tenths), c.expected) << c.what;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // System entries as EDIT controls on a real panel window under Wine: made from the field's
 // letters at the field's place with the value shown, read back into the caller's capacity, the
-// spin entry's up-down control, protected entries that take no typing, the entry's maximum, and
-// the fields of a panel too large for its control ids told apart by their handles.
+// spin entry's up-down control, protected entries that take no typing, the entry's maximum, the
+// width ?OSB gives an entry with a vertical bar, and the fields of a panel too large for its
+// control ids told apart by their handles.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -20,6 +21,7 @@
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/converse_wait_state.h"
 #include "runtime/window/field_control_show.h"
+#include "runtime/window/field_control_windows.h"
 #include "runtime/window/field_controls.h"
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
@@ -151,6 +153,22 @@ TEST_F(EditControls, EachEntryStyleIsAnEditOfItsStylesAtItsPlaceShowingItsValue)
     EXPECT_EQ(face.at(face.width() / 2, 0) != RGB(255, 255, 255), c.framed) << c.what;
   }
   test::WindowPicture(window_).save("edit_controls");
+}
+
+TEST_F(EditControls, ScrollBarWidthOptionWidensOnlyEntriesWithAVerticalBar) {
+  // Read at the run's first entry: this test's.
+  test::set_option("OSB", "1");
+  FieldDef scrolling = entry(1, 1, 2, 100);
+  scrolling.attributes[kUsage] = 's';
+  FieldDef lines = entry(2, 5, 2, 100);
+  lines.attributes[kUsage] = 'm';
+  const RECT wide = control_rect_on_parent(make(scrolling, "bar"));
+  const RECT plain = control_rect_on_parent(make(lines, "no bar"));
+  test::set_option("OSB", nullptr);
+  const int bar = GetSystemMetrics(SM_CXVSCROLL);
+  // Cells of 8 pixels: (100 x 8 - 10 x bar) tenths of a column, and the bar.
+  EXPECT_EQ(wide.right - wide.left, (800 - 10 * bar) * 8 / 10 + bar);
+  EXPECT_EQ(plain.right - plain.left, 80);
 }
 
 TEST_F(EditControls, AWindowedStaticIsAStaticWindowPaintedWithTheValue) {
