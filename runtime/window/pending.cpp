@@ -19,6 +19,7 @@
 #include "runtime/window/print_library.h"
 #include "runtime/window/scroll_conversation.h"
 #include "runtime/window/static_item_display.h"
+#include "runtime/window/tab_pages.h"
 #include "runtime/window/window_event_hooks.h"
 #include "runtime/window/window_layer_parts.h"
 #include "runtime/window/window_scroll_thumb.h"
@@ -36,7 +37,6 @@ std::int16_t handle_choose_font(std::uint8_t*) { return 1; }         // 61 choos
 std::int16_t handle_choose_colour(std::uint8_t*) { return 1; }       // 62 choose-colour
 std::int16_t handle_file_dialog(std::uint8_t*) { return 1; }         // 63 file-dialog
 std::int16_t handle_print_panel(std::uint8_t*) { return 1; }         // 74 print-panel
-std::int16_t handle_save_window_bitmap(std::uint8_t*) { return 1; }  // 133 save-window-bitmap
 std::int16_t handle_tray_icon(std::uint8_t*) { return 1; }           // 141 tray-icon
 std::int16_t handle_shell_open(std::uint8_t*) { return 1; }          // 142 shell-open
 std::int16_t handle_find_text(std::uint8_t*) { return 1; }           // 143 find-text
@@ -84,11 +84,11 @@ class PendingWindowView final : public CellWindowView {
     drain_window_messages();
 #endif
   }
-  int tab_index_of_window(void*, void*) override { return 0; }
-  void tab_panel_name(int, std::uint8_t*) override {}
+  int tab_index_of_window(void* tab_control, void* page) override { return tab_index_of_page(tab_control, page); }
+  void tab_panel_name(int index, std::uint8_t* name) override { tab_page_window_name(index, name); }
 };
 
-// The controls of changed fields, their contents and the tab-page focus: nothing is read back
+// The controls of changed fields and their contents: nothing is read back
 // without a window; no field has a list or combo control yet. Static items are painted.
 class PendingItemDisplay final : public StaticItemDisplay {
  public:
@@ -101,7 +101,7 @@ class PendingItemDisplay final : public StaticItemDisplay {
   std::int16_t last_list_item_index() override { return 0; }
   std::size_t get_control_text(char*, std::size_t) override { return 0; }
   std::uint32_t get_control_items(std::uint8_t*, std::uint32_t) override { return 0; }
-  int tab_focus_state(int) override { return 0; }
+  int tab_focus_state(int entering) override { return tab_page_focus_state(entering); }
 };
 
 // No event has a window yet.
@@ -132,7 +132,6 @@ void activate_current_panel() {}
 
 #ifdef _WIN32
 // The panel window messages of later parts: none is handled yet.
-bool on_tab_notification(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_control_help(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_custom_control_message(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_tray_icon(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }

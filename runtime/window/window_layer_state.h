@@ -2,17 +2,20 @@
 // the mark of a fatal exit under way, what the panel windows keep (their classes, handle
 // cell and foreign parent), the converse wait's cells, the saved runtime contexts of the
 // window procedures, the colour object cache, the live parts of the status bar, the mouse
-// cursors, clicks and capture, the keyboard buffer, the native field controls, the style sheet, the
-// print mode, where the debug dump went, the list item last read and, for the process, the cell
-// conversions with the design screen, the visual themes and the subclassed control classes. The
-// window records themselves are the model's (the window pool); the Windows seams keep only the
-// operating system's objects of one dialog (the watchdog) or of every font they made (so that
-// only those are deleted).
+// cursors, clicks and capture, the keyboard buffer, the native field controls, the style
+// sheet, the print mode, where the debug dump went, the list item last read, the tab pages'
+// flags and focus, the series of the window bitmap files, the custom-control entry last used
+// and, for the process, the cell conversions with the design screen, the visual themes and the
+// subclassed control classes. The window records themselves are the model's (the window
+// pool); the Windows seams keep only the operating system's objects of one dialog (the
+// watchdog) or of every font they made (so that only those are deleted).
 #pragma once
 
+#include "runtime/window/capture_state.h"
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/colour_cache_state.h"
 #include "runtime/window/converse_wait_state.h"
+#include "runtime/window/custom_control_entry.h"
 #include "runtime/window/debug_dump.h"
 #include "runtime/window/field_control_state.h"
 #include "runtime/window/field_text_state.h"
@@ -28,6 +31,7 @@
 #include "runtime/window/runtime_context_stack.h"
 #include "runtime/window/status_bar_state.h"
 #include "runtime/window/style_sheet_state.h"
+#include "runtime/window/tab_page_state.h"
 #include "runtime/window/theme_state.h"
 
 namespace wdx {
@@ -54,6 +58,9 @@ struct WindowLayerState {
   PrintState print;
   DebugDumpState debug_dump;
   ListControlState list_controls;
+  TabPageState tab_pages;
+  CaptureState capture;
+  CustomControlCells custom_controls;
   bool operator==(const WindowLayerState&) const = default;
 };
 
