@@ -32,7 +32,7 @@ namespace {
 using test::dispatch;
 
 constexpr std::int16_t kOpenWindow = 0, kDisplayPanel = 3, kPutPanel = 5, kCloseWindow = 12, kActivateWindow = 15, kTerminate = 16, kConversePanel = 19,
-                       kGetWindow = 34;
+                       kSetWindow = 33, kGetWindow = 34;
 constexpr std::size_t kFixedAt = window_record::kFixedOffset, kOptionsAt = window_record::kOptionsOffset;
 
 std::array<std::uint8_t, 8> name8(const std::string& text) {
@@ -234,6 +234,19 @@ TEST_F(TabPages, GetWindowReportsAPagesTabNumberAndTheWindowOfATab) {
   // Tab n - 1 beyond the tabs names no window: the owner's own menu name (none) stays.
   EXPECT_EQ(page_of_tab(4), "        ");
   EXPECT_EQ(page_of_tab(200), "        ");
+}
+
+TEST_F(TabPages, ANewTitleOfAPageIsItsTabsLabel) {
+  ASSERT_NO_FATAL_FAILURE(open_three_pages());
+  std::vector<std::uint8_t> block = test::window_name_block("PAGE2");
+  ASSERT_EQ(dispatch(kGetWindow, block), 0);
+  const std::string title = "Renamed   ";
+  std::memset(block.data() + window_record::kTitleOffset, ' ', 80);
+  std::memcpy(block.data() + window_record::kTitleOffset, title.data(), title.size());
+  put_u16le(block.data() + window_record::TitleLength::offset, static_cast<std::uint16_t>(title.size()));
+  ASSERT_EQ(dispatch(kSetWindow, block), 0);
+  EXPECT_EQ(tabs_read_back()[1], (Tab{"Renamed", test::window_of("PAGE2")}));
+  EXPECT_EQ(tabs_read_back().size(), 3u);
 }
 
 TEST_F(TabPages, ATabWindowWithoutATabReportsNoTabNotTheFirst) {
