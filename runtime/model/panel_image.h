@@ -173,6 +173,7 @@ using Flags66 = LeField<std::uint8_t, 66>;
 using Flags67 = LeField<std::uint8_t, 67>;
 using Flags68 = LeField<std::uint8_t, 68>;
 using Flags69 = LeField<std::uint8_t, 69>;
+using TabOptions = LeField<std::uint8_t, 70>;  // tab_flag bits of a tab page's panel
 using Flags71 = LeField<std::uint8_t, 71>;
 using WindowType = LeField<std::uint8_t, 74>;
 using DisplayState = LeField<std::uint8_t, 75>;

@@ -43,9 +43,9 @@ class WindowView {
   // Lets the messages that wait for the runtime's windows run.
   virtual void drain_messages() {}
 
-  // The index of a page among its tab control's tabs, 0 when not found; with both null the
+  // The index of a page among its tab control's tabs, -1 when it has none; with both null the
   // current window is the page and its owner's window the tab control.
-  virtual int tab_index_of_window(void* /*tab_control*/, void* /*page*/) { return 0; }
+  virtual int tab_index_of_window(void* /*tab_control*/, void* /*page*/) { return -1; }
 
   // The window name (8 bytes) of the page of a tab.
   virtual void tab_panel_name(int /*index*/, std::uint8_t* /*name*/) {}

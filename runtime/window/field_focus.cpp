@@ -21,22 +21,28 @@ bool wait_mode_keeps_focus() {
   }
 }
 
-// The field a step ends on has been reached: a move still pending would be taken again by
-// every wait of the field, which then never waits.
-void forget_reached_move() {
+// The field a step ends on has been reached: a move or a window switch still pending would be
+// taken again by every wait of the field, which then never waits. A move that came with a
+// switch belongs to the window switched to, which is entered without the focus moving. True
+// when the focus is to stay.
+bool forget_reached_move() {
   ConverseWaitState& cells = converse_wait_state();
-  if (cells.panel_switch == 0) cells.next_field = 0;
+  const bool switched = cells.panel_switch != 0;
+  cells.panel_switch = 0;
+  if (switched) return cells.next_field != 0;
+  cells.next_field = 0;
+  return false;
 }
 
 }  // namespace
 
 void set_focus_to_panel() {
-  forget_reached_move();
+  if (forget_reached_move()) return;
   if (!wait_mode_keeps_focus()) set_keyboard_focus(current_record_window());
 }
 
 void focus_field_control(std::uint64_t control) {
-  forget_reached_move();
+  if (forget_reached_move()) return;
   if (!wait_mode_keeps_focus()) set_keyboard_focus(control);
 }
 

@@ -25,6 +25,7 @@
 #include "runtime/window/panel_window_geometry.h"
 #include "runtime/window/panel_window_services.h"
 #include "runtime/window/static_item_display.h"
+#include "runtime/window/tab_pages.h"
 #include "runtime/window/window_classes.h"
 #include "runtime/window/window_layer_parts.h"
 
@@ -73,6 +74,7 @@ class ItemWindows final : public StaticItemDisplay {
   std::size_t get_control_text(char* buffer, std::size_t capacity) override {
     return read_control_text(buffer, capacity);
   }
+  int tab_focus_state(int entering) override { return tab_page_focus_state(entering); }
 
   int refill_combo_list(const char* value, std::size_t length) override { return refill_combo_control(value, length); }
   int fill_list_control(const char* value, std::size_t length) override {

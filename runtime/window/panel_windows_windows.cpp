@@ -35,6 +35,7 @@
 #include "runtime/window/print_state.h"
 #include "runtime/window/printer_units.h"
 #include "runtime/window/shared_dc.h"
+#include "runtime/window/tab_pages_windows.h"
 #include "runtime/window/window_classes.h"
 #include "runtime/window/window_layer_parts.h"
 #include "runtime/window/window_layer_state.h"
@@ -269,6 +270,7 @@ int OsPanelWindows::create_panel_window() {
     }
   }
   if (!replaced_style) styles = final_window_styles(styles, shape, owner != 0 && parent != nullptr);
+  if (shape.type == op::kTabPageType && owner != 0 && parent != nullptr) return create_tab_page(parent);
 
   const std::string class_name =
       window_class_name(styles.splitter_class ? WindowClass::Splitter : WindowClass::Panel);
@@ -443,6 +445,7 @@ int OsPanelWindows::set_panel_icon() {
   if (window_record::TitleLength::get(runtime_context().window.record) > 0) {
     const std::string title = record_title();
     send_control_message(handle, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(title.c_str()));
+    if (current_is_tab_page()) set_tab_label(handle, title);
   }
   return 0;
 }
@@ -519,6 +522,7 @@ int OsPanelWindows::destroy_panel_window() {
     store_current_window(nullptr);
     return 0;
   }
+  if (current_is_tab_page()) remove_tab_page(handle);
   if (fx::Owner::get(window.fixed) == 0 && IsWindowVisible(handle)) {
     HWND owner = owner_handle(2);
     if (owner == nullptr) owner = GetWindow(handle, GW_OWNER);
@@ -579,6 +583,8 @@ bool window_under_foreign_parent() {
 void update_panel_window(bool first_show) {
   HWND handle = current_window();
   if (handle == nullptr) return;
+  // A page conversed is the page on the screen, whichever tab was chosen before.
+  show_tab_page();
   update_window(handle);
   if (first_show && LOBYTE(LOWORD(GetVersion())) >= 5) {
     SendMessageA(handle, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
@@ -590,6 +596,7 @@ int activate_panel_window() {
   if (handle == nullptr || current_show_mode() == op::kNoOsWindow) return 0;
   if (state().caption_active != nullptr && state().caption_active != handle) set_child_caption_active(nullptr);
   SetActiveWindow(handle);
+  show_tab_page();
   if (fx::Owner::get(runtime_context().window.fixed) != 0) {
     BringWindowToTop(handle);
     set_child_caption_active(handle);

@@ -18,6 +18,7 @@
 #include "runtime/window/print_library.h"
 #include "runtime/window/scroll_conversation.h"
 #include "runtime/window/static_item_display.h"
+#include "runtime/window/tab_pages.h"
 #include "runtime/window/window_event_hooks.h"
 #include "runtime/window/window_layer_parts.h"
 #include "runtime/window/window_scroll_thumb.h"
@@ -32,7 +33,6 @@
 namespace wdx {
 
 std::int16_t handle_print_panel(std::uint8_t*) { return 1; }         // 74 print-panel
-std::int16_t handle_save_window_bitmap(std::uint8_t*) { return 1; }  // 133 save-window-bitmap
 
 // Services of the window layer that other modules call before windows exist.
 void release_pressed_picture() {}
@@ -74,11 +74,11 @@ class PendingWindowView final : public CellWindowView {
     drain_window_messages();
 #endif
   }
-  int tab_index_of_window(void*, void*) override { return 0; }
-  void tab_panel_name(int, std::uint8_t*) override {}
+  int tab_index_of_window(void* tab_control, void* page) override { return tab_index_of_page(tab_control, page); }
+  void tab_panel_name(int index, std::uint8_t* name) override { tab_page_window_name(index, name); }
 };
 
-// The controls of changed fields, their contents and the tab-page focus: nothing is read back
+// The controls of changed fields and their contents: nothing is read back
 // without a window; no field has a list or combo control yet. Static items are painted.
 class PendingItemDisplay final : public StaticItemDisplay {
  public:
@@ -91,7 +91,7 @@ class PendingItemDisplay final : public StaticItemDisplay {
   std::int16_t last_list_item_index() override { return 0; }
   std::size_t get_control_text(char*, std::size_t) override { return 0; }
   std::uint32_t get_control_items(std::uint8_t*, std::uint32_t) override { return 0; }
-  int tab_focus_state(int) override { return 0; }
+  int tab_focus_state(int entering) override { return tab_page_focus_state(entering); }
 };
 
 // No event has a window yet.
@@ -122,7 +122,6 @@ void activate_current_panel() {}
 
 #ifdef _WIN32
 // The panel window messages of later parts: none is handled yet.
-bool on_tab_notification(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 bool on_custom_control_message(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 
 // Splitters, splitter fields and pictures behave as plain windows until their procedures exist.

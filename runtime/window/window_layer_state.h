@@ -4,17 +4,19 @@
 // window procedures, the colour object cache, the live parts of the status bar, the mouse
 // cursors, clicks, capture and hover, the keyboard buffer, the native field controls, the style
 // sheet, the print mode, where the debug dump went, the list item last read, the watchdog's minute,
-// the help viewer, the Find dialog, the notification icon, the hook library and, for the process,
-// the cell
-// conversions with the design screen, the visual themes and the subclassed control classes. The
-// window records themselves are the model's (the window pool); the Windows seams keep only the
-// operating system's objects of one dialog (the watchdog) or of every font they made (so that
-// only those are deleted).
+// the help viewer, the Find dialog, the notification icon, the hook library, the tab pages' flags
+// and focus, the series of the window bitmap files, the custom-control entry last used and, for
+// the process, the cell conversions with the design screen, the visual themes and the subclassed
+// control classes. The window records themselves are the model's (the window pool); the Windows
+// seams keep only the operating system's objects of one dialog (the watchdog) or of every font
+// they made (so that only those are deleted).
 #pragma once
 
+#include "runtime/window/capture_state.h"
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/colour_cache_state.h"
 #include "runtime/window/converse_wait_state.h"
+#include "runtime/window/custom_control_entry.h"
 #include "runtime/window/debug_dump.h"
 #include "runtime/window/field_control_state.h"
 #include "runtime/window/field_text_state.h"
@@ -34,6 +36,7 @@
 #include "runtime/window/runtime_context_stack.h"
 #include "runtime/window/status_bar_state.h"
 #include "runtime/window/style_sheet_state.h"
+#include "runtime/window/tab_page_state.h"
 #include "runtime/window/theme_state.h"
 #include "runtime/window/watchdog_settings.h"
 #include "runtime/window/tray_icon.h"
@@ -68,6 +71,9 @@ struct WindowLayerState {
   FindDialogState find_dialog;
   TrayIconState tray_icon;
   KeyHookState key_hook;
+  TabPageState tab_pages;
+  CaptureState capture;
+  CustomControlCells custom_controls;
   bool operator==(const WindowLayerState&) const = default;
 };
 
