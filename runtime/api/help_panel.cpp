@@ -21,7 +21,9 @@
 #include "runtime/model/repeat_group_record.h"
 #include "runtime/model/repeat_groups.h"
 #include "runtime/model/runtime_context.h"
+#include "runtime/model/virtual_rows.h"
 #include "runtime/model/window_pool.h"
+#include "runtime/panelfile/os_files.h"
 #include "runtime/panelfile/panel_library.h"
 
 namespace wdx {
@@ -37,6 +39,7 @@ constexpr std::int16_t kTitleBarIcon = -1;
 constexpr std::uint16_t kPanelHeader = panel_record::header_reaching_text(7);
 constexpr std::uint16_t kFieldHeader = 30;
 constexpr char kTitle[] = "Help";
+constexpr int kCannotOpen = 2;
 
 // The usual cursor keys; Esc ends the help, and Enter too, so that a chooser takes its line.
 constexpr std::int16_t kCursorKeys[] = {331, 333, 328, 336, 9, 271, 0, 0, 339, 8, 0, 338, 327, 335, 329, 337, 371, 372};
@@ -54,6 +57,9 @@ std::string trimmed_name(const std::uint8_t* name8) {
   while (length > 0 && (name8[length - 1] == ' ' || name8[length - 1] == 0)) --length;
   return std::string(reinterpret_cast<const char*>(name8), length);
 }
+
+// The built-in help panel's text file: the help name, a full stop and the product prefix.
+std::string help_file_name(const std::uint8_t* name8) { return trimmed_name(name8) + "." + runtime_prefix(); }
 
 int open_help_window(const std::uint8_t* name8) {
   namespace rec = window_record;
@@ -141,7 +147,7 @@ int put_help_field(const HelpField& field) {
 int put_help_lines(const std::uint8_t* name8) {
   namespace rr = repeat_group_record;
   namespace rf = repeat_fixed;
-  const std::string file = trimmed_name(name8) + "." + runtime_prefix();
+  const std::string file = help_file_name(name8);
   std::vector<std::uint8_t> members(2, 0);
   put_u16le(members.data(), 1);
   std::vector<std::uint8_t> marker(4 + file.size() + (file.size() % 2), 0);
@@ -200,10 +206,16 @@ int show_help_panel(const std::uint8_t* name8, std::int16_t& ending_key) {
   HelpConverseBlock block(name8);
   std::array<std::uint8_t, 2> none{};
   int made = 0;
+  ending_key = 0;
   if (find_panel_record(name8) != 0) {
     unlock_panel_library();
     made = open_panel_window(name8, nullptr, 0, 0);
   } else {
+    // No window for a help text that is not there: an empty help window would tell the user
+    // nothing.
+    const int slot = open_row_file(help_file_name(name8));
+    if (slot < 0) return kCannotOpen;
+    close_file_handle(slot);
     made = make_builtin_help_panel(name8);
   }
   if (made == 0) {
@@ -216,8 +228,7 @@ int show_help_panel(const std::uint8_t* name8, std::int16_t& ending_key) {
 
 std::int16_t show_help_by_name(const std::uint8_t* help_panel8) {
   std::int16_t key = 0;
-  show_help_panel(help_panel8, key);
-  handle_close_window(nullptr);
+  if (show_help_panel(help_panel8, key) == 0) handle_close_window(nullptr);
   return key;
 }
 
@@ -225,7 +236,7 @@ std::int16_t show_help_for_field(const std::uint8_t* help_panel8, std::uint8_t* 
   const FieldPlace field = current_field_place();
   const std::int16_t remembered = field.own.at != 0 ? get<field_base::Number>(field.own.s1) : std::int16_t{0};
   std::int16_t key = 0;
-  show_help_panel(help_panel8, key);
+  if (show_help_panel(help_panel8, key) != 0) return key;
   const bool chosen = key == kEnter || key == kSelection;
   std::array<char, kLineLength + 1> line{};
   std::memset(line.data(), ' ', kLineLength);

@@ -8,7 +8,8 @@
 namespace wdx {
 
 // Converses the help panel of that 8-character name in a window of its own, left open; the key
-// that ended it goes to ending_key. 0.
+// that ended it goes to ending_key. 0; 2 (cannot open, no window, key 0) when the library holds
+// no record of that name and its text file does not open.
 int show_help_panel(const std::uint8_t* name8, std::int16_t& ending_key);
 // The key that ended the help panel conversed for that name (the help window is closed
 // afterwards).

@@ -197,6 +197,12 @@ bool virtual_rows_fit(std::int32_t visible_rows, std::int32_t row_length) {
          fi::size_for(static_cast<std::uint32_t>(visible_rows), static_cast<std::uint32_t>(row_length)) <= kLargestItem;
 }
 
+int open_row_file(const std::string& name) {
+  int slot = open_file_searched(name.c_str(), kOpenShared);
+  if (slot < 0 && call_file_request_callback(name.c_str(), 0) == 0) slot = open_file_searched(name.c_str(), kOpenShared);
+  return slot;
+}
+
 int open_virtual_rows_file() {
   const RecordPlace group = record_place(runtime_context().repeat_group.record);
   if (group.at == 0 || !current_repeat_group_reads_file()) return kNoFileSlot;
@@ -207,8 +213,7 @@ int open_virtual_rows_file() {
   while (!name.empty() && (name.back() == ' ' || name.back() == '\0')) name.pop_back();
   close_virtual_row_file();
   if (name.empty()) return kNoFileSlot;
-  int slot = open_file_searched(name.c_str(), kOpenShared);
-  if (slot < 0 && call_file_request_callback(name.c_str(), 0) == 0) slot = open_file_searched(name.c_str(), kOpenShared);
+  const int slot = open_row_file(name);
   if (slot < 0) return kNoFileSlot;
   state().file_slot = slot;
   ++state().opening;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace wdx {
 
@@ -18,6 +19,9 @@ struct VirtualRowsState {
   bool operator==(const VirtualRowsState&) const = default;
 };
 
+// Opens a rows file as a repeat group does: for shared reading along ?DIR, asking the
+// application's file-request callback once when it cannot. The file slot, or -1.
+int open_row_file(const std::string& name);
 // Opens the data file of the current repeat group for shared reading along ?DIR (asking the
 // application's file-request callback once when it cannot), closing the one open before. The
 // file slot, or -1.

@@ -166,6 +166,18 @@ TEST_F(HelpPanel, AHelpNameTheLibraryLacksShowsTheLinesOfItsFileInABuiltInWindow
   EXPECT_EQ(help_window(), nullptr) << "the help window is closed";
 }
 
+TEST_F(HelpPanel, AHelpNameWithNeitherARecordNorAFileCannotOpenAndShowsNoWindow) {
+  open(false);
+  const std::vector<std::string> before = test::window_names();
+  const std::uint8_t name[] = {'N', 'O', 'H', 'E', 'L', 'P', ' ', ' '};
+  std::int16_t key = -1;
+  EXPECT_EQ(show_help_panel(name, key), 2);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(show_help_by_name(name), 0);
+  EXPECT_EQ(help_window(), nullptr);
+  EXPECT_EQ(test::window_names(), before) << "the conversing window stays, and no other was opened";
+}
+
 TEST_F(HelpPanel, TheInputChooserStoresTheLinePickedWithEnterAndEscKeepsTheField) {
   open(true);
   struct Case {
