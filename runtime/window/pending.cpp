@@ -47,9 +47,6 @@ void release_pressed_picture() {}
 // No help viewer takes a request.
 int show_help(int, const char*, std::size_t) { return 0; }
 
-// No picture is cached.
-void release_cached_picture(const char*, std::size_t) {}
-
 // No print library is bound: fonts are listed from the screen.
 int print_library_dc(void*& dc) {
   dc = nullptr;

@@ -3,7 +3,7 @@
 // cell and foreign parent), the converse wait's cells, the saved runtime contexts of the
 // window procedures, the colour object cache, the live parts of the status bar, the mouse
 // cursors, clicks and capture, the keyboard buffer, the native field controls, the style sheet, the
-// print mode, where the debug dump went, the list item last read and, for the process, the cell
+// print mode, where the debug dump went, the list item last read, the picture cache and, for the process, the cell
 // conversions with the design screen, the visual themes and the subclassed control classes. The
 // window records themselves are the model's (the window pool); the Windows seams keep only the
 // operating system's objects of one dialog (the watchdog) or of every font they made (so that
@@ -24,6 +24,7 @@
 #include "runtime/window/mouse_cursor_state.h"
 #include "runtime/window/panel_mouse_state.h"
 #include "runtime/window/panel_window_state.h"
+#include "runtime/window/picture_cache_state.h"
 #include "runtime/window/print_state.h"
 #include "runtime/window/runtime_context_stack.h"
 #include "runtime/window/status_bar_state.h"
@@ -54,6 +55,7 @@ struct WindowLayerState {
   PrintState print;
   DebugDumpState debug_dump;
   ListControlState list_controls;
+  PictureCacheState pictures;
   bool operator==(const WindowLayerState&) const = default;
 };
 
