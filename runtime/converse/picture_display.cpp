@@ -65,13 +65,16 @@ void mark_protected_picture(int protection) {
                                                                          kProtectedPictureShown));
 }
 
-void load_shown_pictures(const PictureName& name) {
+// Loads the field's pictures: false when its value names none.
+bool load_shown_pictures(const PictureName& name) {
+  if (name.length == 0 || static_cast<unsigned char>(name.text[0]) <= ' ') return false;
   load_picture(name.text, name.length);
   const std::uint8_t kind = get<fa::DataType>(current_field_place().definition.s2);
   const std::size_t name_length = picture_name_length_of(get<fb::ItemLength>(current_field_place().definition.s1));
   if (kind < picture_kind::kFirstButton && name.length > name_length) {
     load_picture(name.text + name_length, name.length - name_length);
   }
+  return true;
 }
 
 class PictureFieldConversation final : public PanelAreaConversation {
@@ -120,8 +123,8 @@ int show_icon_pictures(const ShownValue& value, bool changed) {
   const bool shown = state != nullptr && (*state & panel_runtime::kShown) != 0;
   const PictureName name = picture_part(value.text, value.length);
   if (!shown) {
-    load_shown_pictures(name);
-    picture_cell() = static_cast<std::uint8_t>(picture_cell() | kPictureLoaded);
+    // Only a picture loaded asks for the picture fields to be brought up to date.
+    if (load_shown_pictures(name)) picture_cell() = static_cast<std::uint8_t>(picture_cell() | kPictureLoaded);
     return 0;
   }
   int protection = kProtectionNormal;

@@ -11,6 +11,7 @@
 #include "runtime/window/colour_cache.h"
 #include "runtime/window/field_control_records.h"
 #include "runtime/window/field_control_windows.h"
+#include "runtime/window/field_controls.h"
 #include "runtime/window/file_request_hook.h"
 #include "runtime/window/picture_palette.h"
 #include "runtime/window/picture_sources.h"

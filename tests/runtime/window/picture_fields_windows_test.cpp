@@ -33,7 +33,7 @@ namespace {
 using test::BmpSpec;
 using test::hex;
 
-constexpr std::int16_t kTerminate = 16;
+constexpr std::int16_t kDisplayPanel = 3, kTerminate = 16;
 constexpr COLORREF kGround = RGB(10, 200, 200);
 constexpr COLORREF kLeft = RGB(200, 30, 40);
 constexpr COLORREF kRight = RGB(30, 40, 210);
@@ -158,6 +158,25 @@ TEST_P(PictureDepths, AreDrawnAtTheirNaturalSizeClippedToTheField) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Bits, PictureDepths, testing::Values(1, 4, 8, 16, 24, 32));
+
+TEST_F(PictureFields, DisplayPanelShowsTheInitialPictureAndARepaintDrawsItAgain) {
+  const std::string path = write_bmp("shown.bmp", halves(24));
+  test::FieldDef field = picture_field(1, 0, 'f');
+  field.texts[2] = path;
+  put(field);
+  const FieldPixels f = place(1);
+  std::vector<std::uint8_t> none(2, 0);
+  ASSERT_EQ(test::dispatch(kDisplayPanel, none), 0);
+  GdiFlush();
+  EXPECT_EQ(shot("picture_displayed").at(f.x + 2, f.y + 2), kLeft);
+  RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  MSG message;
+  for (int i = 0; i < 100 && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessageA(&message);
+  GdiFlush();
+  const test::WindowPicture repainted = shot("picture_repainted");
+  EXPECT_EQ(repainted.at(f.x + 2, f.y + 2), kLeft);
+  EXPECT_EQ(repainted.at(f.x + f.w - 2, f.y + f.h - 2), kRight);
+}
 
 TEST_F(PictureFields, ACoreHeaderBitmapIsDrawn) {
   BmpSpec spec = halves(4);
