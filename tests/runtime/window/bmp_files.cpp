@@ -13,11 +13,13 @@ std::vector<std::uint8_t> bmp_file(const BmpSpec& spec) {
   const std::size_t row = (static_cast<std::size_t>(spec.width) * spec.bits + 31) / 32 * 4;
   const std::size_t pixels_at = 14 + header + table;
   std::vector<std::uint8_t> file(pixels_at + row * static_cast<std::size_t>(spec.height), 0);
-  file[0] = 'B';
-  file[1] = 'M';
-  put_u32le(&file[2], static_cast<std::uint32_t>(file.size()));
-  put_u32le(&file[10], static_cast<std::uint32_t>(pixels_at));
-  std::uint8_t* h = &file[14];
+  std::uint8_t* bytes = file.data();
+  if (bytes == nullptr) return file;
+  bytes[0] = 'B';
+  bytes[1] = 'M';
+  put_u32le(bytes + 2, static_cast<std::uint32_t>(file.size()));
+  put_u32le(bytes + 10, static_cast<std::uint32_t>(pixels_at));
+  std::uint8_t* h = bytes + 14;
   if (spec.core_header) {
     put_u32le(h, 12);
     put_u16le(h + 4, static_cast<std::uint16_t>(spec.width));
@@ -33,14 +35,14 @@ std::vector<std::uint8_t> bmp_file(const BmpSpec& spec) {
     if (spec.bits <= 8) put_u32le(h + 32, static_cast<std::uint32_t>(spec.colours.size()));
   }
   for (std::size_t i = 0; spec.bits <= 8 && i < spec.colours.size(); ++i) {
-    std::uint8_t* c = &file[14 + header + i * entry];
+    std::uint8_t* c = bytes + 14 + header + i * entry;
     c[0] = static_cast<std::uint8_t>(spec.colours[i]);
     c[1] = static_cast<std::uint8_t>(spec.colours[i] >> 8);
     c[2] = static_cast<std::uint8_t>(spec.colours[i] >> 16);
   }
   for (int y = 0; y < spec.height; ++y) {
     const int stored = spec.top_down ? y : spec.height - 1 - y;
-    std::uint8_t* r = &file[pixels_at + static_cast<std::size_t>(stored) * row];
+    std::uint8_t* r = bytes + pixels_at + static_cast<std::size_t>(stored) * row;
     for (int x = 0; x < spec.width; ++x) {
       const std::uint32_t p = spec.pixel(x, y);
       switch (spec.bits) {

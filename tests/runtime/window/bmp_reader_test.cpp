@@ -50,7 +50,9 @@ TEST_P(SoundDepths, LayOutHeadersColoursAndRows) {
   EXPECT_EQ(layout.pixel_bytes, c.row_bytes * 3);
   EXPECT_EQ(layout.colour_count, c.colours);
   EXPECT_EQ(layout.pixel_offset + layout.pixel_bytes, file.size());
-  if (c.colours > 1) EXPECT_EQ(layout.colours[1], 0x010203u);
+  if (c.colours > 1) {
+    EXPECT_EQ(layout.colours[1], 0x010203u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Depths, SoundDepths,

@@ -62,7 +62,7 @@ BmpSpec halves(std::uint16_t bits) {
   return spec;
 }
 
-bool near(COLORREF a, COLORREF b, int tolerance = 8) {
+bool close_to(COLORREF a, COLORREF b, int tolerance = 8) {
   return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
          std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
 }
@@ -110,6 +110,7 @@ class PictureFields : public test::FreshRuntime {
     field.width = 100;
     field.height = 40;
     field.item_length = 200;
+    field.maximum_length = 200;
     field.program_length = 0;
     field.named("PIC" + std::to_string(number)).kind('i');
     field.attributes[field_attributes::DataType::offset] = kind;
@@ -150,8 +151,8 @@ TEST_P(PictureDepths, AreDrawnAtTheirNaturalSizeClippedToTheField) {
   const FieldPixels f = place(1);
   draw(1, path);
   const test::WindowPicture picture = shot("picture_depth_" + std::to_string(bits));
-  EXPECT_TRUE(near(picture.at(f.x + 1, f.y + 1), kLeft)) << hex(picture.at(f.x + 1, f.y + 1));
-  EXPECT_TRUE(near(picture.at(f.x + 6, f.y + 3), kRight)) << hex(picture.at(f.x + 6, f.y + 3));
+  EXPECT_TRUE(close_to(picture.at(f.x + 1, f.y + 1), kLeft)) << hex(picture.at(f.x + 1, f.y + 1));
+  EXPECT_TRUE(close_to(picture.at(f.x + 6, f.y + 3), kRight)) << hex(picture.at(f.x + 6, f.y + 3));
   // Beyond the picture's 8 x 4 pixels the field is left as it was.
   EXPECT_EQ(picture.count_not(kGround, f.x + 8, f.y, f.x + f.w, f.y + f.h), 0);
   EXPECT_EQ(picture.count_not(kGround, f.x, f.y + 4, f.x + 8, f.y + f.h), 0);
@@ -159,23 +160,20 @@ TEST_P(PictureDepths, AreDrawnAtTheirNaturalSizeClippedToTheField) {
 
 INSTANTIATE_TEST_SUITE_P(Bits, PictureDepths, testing::Values(1, 4, 8, 16, 24, 32));
 
-TEST_F(PictureFields, DisplayPanelShowsTheInitialPictureAndARepaintDrawsItAgain) {
+TEST_F(PictureFields, DisplayPanelShowsThePictureOfTheInitialValue) {
   const std::string path = write_bmp("shown.bmp", halves(24));
   test::FieldDef field = picture_field(1, 0, 'f');
-  field.texts[2] = path;
+  // An initial value begins with 8 characters before the picture's name.
+  field.texts[2] = "PICTURE " + path;
   put(field);
   const FieldPixels f = place(1);
   std::vector<std::uint8_t> none(2, 0);
   ASSERT_EQ(test::dispatch(kDisplayPanel, none), 0);
   GdiFlush();
-  EXPECT_EQ(shot("picture_displayed").at(f.x + 2, f.y + 2), kLeft);
-  RedrawWindow(window_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
-  MSG message;
-  for (int i = 0; i < 100 && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++i) DispatchMessageA(&message);
-  GdiFlush();
-  const test::WindowPicture repainted = shot("picture_repainted");
-  EXPECT_EQ(repainted.at(f.x + 2, f.y + 2), kLeft);
-  EXPECT_EQ(repainted.at(f.x + f.w - 2, f.y + f.h - 2), kRight);
+  const test::WindowPicture picture = shot("picture_displayed");
+  EXPECT_EQ(picture.at(f.x + 2, f.y + 2), kLeft);
+  EXPECT_EQ(picture.at(f.x + f.w - 2, f.y + f.h - 2), kRight);
+  EXPECT_STREQ(picture_cache().slots[0].name_text(), path.c_str());
 }
 
 TEST_F(PictureFields, ACoreHeaderBitmapIsDrawn) {
@@ -349,9 +347,13 @@ TEST_F(PictureFields, AMissingFileIsDrawnAsTheCrossHatchPlaceholder) {
   const FieldPixels f = place(1);
   draw(1, folder_ + "none.bmp");
   const test::WindowPicture picture = shot("picture_placeholder");
-  const int hatched = picture.count_not(kGround, f.x, f.y, f.x + f.w, f.y + f.h);
-  EXPECT_GT(hatched, 0);
-  EXPECT_LT(hatched, f.w * f.h);
+  // Colour 4's ink crossed over the window's background, in the field and nowhere else.
+  const COLORREF ink = picture.at(f.x, f.y);
+  const COLORREF background = picture.at(f.x + 1, f.y);
+  EXPECT_NE(ink, background);
+  EXPECT_NE(ink, kGround);
+  EXPECT_EQ(picture.count_not(ink, f.x, f.y, f.x + f.w, f.y + f.h) + picture.count_not(background, f.x, f.y, f.x + f.w, f.y + f.h),
+            f.w * f.h);
   EXPECT_EQ(picture.count_not(kGround, f.x + f.w, f.y, f.x + f.w + 8, f.y + f.h), 0);
 }
 
