@@ -18,6 +18,7 @@
 #include "runtime/model/field_records.h"
 #include "runtime/window/picture_cache.h"
 #include "runtime/window/picture_drawing.h"
+#include "runtime/window/shared_dc.h"
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/window/bmp_files.h"
@@ -54,7 +55,9 @@ std::vector<std::string> write_pictures(const std::string& folder) {
   return paths;
 }
 
+// The shared device context held over the round, as a panel's display and its repaint hold it.
 void runtime_round(const std::vector<std::string>& paths) {
+  const wdx::SharedDcHold hold;
   for (const std::string& path : paths) wdx::draw_picture_field(path.data(), 0, path.size());
   GdiFlush();
 }

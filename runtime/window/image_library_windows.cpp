@@ -172,6 +172,8 @@ void release_picture_sources() {
   PictureCacheState& cache = picture_cache();
   if (cache.shared_palette != 0) DeleteObject(reinterpret_cast<HGDIOBJ>(cache.shared_palette));
   if (cache.library != 0) FreeLibrary(reinterpret_cast<HMODULE>(cache.library));
+  if (cache.memory_dc != 0) DeleteDC(reinterpret_cast<HDC>(cache.memory_dc));
+  cache.memory_dc = 0;
 }
 
 }  // namespace wdx

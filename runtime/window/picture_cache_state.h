@@ -38,6 +38,7 @@ struct PictureCacheState {
   ImageLibraryState library_state = ImageLibraryState::not_tried;
   std::uintptr_t library = 0;
   std::uintptr_t library_entry = 0;
+  std::uintptr_t memory_dc = 0;  // the screen-compatible context pictures are drawn from, made once
   bool operator==(const PictureCacheState&) const = default;
 };
 

@@ -263,7 +263,9 @@ void draw_bitmap_picture(HDC dc, const PictureSlot& slot, const PixelRect& d, st
                          std::int32_t sh, bool stretch, const PictureFieldFacts& facts, std::size_t offset) {
   if (d.w <= 0 || d.h <= 0) return;
   select_picture_palette(dc, slot, facts);
-  HDC picture = CreateCompatibleDC(dc);
+  PictureCacheState& cache = picture_cache();
+  if (cache.memory_dc == 0) cache.memory_dc = reinterpret_cast<std::uintptr_t>(CreateCompatibleDC(nullptr));
+  HDC picture = reinterpret_cast<HDC>(cache.memory_dc);
   if (picture == nullptr) return;
   HGDIOBJ kept = SelectObject(picture, reinterpret_cast<HGDIOBJ>(slot.bitmap));
   if (facts.greyed && option_gri() == 0 && offset == 0) {
@@ -276,7 +278,6 @@ void draw_bitmap_picture(HDC dc, const PictureSlot& slot, const PixelRect& d, st
     copy_picture(dc, d, picture, sx, sw, sh, stretch);
   }
   SelectObject(picture, kept);
-  DeleteDC(picture);
 }
 
 }  // namespace
