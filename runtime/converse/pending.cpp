@@ -17,6 +17,7 @@
 #include "runtime/converse/field_value_display.h"
 #include "runtime/converse/line_text.h"
 #include "runtime/converse/panel_lookups.h"
+#include "runtime/converse/picture_display.h"
 #include "runtime/model/child_panels.h"
 #include "runtime/model/edit_mask.h"
 #include "runtime/model/field_record.h"
@@ -47,17 +48,7 @@ void get_child_converse_panel(std::uint8_t* name8) { std::memset(name8, ' ', 8);
 void get_child_converse_window(std::uint8_t* name8) { std::memset(name8, ' ', 8); }
 void clear_child_panel_state() {}
 
-// Picture fields keep what they show until pictures are loaded.
-int show_icon_pictures(const ShownValue&, bool) { return 0; }
-
 namespace {
-
-// Pictures: no picture is loaded and no picture field is brought up to date.
-class PendingFieldConversation final : public PanelAreaConversation {
- public:
-  void show_icon_field(const char*, std::size_t) override {}
-  void update_field_control() override {}
-};
 
 // Parent and child pseudo panels: no window has a pseudo window yet.
 class PendingChildPanels final : public ChildPanels {
@@ -76,10 +67,9 @@ class PendingChildPanels final : public ChildPanels {
 }  // namespace
 
 void install_converse_engine() {
-  static PendingFieldConversation fields;
   static PendingChildPanels child_panels;
   static PanelLineTexts line_texts;
-  install<FieldConversation>(fields);
+  install_picture_field_conversation();
   install_group_colouring();
   install<ChildPanels>(child_panels);
   install_field_value_display();

@@ -37,9 +37,6 @@ std::int16_t handle_print_panel(std::uint8_t*) { return 1; }         // 74 print
 // Services of the window layer that other modules call before windows exist.
 void release_pressed_picture() {}
 
-// No picture is cached.
-void release_cached_picture(const char*, std::size_t) {}
-
 // No print library is bound: fonts are listed from the screen.
 int print_library_dc(void*& dc) {
   dc = nullptr;

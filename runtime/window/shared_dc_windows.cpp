@@ -36,6 +36,8 @@ int release_window_dc(int flag) {
   ReleaseDC(static_cast<HWND>(state().shared_dc_window), static_cast<HDC>(state().shared_dc));
   state().shared_dc = nullptr;
   state().shared_dc_window = nullptr;
+  window_layer_state().pictures.own_palette_realized = false;
+  window_layer_state().pictures.shared_palette_realized = false;
   return 0;
 }
 

@@ -5,11 +5,11 @@
 // cursors, clicks, capture and hover, the keyboard buffer, the native field controls, the style
 // sheet, the print mode, where the debug dump went, the list item last read, the watchdog's minute,
 // the help viewer, the Find dialog, the notification icon, the hook library, the tab pages' flags
-// and focus, the series of the window bitmap files, the custom-control entry last used and, for
-// the process, the cell conversions with the design screen, the visual themes and the subclassed
-// control classes. The window records themselves are the model's (the window pool); the Windows
-// seams keep only the operating system's objects of one dialog (the watchdog) or of every font
-// they made (so that only those are deleted).
+// and focus, the series of the window bitmap files, the custom-control entry last used, the
+// picture cache and, for the process, the cell conversions with the design screen, the visual
+// themes and the subclassed control classes. The window records themselves are the model's (the
+// window pool); the Windows seams keep only the operating system's objects of one dialog (the
+// watchdog) or of every font they made (so that only those are deleted).
 #pragma once
 
 #include "runtime/window/capture_state.h"
@@ -32,6 +32,7 @@
 #include "runtime/window/mouse_cursor_state.h"
 #include "runtime/window/panel_mouse_state.h"
 #include "runtime/window/panel_window_state.h"
+#include "runtime/window/picture_cache_state.h"
 #include "runtime/window/print_state.h"
 #include "runtime/window/runtime_context_stack.h"
 #include "runtime/window/status_bar_state.h"
@@ -74,6 +75,7 @@ struct WindowLayerState {
   TabPageState tab_pages;
   CaptureState capture;
   CustomControlCells custom_controls;
+  PictureCacheState pictures;
   bool operator==(const WindowLayerState&) const = default;
 };
 

@@ -1,0 +1,368 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "runtime/config/option_cache.h"
+#include "runtime/model/field_record.h"
+#include "runtime/model/field_records.h"
+#include "runtime/model/item_areas.h"
+#include "runtime/model/panel_image.h"
+#include "runtime/model/runtime_context.h"
+#include "runtime/model/window_pool.h"
+#include "runtime/window/button_looks_windows.h"
+#include "runtime/window/cell_metrics.h"
+#include "runtime/window/colour_cache.h"
+#include "runtime/window/drawing_services.h"
+#include "runtime/window/field_controls.h"
+#include "runtime/window/field_text.h"
+#include "runtime/window/gradient_fill.h"
+#include "runtime/window/picture_aspect.h"
+#include "runtime/window/picture_cache.h"
+#include "runtime/window/picture_drawing.h"
+#include "runtime/window/picture_sources.h"
+#include "runtime/window/shared_dc.h"
+#include "runtime/window/visual_themes.h"
+#include "runtime/window/window_layer_state.h"
+
+namespace wdx {
+
+namespace {
+
+namespace fa = field_attributes;
+namespace fb = field_base;
+
+constexpr std::uint8_t kPlaceholderInk = 4;
+constexpr std::uint8_t kEdgeColour = 9;
+constexpr std::uint8_t kDesignerColour = 4;
+constexpr std::int16_t kCaptionFlags = 0x1E9;  // pixels ('i'), several lines, escape commands
+constexpr COLORREF kTransparentWhite = RGB(255, 255, 255);
+
+struct PixelRect {
+  std::int32_t x = 0, y = 0, w = 0, h = 0;
+};
+
+bool printing() { return window_layer_state().print.mode == print_mode::kPrintingPanel; }
+
+GdiHandle gdi_value(const void* handle) { return reinterpret_cast<std::uintptr_t>(handle); }
+
+PixelRect field_pixels() {
+  const ControlPlace place = field_control_place();
+  return {place.x, place.y, place.width, place.height};
+}
+
+std::int16_t clamp16(std::int32_t value) {
+  return static_cast<std::int16_t>(std::clamp<std::int32_t>(value, -0x8000, 0x7FFF));
+}
+
+void fit_rect_to(PixelRect& r, std::int32_t pw, std::int32_t ph) {
+  std::int16_t x = clamp16(r.x), y = clamp16(r.y), w = clamp16(r.w), h = clamp16(r.h);
+  fit_to_aspect(pw, ph, x, y, w, h);
+  r = {x, y, w, h};
+}
+
+// Whether the picture is stretched over the destination: the library build never scales by a
+// design screen, so only 'f' and 'a' stretch plain pictures there.
+bool stretches(const PictureFieldFacts& facts) {
+  if (design_scaling_on()) return option_oic() != 0;
+  return facts.kind <= picture_kind::kOwnPalette &&
+         (facts.sizing == picture_sizing::kStretch || facts.sizing == picture_sizing::kKeepAspect);
+}
+
+// Sizing 'i': the field takes the picture's size, in tenths of a cell rounded up.
+void size_field_to_picture(PixelRect& r, const PictureSlot& slot, bool stretch) {
+  r.w = stretch ? design_scaled_x(slot.width) : slot.width;
+  r.h = stretch ? design_scaled_y(slot.height) : slot.height;
+  const CellMetrics cell = current_cell_metrics();
+  const FieldPlace place = current_field_place();
+  if (cell.width8 <= 0 || cell.height16 <= 0) return;
+  put<fb::Width>(place.definition.s1, clamp16((r.w * 80 + cell.width8 - 1) / cell.width8));
+  put<fb::Height>(place.definition.s1, clamp16((r.h * 160 + cell.height16 - 1) / cell.height16));
+}
+
+HPEN pen_of(std::uint8_t colour, char side) {
+  return reinterpret_cast<HPEN>(static_cast<std::uintptr_t>(colour_pen(colour, side)));
+}
+
+void line3(HDC dc, POINT a, POINT b, POINT c) {
+  const POINT points[3] = {a, b, c};
+  Polyline(dc, points, 3);
+}
+
+// The raised (state 0) or sunken (1) edges of a picture button.
+void draw_button_edges(HDC dc, const PixelRect& r, std::uint8_t state) {
+  const std::int32_t x = r.x, y = r.y, w = r.w, h = r.h;
+  HGDIOBJ kept = SelectObject(dc, pen_of(kEdgeColour, 'b'));
+  if (state == 0) {
+    line3(dc, {x, y + h - 1}, {x + w - 1, y + h - 1}, {x + w - 1, y - 1});
+    line3(dc, {x + 1, y + h - 2}, {x + w - 2, y + h - 2}, {x + w - 2, y});
+    SelectObject(dc, pen_of(kEdgeColour, 'f'));
+    line3(dc, {x, y + h - 2}, {x, y}, {x + w - 1, y});
+  } else {
+    line3(dc, {x, y + h - 1}, {x, y}, {x + w, y});
+    line3(dc, {x + 1, y + h - 2}, {x + 1, y + 1}, {x + w - 1, y + 1});
+    SelectObject(dc, pen_of(kEdgeColour, 'f'));
+    line3(dc, {x + 1, y + h - 1}, {x + w - 1, y + h - 1}, {x + w - 1, y});
+  }
+  SelectObject(dc, kept);
+}
+
+// What the button drawing leaves for the picture: where it goes and which part of the picture.
+struct ButtonPicture {
+  PixelRect destination;
+  std::int32_t source_x = 0;
+  std::int32_t source_width = 0;
+  std::int32_t source_height = 0;
+};
+
+std::uint8_t panel_background_colour() {
+  const RuntimeContext& context = runtime_context();
+  if (context.panel.block != nullptr && context.panel.options != 0) {
+    const std::uint8_t colour = panel_options::ColourId::get(context.panel.block + context.panel.options);
+    if (colour != 0 && colour != kDesignerColour) return colour;
+  }
+  return context.window.options != nullptr ? window_options::ColourId::get(context.window.options) : 0;
+}
+
+ButtonPicture draw_picture_button(HDC dc, const PictureSlot& slot, PixelRect r, const char* value, std::size_t length,
+                                  std::size_t name_end, std::uint8_t state, bool stretch,
+                                  const PictureFieldFacts& facts) {
+  const FieldPlace place = current_field_place();
+  std::uint8_t style = facts.frame_style;
+  if (style == 'p' || style == 'q') {
+    style = static_cast<std::uint8_t>(style + 2);
+    r = {r.x + 1, r.y + 1, r.w - 2, r.h - 2};
+  }
+  const bool flat = style == 'l' || style == 'n' || style == 'k' || style == 'm';
+  const std::int32_t inset = flat ? 0 : 1;
+  const std::int32_t extension = flat && (get<fa::Flags51>(place.definition.s2) & 1) != 0 ? 5 : 0;
+
+  std::uint8_t colour = static_cast<std::uint8_t>(field_colour_id());
+  const std::uint8_t focus = get<fa::CurrentColour>(place.definition.s2);
+  const bool caption_only = facts.sizing == picture_sizing::kCaptionOnly;
+  if (caption_only && state == 1 && focus != 0 && get<fa::Protection>(place.definition.s2) != 'p') colour = focus;
+
+  const FrameRect area{r.x, r.y, r.x + r.w, r.y + r.h + extension};
+  GradientColours gradient;
+  if (colour_gradient(colour, gradient)) {
+    fill_gradient_in(dc, area, colour, 0);
+  } else if (!colour_is_hollow(colour, 'b')) {
+    const RECT fill{area.left, area.top, area.right, area.bottom};
+    FillRect(dc, &fill, reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(colour_brush(colour, 'b'))));
+  }
+  if (style != 0 && style != 'd' && style != 'n' && style != 'm') {
+    const std::uint8_t border = get<fa::BorderColour>(place.definition.s2);
+    const bool own_border = (style == 'l' || style == 'k') && border != 0;
+    HGDIOBJ kept_pen = SelectObject(dc, own_border ? pen_of(border, 'f') : pen_of(kPlaceholderInk, 'f'));
+    HGDIOBJ kept_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+    const int left = r.x - inset, top = r.y - inset, right = r.x + r.w + inset, bottom = r.y + r.h + inset + extension;
+    if (style == 'k') {
+      RoundRect(dc, left, top, right, bottom, 8, 8);
+    } else {
+      Rectangle(dc, left, top, right, bottom);
+    }
+    SelectObject(dc, kept_brush);
+    SelectObject(dc, kept_pen);
+    if (style == 'r') {
+      const COLORREF corner = colour_rgb(panel_background_colour(), 'b');
+      SetPixel(dc, left - 1, top - 1, corner);
+      SetPixel(dc, right, top - 1, corner);
+      SetPixel(dc, left - 1, bottom, corner);
+      SetPixel(dc, right, bottom, corner);
+    }
+  }
+  const bool edges = !(style == 'd' && (facts.flags38 & kMapBackground) != 0) && !flat;
+  if (edges) draw_button_edges(dc, r, state);
+
+  ButtonPicture picture;
+  if (caption_only) {
+    const std::int32_t shift = state == 1 && !flat ? 1 : 0;
+    draw_field_text(clamp16(r.y + shift), clamp16(r.x + shift), clamp16(r.w), clamp16(r.h), value,
+                    state == 1 && focus != 0 ? focus : colour, static_cast<std::int16_t>(std::min<std::size_t>(length, 0x7FFF)),
+                    kCaptionFlags);
+    picture.destination = r;
+    return picture;
+  }
+  const std::size_t text_end = std::min(length, facts.name_length);
+  const StripFrame frame = name_end < text_end ? strip_frame_of(value + name_end, text_end - name_end) : StripFrame{};
+  const std::int32_t frame_width = frame.width > 0 ? frame.width : std::min(slot.width, slot.height);
+  picture.source_x = (frame.number - 1) * frame_width;
+  picture.source_width = frame_width;
+  picture.source_height = slot.height;
+  PixelRect d = r;
+  if (!stretch) {
+    const std::int32_t gap = std::max(d.w - frame_width, 4);
+    d.x += gap / 2;
+    d.w -= gap;
+    const std::int32_t vertical_gap = std::max(d.h - slot.height, 4);
+    d.y += vertical_gap / 2;
+    d.h -= vertical_gap;
+    picture.source_width = d.w;
+    picture.source_height = d.h;
+  } else {
+    const std::int32_t gap = std::max(d.w - design_scaled_x(frame_width), 4);
+    d.x += gap / 2;
+    d.w -= gap;
+    const std::int32_t vertical_gap = std::max(d.h - design_scaled_y(slot.height), 4);
+    d.y += vertical_gap / 2;
+    d.h -= vertical_gap;
+  }
+  if (state == 1) {
+    d.x += 1;
+    d.y += 1;
+  }
+  picture.destination = d;
+  return picture;
+}
+
+void select_picture_palette(HDC dc, const PictureSlot& slot, const PictureFieldFacts& facts) {
+  PictureCacheState& cache = picture_cache();
+  if (facts.kind == picture_kind::kOwnPalette && slot.palette != 0) {
+    SelectPalette(dc, reinterpret_cast<HPALETTE>(slot.palette), FALSE);
+    RealizePalette(dc);
+    cache.own_palette_realized = true;
+    cache.shared_palette_realized = false;
+  } else if (cache.shared_palette != 0 && !cache.own_palette_realized && !cache.shared_palette_realized) {
+    SelectPalette(dc, reinterpret_cast<HPALETTE>(cache.shared_palette), FALSE);
+    RealizePalette(dc);
+    cache.shared_palette_realized = true;
+  }
+}
+
+void copy_picture(HDC dc, const PixelRect& d, HDC picture, std::int32_t sx, std::int32_t sw, std::int32_t sh,
+                  bool stretch) {
+  if (!stretch) {
+    BitBlt(dc, d.x, d.y, d.w, d.h, picture, sx, 0, SRCCOPY);
+    return;
+  }
+  const bool shrinks = d.w < sw || d.h < sh;
+  const int kept_mode = shrinks ? SetStretchBltMode(dc, HALFTONE) : 0;
+  if (shrinks) SetBrushOrgEx(dc, 0, 0, nullptr);
+  StretchBlt(dc, d.x, d.y, d.w, d.h, picture, sx, 0, sw, sh, SRCCOPY);
+  if (shrinks) SetStretchBltMode(dc, kept_mode);
+}
+
+// A picture with white left out: drawn first at the destination's size, then copied with white
+// as the transparent colour.
+void copy_picture_transparent(HDC dc, const PixelRect& d, HDC picture, std::int32_t sx, std::int32_t sw,
+                              std::int32_t sh, bool stretch) {
+  if (d.w <= 0 || d.h <= 0) return;
+  HDC work = CreateCompatibleDC(dc);
+  HBITMAP surface = CreateCompatibleBitmap(dc, d.w, d.h);
+  if (work != nullptr && surface != nullptr) {
+    HGDIOBJ kept = SelectObject(work, surface);
+    copy_picture(work, {0, 0, d.w, d.h}, picture, sx, sw, sh, stretch);
+    transparent_blit(gdi_value(dc), gdi_value(work), d.x, d.y, d.w, d.h, kTransparentWhite);
+    SelectObject(work, kept);
+  }
+  if (surface != nullptr) DeleteObject(surface);
+  if (work != nullptr) DeleteDC(work);
+}
+
+void draw_bitmap_picture(HDC dc, const PictureSlot& slot, const PixelRect& d, std::int32_t sx, std::int32_t sw,
+                         std::int32_t sh, bool stretch, const PictureFieldFacts& facts, std::size_t offset) {
+  if (d.w <= 0 || d.h <= 0) return;
+  select_picture_palette(dc, slot, facts);
+  PictureCacheState& cache = picture_cache();
+  if (cache.memory_dc == 0) cache.memory_dc = reinterpret_cast<std::uintptr_t>(CreateCompatibleDC(nullptr));
+  HDC picture = reinterpret_cast<HDC>(cache.memory_dc);
+  if (picture == nullptr) return;
+  HGDIOBJ kept = SelectObject(picture, reinterpret_cast<HGDIOBJ>(slot.bitmap));
+  if (facts.greyed && option_gri() == 0 && offset == 0) {
+    draw_disabled_bitmap(dc, picture, d.x, d.y, sw, sh, sx, d.w, d.h, stretch);
+  } else if (slot.bits == 32) {
+    alpha_blend(dc, d.x, d.y, d.w, d.h, picture, sx, 0, stretch ? sw : d.w, stretch ? sh : d.h);
+  } else if (colour_is_hollow(field_colour_id(), 'b')) {
+    copy_picture_transparent(dc, d, picture, sx, sw, sh, stretch);
+  } else {
+    copy_picture(dc, d, picture, sx, sw, sh, stretch);
+  }
+  SelectObject(picture, kept);
+}
+
+}  // namespace
+
+int draw_picture_placeholder() {
+  HDC dc = static_cast<HDC>(shared_window_dc());
+  if (dc == nullptr) return 0;
+  PixelRect r = field_pixels();
+  const RuntimeContext& context = runtime_context();
+  const std::uint8_t window_colour =
+      context.window.options != nullptr ? window_options::ColourId::get(context.window.options) : 0;
+  HBRUSH hatch = CreateHatchBrush(HS_DIAGCROSS, colour_rgb(kPlaceholderInk, 'f'));
+  if (hatch == nullptr) return 0;
+  const COLORREF kept_background = SetBkColor(dc, colour_rgb(window_colour, 'b'));
+  const int kept_mode = SetBkMode(dc, OPAQUE);
+  const RECT area{r.x, r.y, r.x + r.w, r.y + r.h};
+  FillRect(dc, &area, hatch);
+  SetBkMode(dc, kept_mode);
+  SetBkColor(dc, kept_background);
+  DeleteObject(hatch);
+  return 0;
+}
+
+void draw_picture_field(const char* value, std::uint8_t state, std::size_t length) {
+  const PictureFieldFacts facts = current_picture_facts();
+  if (!facts.field || facts.kind > picture_kind::kLastDrawn) return;
+  if (value == nullptr) length = 0;
+  SharedDcHold hold;
+  HDC dc = static_cast<HDC>(hold.get());
+  if (dc == nullptr) return;
+  if (facts.kind == picture_kind::kCustomControl) {
+    // Custom controls are not offered: their field shows that it holds no picture.
+    if (field_has_control(0) == 0) draw_picture_placeholder();
+    return;
+  }
+  const std::int16_t count = picture_slot_count();
+  std::int16_t slot = count;
+  CachedPictureName found;
+  const bool named = length > 0 && static_cast<unsigned char>(value[0]) > ' ' && facts.kind != picture_kind::kSplitter;
+  if (named) {
+    slot = find_cached_picture(value, length, found);
+    if (slot >= count) {
+      // Loaded once: a load that could not keep the name is drawn as no picture, not tried again.
+      load_picture(value, length);
+      slot = find_cached_picture(value, length, found);
+    }
+  }
+  const bool caption_only = facts.sizing == picture_sizing::kCaptionOnly;
+  static const PictureSlot kNoPicture{};
+  const PictureSlot* picture =
+      slot >= 0 && slot < count ? &picture_cache().slots[static_cast<std::size_t>(slot)] : &kNoPicture;
+  const bool has_picture = picture->bitmap != 0 || caption_only;
+  if (!has_picture && !caption_only) {
+    draw_picture_placeholder();
+    return;
+  }
+  if (printing()) return;
+
+  PixelRect r = field_pixels();
+  const bool stretch = stretches(facts);
+  const bool plain = facts.kind <= picture_kind::kOwnPalette;
+  if (plain && picture->bitmap != 0) {
+    if (facts.sizing == picture_sizing::kFieldToPicture) size_field_to_picture(r, *picture, stretch);
+    if (facts.sizing == picture_sizing::kKeepAspect) fit_rect_to(r, picture->width, picture->height);
+  }
+  if (!caption_only && external_picture_op(picture_op::kDraw, slot, -1, found.name) != 0) return;
+
+  std::int32_t sx = 0, sw = picture->width, sh = picture->height;
+  if (plain) {
+    if (!stretch) {
+      r.w = std::min(r.w, sw);
+      r.h = std::min(r.h, sh);
+      sw = r.w;
+      sh = r.h;
+    }
+  } else {
+    const ButtonPicture button = draw_picture_button(dc, *picture, r, value + found.offset, length - found.offset,
+                                                     found.length, state, stretch, facts);
+    r = button.destination;
+    sx = button.source_x;
+    sw = button.source_width;
+    sh = button.source_height;
+  }
+  if (caption_only) return;
+  draw_bitmap_picture(dc, *picture, r, sx, sw, sh, stretch, facts, found.offset);
+}
+
+}  // namespace wdx

@@ -1,0 +1,485 @@
+// Picture fields drawn on a real panel window under Wine from bitmap files the test writes:
+// every depth the reader takes, stretched, fitted and sized to the picture, with the
+// transparent colour and per-pixel alpha, greyed and pressed; the cache that reads a file
+// once and forgets it when released or full; broken files drawn as the placeholder; and the
+// image library stand-in for other pictures.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <utility>
+#include <string>
+#include <vector>
+
+#include "runtime/config/product.h"
+#include "runtime/model/field_record.h"
+#include "runtime/model/field_records.h"
+#include "runtime/model/item_areas.h"
+#include "runtime/window/field_controls.h"
+#include "runtime/window/field_request_display.h"
+#include "runtime/window/picture_cache.h"
+#include "runtime/window/picture_drawing.h"
+#include "tests/runtime/model/item_blocks.h"
+#include "tests/runtime/model/model_test_support.h"
+#include "tests/runtime/window/bmp_files.h"
+#include "tests/runtime/window/shown_panel.h"
+#include "tests/runtime/window/window_picture.h"
+
+namespace wdx {
+namespace {
+
+using test::BmpSpec;
+using test::hex;
+
+constexpr std::int16_t kDisplayPanel = 3, kTerminate = 16;
+constexpr COLORREF kGround = RGB(10, 200, 200);
+constexpr COLORREF kLeft = RGB(200, 30, 40);
+constexpr COLORREF kRight = RGB(30, 40, 210);
+constexpr std::uint8_t kTransparentColour = 10;
+
+std::uint32_t rgb_of(COLORREF c) {
+  return (static_cast<std::uint32_t>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
+
+// An 8 x 4 picture: its left half kLeft, its right half kRight, in the given depth.
+BmpSpec halves(std::uint16_t bits) {
+  BmpSpec spec;
+  spec.width = 8;
+  spec.height = 4;
+  spec.bits = bits;
+  if (bits <= 8) {
+    spec.colours = {rgb_of(kLeft), rgb_of(kRight)};
+    spec.pixel = [](int x, int) { return x < 4 ? 0u : 1u; };
+  } else if (bits == 16) {
+    // Five bits each: the colours as near as 5 bits come.
+    spec.pixel = [](int x, int) { return x < 4 ? (25u << 10) | (3u << 5) | 5u : (3u << 10) | (5u << 5) | 26u; };
+  } else {
+    const std::uint32_t alpha = bits == 32 ? 0xFF000000u : 0;
+    spec.pixel = [alpha](int x, int) { return (x < 4 ? rgb_of(kLeft) : rgb_of(kRight)) | alpha; };
+  }
+  return spec;
+}
+
+bool close_to(COLORREF a, COLORREF b, int tolerance = 8) {
+  return std::abs(GetRValue(a) - GetRValue(b)) <= tolerance && std::abs(GetGValue(a) - GetGValue(b)) <= tolerance &&
+         std::abs(GetBValue(a) - GetBValue(b)) <= tolerance;
+}
+
+struct FieldPixels {
+  int x = 0, y = 0, w = 0, h = 0;
+};
+
+class PictureFields : public test::FreshRuntime {
+ protected:
+  void SetUp() override {
+    test::FreshRuntime::SetUp();
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    folder_ = std::string(temp) + "wdxpic" + std::to_string(GetCurrentProcessId()) + "\\";
+    CreateDirectoryA(folder_.c_str(), nullptr);
+    window_ = test::open_shown_panel("PICS", 40, 12, "Pictures");
+    ASSERT_NE(window_, nullptr);
+    test::fill_client(window_, kGround);
+    free_picture_cache();
+    picture_cache().slot_count = 0;  // as a fresh process has it: ?IMA is read at the first search
+  }
+  void TearDown() override {
+    std::vector<std::uint8_t> none(2, 0);
+    test::dispatch(kTerminate, none);
+    for (const std::string& file : files_) DeleteFileA(file.c_str());
+    RemoveDirectoryA(folder_.c_str());
+    test::FreshRuntime::TearDown();
+  }
+
+  std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    const std::string path = folder_ + name;
+    EXPECT_TRUE(test::write_file(path, bytes));
+    files_.push_back(path);
+    return path;
+  }
+  std::string write_bmp(const std::string& name, const BmpSpec& spec) { return write(name, test::bmp_file(spec)); }
+
+  // A picture field of 10 by 4 cells at row 1, column 2, its name up to 200 characters.
+  test::FieldDef picture_field(std::int16_t number, std::uint8_t kind, std::uint8_t sizing) {
+    test::FieldDef field;
+    field.number = number;
+    field.row = 1;
+    field.column = 2;
+    field.width = 100;
+    field.height = 40;
+    field.item_length = 200;
+    field.maximum_length = 200;
+    field.program_length = 0;
+    field.named("PIC" + std::to_string(number)).kind('i');
+    field.attributes[field_attributes::DataType::offset] = kind;
+    field.attributes[field_attributes::SpecialFormat::offset] = sizing;
+    return field;
+  }
+  void put(const test::FieldDef& field) {
+    std::vector<std::uint8_t> block = test::field_put_block(field);
+    ASSERT_EQ(test::dispatch(test::kPutField, block), 0);
+  }
+  FieldPixels place(std::int16_t number) {
+    EXPECT_EQ(select_field(number), 0);
+    const ControlPlace p = field_control_place();
+    return {p.x, p.y, p.width, p.height};
+  }
+  void draw(std::int16_t number, const std::string& value, std::uint8_t state = 0) {
+    ASSERT_EQ(select_field(number), 0);
+    draw_picture_field(value.data(), state, value.size());
+    GdiFlush();
+  }
+  test::WindowPicture shot(const std::string& name) {
+    test::WindowPicture picture(window_);
+    picture.save(name);
+    return picture;
+  }
+
+  std::string folder_;
+  std::vector<std::string> files_;
+  HWND window_ = nullptr;
+};
+
+class PictureDepths : public PictureFields, public testing::WithParamInterface<std::uint16_t> {};
+
+TEST_P(PictureDepths, AreDrawnAtTheirNaturalSizeClippedToTheField) {
+  const std::uint16_t bits = GetParam();
+  const std::string path = write_bmp("halves" + std::to_string(bits) + ".bmp", halves(bits));
+  put(picture_field(1, 0, ' '));
+  const FieldPixels f = place(1);
+  draw(1, path);
+  const test::WindowPicture picture = shot("picture_depth_" + std::to_string(bits));
+  EXPECT_TRUE(close_to(picture.at(f.x + 1, f.y + 1), kLeft)) << hex(picture.at(f.x + 1, f.y + 1));
+  EXPECT_TRUE(close_to(picture.at(f.x + 6, f.y + 3), kRight)) << hex(picture.at(f.x + 6, f.y + 3));
+  // Beyond the picture's 8 x 4 pixels the field is left as it was.
+  EXPECT_EQ(picture.count_not(kGround, f.x + 8, f.y, f.x + f.w, f.y + f.h), 0);
+  EXPECT_EQ(picture.count_not(kGround, f.x, f.y + 4, f.x + 8, f.y + f.h), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Bits, PictureDepths, testing::Values(1, 4, 8, 16, 24, 32));
+
+TEST_F(PictureFields, DisplayPanelShowsThePictureOfTheInitialValue) {
+  const std::string path = write_bmp("shown.bmp", halves(24));
+  test::FieldDef field = picture_field(1, 0, 'f');
+  // An initial value begins with 8 characters before the picture's name.
+  field.texts[2] = "PICTURE " + path;
+  put(field);
+  const FieldPixels f = place(1);
+  std::vector<std::uint8_t> none(2, 0);
+  ASSERT_EQ(test::dispatch(kDisplayPanel, none), 0);
+  GdiFlush();
+  const test::WindowPicture picture = shot("picture_displayed");
+  EXPECT_EQ(picture.at(f.x + 2, f.y + 2), kLeft);
+  EXPECT_EQ(picture.at(f.x + f.w - 2, f.y + f.h - 2), kRight);
+  EXPECT_STREQ(picture_cache().slots[0].name_text(), path.c_str());
+}
+
+TEST_F(PictureFields, ACoreHeaderBitmapIsDrawn) {
+  BmpSpec spec = halves(4);
+  spec.core_header = true;
+  const std::string path = write_bmp("core.bmp", spec);
+  put(picture_field(1, 0, ' '));
+  const FieldPixels f = place(1);
+  draw(1, path);
+  const test::WindowPicture picture = shot("picture_core");
+  EXPECT_EQ(picture.at(f.x + 1, f.y + 1), kLeft);
+  EXPECT_EQ(picture.at(f.x + 7, f.y + 3), kRight);
+}
+
+TEST_F(PictureFields, SizingFStretchesThePictureOverTheField) {
+  const std::string path = write_bmp("stretch.bmp", halves(24));
+  put(picture_field(1, 0, 'f'));
+  const FieldPixels f = place(1);
+  draw(1, path);
+  const test::WindowPicture picture = shot("picture_stretched");
+  EXPECT_EQ(picture.count_not(kLeft, f.x, f.y, f.x + f.w / 2 - 1, f.y + f.h), 0);
+  EXPECT_EQ(picture.count_not(kRight, f.x + f.w / 2 + 1, f.y, f.x + f.w, f.y + f.h), 0);
+}
+
+TEST_F(PictureFields, SizingAKeepsTheProportionsCentred) {
+  const std::string path = write_bmp("aspect.bmp", halves(24));
+  put(picture_field(1, 0, 'a'));
+  const FieldPixels f = place(1);
+  ASSERT_GT(f.h, f.w / 2);  // a field taller than the 2 : 1 picture at full width
+  draw(1, path);
+  const test::WindowPicture picture = shot("picture_aspect");
+  const int fitted = f.w / 2;
+  const int top = f.y + (f.h - fitted) / 2;
+  EXPECT_EQ(picture.count_not(kGround, f.x, f.y, f.x + f.w, top), 0);
+  EXPECT_EQ(picture.count_not(kGround, f.x, top + fitted, f.x + f.w, f.y + f.h), 0);
+  EXPECT_EQ(picture.count_not(kLeft, f.x, top, f.x + f.w / 2 - 1, top + fitted), 0);
+  EXPECT_EQ(picture.count_not(kRight, f.x + f.w / 2 + 1, top, f.x + f.w, top + fitted), 0);
+}
+
+TEST_F(PictureFields, SizingIGivesTheFieldThePictureSizeInTenthsRoundedUp) {
+  BmpSpec spec = halves(24);
+  spec.width = 17;
+  spec.height = 9;
+  const std::string path = write_bmp("size.bmp", spec);
+  put(picture_field(1, 0, 'i'));
+  draw(1, path);
+  ASSERT_EQ(select_field(1), 0);
+  const FieldPlace field = current_field_place();
+  // A cell of 8 x 16 pixels: 17 x 80 / 64 = 21.25 and 9 x 160 / 256 = 5.6.
+  EXPECT_EQ(get<field_base::Width>(field.definition.s1), 22);
+  EXPECT_EQ(get<field_base::Height>(field.definition.s1), 6);
+}
+
+TEST_F(PictureFields, WhiteIsLeftOutOnTheTransparentColour) {
+  BmpSpec spec = halves(24);
+  spec.pixel = [](int x, int) { return x < 4 ? 0xFFFFFFu : rgb_of(kRight); };
+  const std::string path = write_bmp("white.bmp", spec);
+  test::FieldDef field = picture_field(1, 0, ' ');
+  field.attributes[field_attributes::ColourId::offset] = kTransparentColour;
+  put(field);
+  const FieldPixels f = place(1);
+  draw(1, path);
+  const test::WindowPicture picture = shot("picture_transparent");
+  EXPECT_EQ(picture.at(f.x + 1, f.y + 1), kGround);
+  EXPECT_EQ(picture.at(f.x + 6, f.y + 1), kRight);
+}
+
+TEST_F(PictureFields, PerPixelAlphaIsBlendedOverWhatIsThere) {
+  BmpSpec spec = halves(32);
+  spec.pixel = [](int x, int) { return x < 4 ? 0x00FFFFFFu : 0xFF000000u | rgb_of(kRight); };
+  const std::string path = write_bmp("alpha.bmp", spec);
+  put(picture_field(1, 0, ' '));
+  const FieldPixels f = place(1);
+  draw(1, path);
+  const test::WindowPicture picture = shot("picture_alpha");
+  EXPECT_EQ(picture.at(f.x + 1, f.y + 1), kGround);  // alpha 0
+  EXPECT_EQ(picture.at(f.x + 6, f.y + 1), kRight);   // alpha 255
+}
+
+TEST_F(PictureFields, AGreyedPictureIsDrawnInTheDisabledLook) {
+  BmpSpec spec = halves(24);
+  spec.pixel = [](int, int) { return rgb_of(kLeft); };
+  const std::string path = write_bmp("grey.bmp", spec);
+  put(picture_field(1, 0, ' ').protection('g'));
+  const FieldPixels f = place(1);
+  draw(1, path);
+  const test::WindowPicture picture = shot("picture_greyed");
+  // Drawn through a checkerboard of the grey-text colour: a good part of it is no longer red.
+  EXPECT_GE(picture.count_not(kLeft, f.x, f.y, f.x + 8, f.y + 4), 8);
+  EXPECT_EQ(picture.count_not(kGround, f.x, f.y, f.x + 8, f.y + 4), 32);
+}
+
+TEST_F(PictureFields, AlternateNamesShowThePressedAndGreyedPictures) {
+  const auto solid = [](COLORREF colour) {
+    BmpSpec spec = halves(24);
+    spec.pixel = [colour](int, int) { return rgb_of(colour); };
+    return spec;
+  };
+  const std::string normal = write_bmp("n.bmp", solid(kLeft));
+  const std::string pressed = write_bmp("p.bmp", solid(kRight));
+  const std::string greyed = write_bmp("g.bmp", solid(RGB(250, 250, 0)));
+  test::FieldDef field = picture_field(1, 0, ' ');
+  field.item_length = 100;
+  field.attributes[field_attributes::Flags38::offset] = kAlternateNames;
+  put(field.protection('g'));
+  std::string value = normal;
+  value.resize(100, ' ');
+  value += pressed;
+  value.resize(200, ' ');
+  value += greyed;
+  const FieldPixels f = place(1);
+  draw(1, value);
+  const test::WindowPicture picture = shot("picture_alternate");
+  // The greyed name is a picture of its own, drawn as it is.
+  EXPECT_EQ(picture.at(f.x + 1, f.y + 1), RGB(250, 250, 0));
+}
+
+TEST_F(PictureFields, APressedPictureButtonIsSunkAndMovedByOnePixel) {
+  BmpSpec spec = halves(24);
+  spec.width = 16;
+  spec.height = 16;
+  spec.pixel = [](int, int) { return rgb_of(kLeft); };
+  const std::string path = write_bmp("button.bmp", spec);
+  put(picture_field(1, 2, ' '));
+  const FieldPixels f = place(1);
+  draw(1, path, 0);
+  const test::WindowPicture up = shot("picture_button_up");
+  test::fill_client(window_, kGround);
+  draw(1, path, 1);
+  const test::WindowPicture down = shot("picture_button_down");
+  // The picture's top-left pixel in each state.
+  const auto first_left = [&](const test::WindowPicture& p) {
+    for (int y = f.y; y < f.y + f.h; ++y) {
+      for (int x = f.x; x < f.x + f.w; ++x) {
+        if (p.at(x, y) == kLeft) return std::pair<int, int>{x, y};
+      }
+    }
+    return std::pair<int, int>{-1, -1};
+  };
+  const auto a = first_left(up);
+  const auto b = first_left(down);
+  ASSERT_GE(a.first, 0);
+  EXPECT_EQ(b.first, a.first + 1);
+  EXPECT_EQ(b.second, a.second + 1);
+  // Raised: the top edge light and the bottom dark; sunken: the other way round.
+  EXPECT_NE(up.at(f.x + 2, f.y), up.at(f.x + 2, f.y + f.h - 1));
+  EXPECT_EQ(up.at(f.x + 2, f.y), down.at(f.x + 2, f.y + f.h - 1));
+}
+
+TEST_F(PictureFields, AnImageStripShowsTheFrameTheTextAsksFor) {
+  BmpSpec spec = halves(24);
+  spec.width = 120;
+  spec.height = 40;
+  // Three frames of 40 pixels, each its own colour.
+  spec.pixel = [](int x, int) { return x < 40 ? 0x101010u : x < 80 ? 0x202020u : rgb_of(kRight); };
+  const std::string path = write_bmp("strip.bmp", spec);
+  test::FieldDef field = picture_field(1, 2, ' ');
+  field.width = 100;  // 80 pixels
+  field.height = 40;  // 64 pixels
+  put(field);
+  const FieldPixels f = place(1);
+  draw(1, path + " 3/040");
+  const test::WindowPicture picture = shot("picture_strip");
+  // The 40-pixel frame centred in the 80-pixel width.
+  EXPECT_EQ(picture.at(f.x + f.w / 2, f.y + f.h / 2), kRight);
+  EXPECT_NE(picture.at(f.x + 10, f.y + f.h / 2), kRight);
+}
+
+TEST_F(PictureFields, AMissingFileIsDrawnAsTheCrossHatchPlaceholder) {
+  put(picture_field(1, 0, ' '));
+  const FieldPixels f = place(1);
+  draw(1, folder_ + "none.bmp");
+  const test::WindowPicture picture = shot("picture_placeholder");
+  // Colour 4's ink crossed over the window's background, in the field and nowhere else.
+  const COLORREF ink = picture.at(f.x, f.y);
+  const COLORREF background = picture.at(f.x + 1, f.y);
+  EXPECT_NE(ink, background);
+  EXPECT_NE(ink, kGround);
+  EXPECT_EQ(picture.count_not(ink, f.x, f.y, f.x + f.w, f.y + f.h) + picture.count_not(background, f.x, f.y, f.x + f.w, f.y + f.h),
+            f.w * f.h);
+  EXPECT_EQ(picture.count_not(kGround, f.x + f.w, f.y, f.x + f.w + 8, f.y + f.h), 0);
+}
+
+// A broken file: a sound 8-bit picture with one change; each is drawn as the placeholder.
+struct BrokenFile {
+  const char* what;
+  void (*change)(std::vector<std::uint8_t>&);
+};
+
+class BrokenPictureFiles : public PictureFields, public testing::WithParamInterface<BrokenFile> {};
+
+TEST_P(BrokenPictureFiles, AreDrawnAsThePlaceholder) {
+  put(picture_field(1, 0, ' '));
+  const FieldPixels f = place(1);
+  draw(1, folder_ + "none.bmp");
+  const test::WindowPicture expected(window_);
+  test::fill_client(window_, kGround);
+  std::vector<std::uint8_t> bytes = test::bmp_file(halves(8));
+  GetParam().change(bytes);
+  const std::string path = write("broken.bmp", bytes);
+  draw(1, path);
+  const test::WindowPicture picture(window_);
+  for (int y = f.y; y < f.y + f.h; y += 3) {
+    for (int x = f.x; x < f.x + f.w; x += 3) ASSERT_EQ(picture.at(x, y), expected.at(x, y)) << GetParam().what;
+  }
+}
+
+void put32(std::vector<std::uint8_t>& f, std::size_t at, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) f[at + i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, BrokenPictureFiles,
+    testing::Values(BrokenFile{"size field 5", [](auto& f) { put32(f, 2, 5); }},
+                    BrokenFile{"huge size field", [](auto& f) { put32(f, 2, 0xFFFFFFF0u); }},
+                    BrokenFile{"no BM", [](auto& f) { f[0] = 'X'; }},
+                    BrokenFile{"cut inside the header", [](auto& f) { f.resize(30); put32(f, 2, 0); }},
+                    BrokenFile{"header size beyond the data", [](auto& f) { put32(f, 14, 5000); }},
+                    BrokenFile{"pixel offset beyond the data", [](auto& f) { put32(f, 10, 0x7FFFFFFF); }},
+                    BrokenFile{"rows beyond the data", [](auto& f) { put32(f, 22, 30000); }},
+                    BrokenFile{"run-length pixels", [](auto& f) { put32(f, 30, 1); }},
+                    BrokenFile{"width 0", [](auto& f) { put32(f, 18, 0); }}));
+
+TEST_F(PictureFields, TheCacheReadsAFileOnceUntilItIsReleased) {
+  const std::string path = write_bmp("once.bmp", halves(24));
+  put(picture_field(1, 0, ' '));
+  const FieldPixels f = place(1);
+  draw(1, path);
+  ASSERT_TRUE(DeleteFileA(path.c_str()));
+  test::fill_client(window_, kGround);
+  draw(1, path);
+  EXPECT_EQ(shot("picture_cached").at(f.x + 1, f.y + 1), kLeft);
+  ASSERT_EQ(select_field(1), 0);
+  release_cached_picture(path.data(), path.size());
+  test::fill_client(window_, kGround);
+  draw(1, path);
+  EXPECT_NE(shot("picture_released").at(f.x + 1, f.y + 1), kLeft);
+}
+
+TEST_F(PictureFields, AFullCacheReplacesItsSlotsInTurn) {
+  test::set_option("IMA", "3");
+  put(picture_field(1, 0, ' '));
+  std::vector<std::string> paths;
+  for (int i = 0; i < 5; ++i) paths.push_back(write_bmp("turn" + std::to_string(i) + ".bmp", halves(24)));
+  for (const std::string& path : paths) draw(1, path);
+  test::set_option("IMA", nullptr);
+  const PictureCacheState& cache = picture_cache();
+  EXPECT_EQ(cache.slot_count, 3);
+  EXPECT_EQ(std::string(cache.slots[0].name_text()), paths[3]);
+  EXPECT_EQ(std::string(cache.slots[1].name_text()), paths[4]);
+  EXPECT_EQ(std::string(cache.slots[2].name_text()), paths[2]);
+  EXPECT_NE(cache.slots[0].bitmap, 0u);
+}
+
+TEST_F(PictureFields, FreeingTheCacheDeletesEveryBitmap) {
+  put(picture_field(1, 0, ' '));
+  draw(1, write_bmp("free.bmp", halves(24)));
+  const HBITMAP bitmap = reinterpret_cast<HBITMAP>(picture_cache().slots[0].bitmap);
+  ASSERT_NE(bitmap, nullptr);
+  free_picture_cache();
+  BITMAP facts{};
+  EXPECT_EQ(GetObject(bitmap, sizeof facts, &facts), 0);
+  EXPECT_FALSE(picture_cache().slots[0].named);
+}
+
+TEST_F(PictureFields, TheImageLibraryLoadsDrawsAndFreesOtherPictures) {
+  const std::string text = "WDXPIC 10 6 20d040";
+  const std::string path = write("solid.pic", std::vector<std::uint8_t>(text.begin(), text.end()));
+  put(picture_field(1, 0, ' '));
+  const FieldPixels f = place(1);
+  draw(1, path);
+  draw(1, path);
+  const test::WindowPicture picture = shot("picture_library");
+  EXPECT_EQ(picture.at(f.x + 1, f.y + 1), RGB(0x20, 0xD0, 0x40));
+  EXPECT_EQ(picture.at(f.x + 12, f.y + 1), kGround);
+  std::string library = std::string(runtime_prefix()) + "IMA64.DLL";
+  HMODULE module = GetModuleHandleA(library.c_str());
+  ASSERT_NE(module, nullptr);
+  using Calls = int (*)(int);
+  const auto calls = reinterpret_cast<Calls>(reinterpret_cast<void*>(GetProcAddress(module, "wdx_test_image_calls")));
+  ASSERT_NE(calls, nullptr);
+  EXPECT_EQ(calls(1), 1);  // loaded once, drawn twice
+  EXPECT_EQ(calls(2), 2);
+  free_picture_cache();
+  EXPECT_EQ(GetModuleHandleA(library.c_str()), nullptr);
+}
+
+TEST_F(PictureFields, ALibraryPictureWhosePathDoesNotFitTheRequestIsRefused) {
+  std::string long_name = folder_ + std::string(240, 'x') + ".pic";
+  test::FieldDef field = picture_field(1, 0, ' ');
+  field.item_length = 300;
+  put(field);
+  const FieldPixels f = place(1);
+  draw(1, long_name);
+  const test::WindowPicture picture = shot("picture_long_name");
+  EXPECT_GT(picture.count_not(kGround, f.x, f.y, f.x + f.w, f.y + f.h), 0);  // the placeholder
+  EXPECT_EQ(picture_cache().slots[0].bitmap, 0u);
+}
+
+TEST_F(PictureFields, AWindowImageOutsidePrintingDrawsNothingAndIsLoadedAgainNextTime) {
+  put(picture_field(1, 0, ' '));
+  const FieldPixels f = place(1);
+  draw(1, "PICS.PRN");
+  EXPECT_EQ(shot("picture_window_image").count_not(kGround, f.x, f.y, f.x + f.w, f.y + f.h), 0);
+  EXPECT_FALSE(picture_cache().slots[0].named);
+}
+
+}  // namespace
+}  // namespace wdx
