@@ -349,6 +349,42 @@ int right_click_level(HWND window, std::uint8_t click_ends, char mode) {
   return GetParent(parent) == foreign ? 2 : -1;
 }
 
+namespace {
+
+// The panel column under a content point, counted from the current panel's origin.
+int panel_column_at(ContentPoint at) {
+  const CurrentPanel& panel = runtime_context().panel;
+  const std::int16_t origin = panel_fixed::OriginColumn::get(panel.block + panel.fixed);
+  return cell_of(at, current_click_scale()).column - origin;
+}
+
+// A split capture ignores right clicks outside its zone.
+bool outside_split_capture_zone(POINT point) {
+  const MouseCaptureState& capture = window_layer_state().mouse_capture;
+  if (capture.mode != capture_mode::kSplit) return false;
+  return point.x < 0 || point.x >= capture.zone.width || point.y < 0 || point.y >= capture.zone.height;
+}
+
+// A right click on none of the conversing panel's fields may fall on a field the runtime draws
+// on another of the window's panels, the last loaded first: that field gets the edit menu, with
+// no current field since it is not the conversing panel's.
+void popup_on_other_panel(HWND window, POINT point, ContentPoint at) {
+  const CurrentPanel kept = runtime_context().panel;
+  const CurrentField kept_field = runtime_context().field;
+  for (const PanelName& name : window_panels_last_loaded_first()) {
+    if (kept.block != nullptr && std::memcmp(name.data(), kept.block + panel_block::Name::offset, name.size()) == 0) {
+      continue;
+    }
+    if (select_panel_by_name(name.data()) != 0 || !has_panel() || field_under_mouse(at) == 0) continue;
+    if (clicked_field().kind == field_kind::kNone) edit_popup_menu(window, point.x, point.y, 0, panel_column_at(at));
+    break;
+  }
+  runtime_context().panel = kept;
+  runtime_context().field = kept_field;
+}
+
+}  // namespace
+
 int on_panel_right_click(HWND window, LPARAM position, int mode) {
   const ConverseArea names = runtime_context().converse.names_area();
   if (names.at == nullptr) return 0;
@@ -357,14 +393,16 @@ int on_panel_right_click(HWND window, LPARAM position, int mode) {
   const int level = right_click_level(window, click_ends, letter);
   if (level < 0 || window_value(window) != current_record_window()) return 0;
   PanelMouseState& state = mouse();
+  const POINT point{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
+  if (outside_split_capture_zone(point)) return 0;
   ClickContext context(false);
   context.remember(current_number());
-  const POINT point{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
   std::int16_t field = 0;
   ContentPoint at;
   if (shows_panel()) {
     at = mouse_to_panel_pixels(point.x, point.y);
-    field = field_under_mouse(at);
+    // Under a capture that holds the pointer the click is the capture's, not a field's.
+    if (!capture_holds_pointer()) field = field_under_mouse(at);
   }
   conversation().set_right_click_field(field);
   ConverseWaitState& cells = converse_wait_state();
@@ -380,9 +418,9 @@ int on_panel_right_click(HWND window, LPARAM position, int mode) {
   if (letter == 'y') {
     // The edit menu of a field the runtime draws, with the panel column under the mouse.
     if (mode == kUp && field != 0 && clicked_field().kind == field_kind::kNone) {
-      const CurrentPanel& panel = runtime_context().panel;
-      const std::int16_t origin = panel_fixed::OriginColumn::get(panel.block + panel.fixed);
-      edit_popup_menu(window, point.x, point.y, field, cell_of(at, current_click_scale()).column - origin);
+      edit_popup_menu(window, point.x, point.y, field, panel_column_at(at));
+    } else if (mode == kUp && field == 0 && shows_panel() && !capture_holds_pointer()) {
+      popup_on_other_panel(window, point, at);
     }
     return 0;
   }

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <atomic>
 #include <cstring>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -22,7 +24,10 @@
 #include "runtime/model/window_pool.h"
 #include "runtime/window/converse_keys.h"
 #include "runtime/window/converse_wait_state.h"
+#include "runtime/common/converse_block.h"
+#include "runtime/converse/converse_split.h"
 #include "runtime/window/field_controls.h"
+#include "runtime/window/window_layer_state.h"
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/window/shown_panel.h"
@@ -159,6 +164,77 @@ TEST_F(WindowPanels, AClickOnNoFieldOfAnyPanelStaysAClick) {
   SendMessageA(window_, WM_LBUTTONUP, 0, at);
   EXPECT_EQ(converse_wait_state().key, kClick);
   expect_context_kept();
+}
+
+// Right clicks come while a conversation runs: its block is there.
+class RightClicks : public WindowPanels {
+ protected:
+  void SetUp() override {
+    WindowPanels::SetUp();
+    block_.assign(2 + converse_list::kConverseList + converse_data::kSize + converse_names::kSize, 0);
+    converse_list::ListLength::put(block_.data(), converse_list::kConverseList);
+    converse_list::DataLength::put(block_.data(), converse_data::kSize);
+    converse_list::NamesLength::put(block_.data(), converse_names::kSize);
+    ASSERT_EQ(split_converse_block(block_.data()), 0);
+  }
+  void TearDown() override {
+    split_converse_block(nullptr);
+    WindowPanels::TearDown();
+  }
+  // Right-clicks the point; whether an edit menu came up (it is closed at once).
+  bool right_click_opens_menu(LPARAM at) {
+    std::atomic<bool> stop{false}, seen{false};
+    std::thread closer([&] {
+      for (int round = 0; round < 300 && !stop; ++round) {
+        if (HWND menu = FindWindowA("#32768", nullptr); menu != nullptr && IsWindowVisible(menu)) {
+          seen = true;
+          PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
+        }
+        Sleep(10);
+      }
+    });
+    SendMessageA(window_, WM_RBUTTONUP, 0, at);
+    // The menu, when there is one, has ended by now; give the closer a moment to have seen it.
+    for (int round = 0; round < 20 && !seen; ++round) Sleep(10);
+    stop = true;
+    closer.join();
+    return seen;
+  }
+  std::vector<std::uint8_t> block_;
+};
+
+// Row 8, column 2: the second panel's custom entry; no field of the conversing panel.
+constexpr LPARAM kOnSecondPanelsEntry = MAKELPARAM(2 * 8 + 4, 8 * 16 + 8);
+
+TEST_F(RightClicks, OnNoFieldTheOtherPanelsEntryGetsTheEditMenu) {
+  window_layer_state().panel_mouse.right_click_mode = 'y';
+  EXPECT_TRUE(right_click_opens_menu(kOnSecondPanelsEntry));
+  EXPECT_EQ(converse_wait_state().key, 0) << "the menu is the answer, not a key";
+  expect_context_kept();
+}
+
+TEST_F(RightClicks, UnderACaptureThatHoldsThePointerNoFieldIsLookedUp) {
+  window_layer_state().panel_mouse.right_click_mode = 'y';
+  MouseCaptureState& capture = window_layer_state().mouse_capture;
+  capture.mode = capture_mode::kSplit;
+  capture.zone = CaptureZone{0, 0, 400, 300};
+  EXPECT_FALSE(right_click_opens_menu(kOnSecondPanelsEntry));
+  capture = MouseCaptureState{};
+  expect_context_kept();
+}
+
+TEST_F(RightClicks, ASplitCaptureIgnoresRightClicksOutsideItsZone) {
+  // The conversation takes right clicks itself.
+  window_layer_state().panel_mouse.right_click_mode = 'n';
+  block_[2 + converse_list::kConverseList + converse_data::kSize + converse_names::ClickEnds::offset] = 'r';
+  MouseCaptureState& capture = window_layer_state().mouse_capture;
+  capture.mode = capture_mode::kSplit;
+  capture.zone = CaptureZone{0, 0, 100, 50};
+  SendMessageA(window_, WM_RBUTTONUP, 0, MAKELPARAM(150, 10));
+  EXPECT_EQ(converse_wait_state().key, 0);
+  SendMessageA(window_, WM_RBUTTONUP, 0, MAKELPARAM(50, 10));
+  EXPECT_EQ(converse_wait_state().key, converse_key::kRightClick);
+  capture = MouseCaptureState{};
 }
 
 }  // namespace
