@@ -166,6 +166,23 @@ TEST_F(WindowPanels, AClickOnNoFieldOfAnyPanelStaysAClick) {
   expect_context_kept();
 }
 
+// A shown popup menu of this process (the other build's tests may show theirs meanwhile).
+HWND own_menu_window() {
+  HWND found = nullptr;
+  EnumWindows(
+      [](HWND window, LPARAM out) {
+        char name[16] = {};
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process != GetCurrentProcessId() || !IsWindowVisible(window)) return TRUE;
+        if (GetClassNameA(window, name, sizeof name) == 0 || std::strcmp(name, "#32768") != 0) return TRUE;
+        *reinterpret_cast<HWND*>(out) = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
 // Right clicks come while a conversation runs: its block is there.
 class RightClicks : public WindowPanels {
  protected:
@@ -186,7 +203,7 @@ class RightClicks : public WindowPanels {
     std::atomic<bool> stop{false}, seen{false};
     std::thread closer([&] {
       for (int round = 0; round < 300 && !stop; ++round) {
-        if (HWND menu = FindWindowA("#32768", nullptr); menu != nullptr && IsWindowVisible(menu)) {
+        if (HWND menu = own_menu_window(); menu != nullptr) {
           seen = true;
           PostMessageA(menu, WM_KEYDOWN, VK_ESCAPE, 0);
         }
