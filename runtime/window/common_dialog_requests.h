@@ -71,7 +71,7 @@ struct ChosenColour {
   std::uint8_t red = 0, green = 0, blue = 0;
 };
 
-// Writes a chosen colour into the first half of the colour block's specification whose kind is
+// Writes a chosen colour into the first half of the colour block's colour entry whose kind is
 // '?'; answers whether one was there.
 bool store_chosen_colour(std::uint8_t* block, ChosenColour colour);
 
