@@ -30,6 +30,7 @@
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/window/window_picture.h"
+#include "tests/support/conversation_fixture.h"
 #include "tests/support/user_driver.h"
 
 namespace wdx {
@@ -38,90 +39,20 @@ namespace {
 using test::dispatch;
 using test::UserDriver;
 
-constexpr std::int16_t kOpenWindow = 0, kPutPanel = 5, kConverse = 4, kTerminate = 16, kConversePanel = 19,
+constexpr std::int16_t kConverse = 4, kTerminate = 16, kConversePanel = 19,
                        kDisplayField = 58, kSetCursor = 84, kSendKeys = 85;
 constexpr std::int16_t kFieldLength = 10;
 constexpr std::size_t kRecordLength = 3 * kFieldLength;
 constexpr std::uint8_t kFieldColour = 5;  // white on grey
 
-std::string key_list(std::initializer_list<std::int16_t> keys) {
-  std::string bytes;
-  for (const std::int16_t key : keys) {
-    bytes.push_back(static_cast<char>(key & 0xFF));
-    bytes.push_back(static_cast<char>((key >> 8) & 0xFF));
-  }
-  return bytes;
+// Enter, Escape, F1 with override, F2 to F10 and the page keys end.
+const std::string kControlKeys = test::key_list({13, 27, -315, 316, 317, 318, 319, 320, 321, 322, 323, 324, 329, 337});
+
+using test::ConverseRequest;
+
+std::string field_data(const ConverseRequest& request, int n) {
+  return request.record().substr(static_cast<std::size_t>(kFieldLength * (n - 1)), kFieldLength);
 }
-
-// The usual cursor keys; Enter, Escape, F1 with override, F2 to F10 and the page keys end.
-const std::string kCursorKeys =
-    key_list({331, 333, 328, 336, 9, 271, 0, 0, 339, 8, 0, 338, 327, 335});
-const std::string kControlKeys = key_list({13, 27, -315, 316, 317, 318, 319, 320, 321, 322, 323, 324, 329, 337});
-
-// A converse-panel block (list of 38) or a converse block (list of 6) with the caller's record
-// behind it as user area 1.
-class ConverseRequest {
- public:
-  static ConverseRequest panel(const std::string& name, std::size_t record_length) {
-    ConverseRequest request;
-    const std::size_t head = 2 + converse_list::kConversePanelList;
-    request.bytes_.assign(head + converse_data::kSize + converse_names::kSize + 6 + 2 + record_length, 0);
-    std::uint8_t* block = request.bytes_.data();
-    converse_list::ListLength::put(block, converse_list::kConversePanelList);
-    converse_list::DataLength::put(block, converse_data::kSize);
-    converse_list::NamesLength::put(block, converse_names::kSize);
-    converse_list::PositionLength::put(block, 6);
-    converse_list::OptionsLength::put(block, 2);
-    converse_list::UserArea1Length::put(block, static_cast<std::uint16_t>(record_length));
-    request.data_at_ = head;
-    request.record_at_ = head + converse_data::kSize + converse_names::kSize + 8;
-    request.record_length_ = record_length;
-    std::memset(block + request.record_at_, ' ', record_length);
-    std::memset(block + request.record_at_ - 2, ' ', 2);  // options: none
-    request.set_panel_name(name);
-    return request;
-  }
-  static ConverseRequest plain() {
-    ConverseRequest request;
-    const std::size_t head = 2 + converse_list::kConverseList;
-    request.bytes_.assign(head + converse_data::kSize + converse_names::kSize, 0);
-    std::uint8_t* block = request.bytes_.data();
-    converse_list::ListLength::put(block, converse_list::kConverseList);
-    converse_list::DataLength::put(block, converse_data::kSize);
-    converse_list::NamesLength::put(block, converse_names::kSize);
-    request.data_at_ = head;
-    request.set_panel_name("");
-    return request;
-  }
-
-  std::uint8_t* block() { return bytes_.data(); }
-  std::uint8_t* data() { return bytes_.data() + data_at_; }
-  std::uint8_t* names() { return data() + converse_data::kSize; }
-  template <typename Word>
-  std::int16_t get() {
-    return Word::get(data());
-  }
-  template <typename Word>
-  void set(std::int16_t value) {
-    Word::put(data(), value);
-  }
-  void set_name_byte(std::size_t offset, std::uint8_t value) { names()[offset] = value; }
-  void set_panel_name(const std::string& name) {
-    std::memset(names(), ' ', 8);
-    std::memcpy(names(), name.data(), std::min<std::size_t>(8, name.size()));
-  }
-  // The caller's record (converse-panel only).
-  std::string record() const {
-    return std::string(bytes_.begin() + static_cast<std::ptrdiff_t>(record_at_),
-                       bytes_.begin() + static_cast<std::ptrdiff_t>(record_at_ + record_length_));
-  }
-  std::string field_data(int n) const { return record().substr(static_cast<std::size_t>(kFieldLength * (n - 1)), kFieldLength); }
-  std::uint8_t* record_bytes() { return bytes_.data() + record_at_; }
-
- private:
-  std::vector<std::uint8_t> bytes_;
-  std::size_t data_at_ = 0, record_at_ = 0, record_length_ = 0;
-};
 
 std::string padded(const std::string& text) { return text + std::string(kFieldLength - text.size(), ' '); }
 
@@ -132,44 +63,22 @@ struct Field {
   char protection = ' ';
 };
 
-class Conversation : public test::FreshRuntime {
+class Conversation : public test::ConversationTest {
  protected:
-
-  void SetUp() override { test::FreshRuntime::SetUp(); }
-  void TearDown() override {
-    std::vector<std::uint8_t> none(2, 0);
-    dispatch(kTerminate, none);
-    test::FreshRuntime::TearDown();
-  }
-
   void open(const std::vector<Field>& fields = {{1}, {2}, {3}}, const std::string& panel_name = "CONV",
             const std::string& control_keys = kControlKeys) {
-    test::WindowSpec window;
+    test::ConversationWindow window;
     window.name = panel_name;
-    window.columns = 40;
-    window.rows = 12;
     window.title = "Conversation";
-    window.show = 0;
-    std::vector<std::uint8_t> open_block = test::window_block(window);
-    ASSERT_EQ(dispatch(kOpenWindow, open_block), 0);
-    window_ = test::window_of(panel_name);
+    window.cursor_keys = test::kCursorKeys;
+    window.control_keys = control_keys;
+    window_ = test::open_conversation_window(window);
     ASSERT_NE(window_, nullptr);
-    ShowWindow(window_, SW_SHOWNOACTIVATE);
-    test::PanelSpec panel;
-    panel.name = panel_name;
-    panel.width = 40;
-    panel.height = 12;
-    panel.texts[2] = kCursorKeys;
-    panel.texts[3] = control_keys;
-    std::vector<std::uint8_t> put_panel = test::put_panel_block(panel);
-    ASSERT_EQ(dispatch(kPutPanel, put_panel), 0);
     for (std::size_t i = 0; i < fields.size(); ++i) {
       const auto n = static_cast<std::int16_t>(i + 1);
-      std::vector<std::uint8_t> block = test::field_put_block(entry(n, fields[i].tab_position, fields[i].protection));
-      ASSERT_EQ(dispatch(test::kPutField, block), 0) << "field " << n;
+      ASSERT_NO_FATAL_FAILURE(test::put_field(entry(n, fields[i].tab_position, fields[i].protection)));
     }
-    panel_fixed::ProgramLength::put(runtime_context().panel.block + runtime_context().panel.fixed,
-                                    static_cast<std::int16_t>(kRecordLength));
+    test::set_program_length(kRecordLength);
     panel_name_ = panel_name;
     test::settle_shown_windows();
   }
@@ -192,10 +101,7 @@ class Conversation : public test::FreshRuntime {
 
   // Runs the request through the dispatcher while the driver plays the user; the answer.
   static std::int16_t converse(std::int16_t code, ConverseRequest& request, UserDriver& user) {
-    user.start();
-    const std::int16_t answer = dispatch(code, request.block());
-    EXPECT_TRUE(user.finish()) << user.failure();
-    return answer;
+    return test::converse_while(user, code, request.block());
   }
 
   // A client point inside field n.
@@ -275,8 +181,8 @@ TEST_P(EndingKeys, ConversePanelAnswersTheEndingKeyAndTheRecordHoldsWhatWasTyped
   ASSERT_EQ(converse(kConversePanel, conversation, user), 0);
   EXPECT_EQ(conversation.get<converse_data::EndingKey>(), c.ending);
   EXPECT_EQ(conversation.get<converse_data::EndFieldNumber>(), 1);
-  EXPECT_EQ(conversation.field_data(1), padded(c.text_taken ? c.typed : ""));
-  EXPECT_EQ(conversation.field_data(2), padded(""));
+  EXPECT_EQ(field_data(conversation, 1), padded(c.text_taken ? c.typed : ""));
+  EXPECT_EQ(field_data(conversation, 2), padded(""));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -288,14 +194,14 @@ INSTANTIATE_TEST_SUITE_P(
                       EndingCase{"F7", VK_F7, 321, true}, EndingCase{"F8", VK_F8, 322, true},
                       EndingCase{"F9", VK_F9, 323, true},
                       // F10 comes as a system key, which is translated as Alt+F10 (without ?F10).
-                      EndingCase{"F10AsSystemKey", VK_F10, 369, true, "1234", 0, false, kControlKeys + key_list({369})},
+                      EndingCase{"F10AsSystemKey", VK_F10, 369, true, "1234", 0, false, kControlKeys + test::key_list({369})},
                       EndingCase{"PageUp", VK_PRIOR, 329, true}, EndingCase{"PageDown", VK_NEXT, 337, true},
                       // Any-key mode: a key that is no control key ends too.
                       EndingCase{"AnyKeyModeF11", VK_F11, 389, true, "", '1'},
                       // The panel option that makes every key a control key.
                       EndingCase{"AllKeysOptionF12", VK_F12, 390, true, "", 0, true},
                       // A first control key 513 on a panel name of at most four characters.
-                      EndingCase{"FirstEntry513F11", VK_F11, 389, true, "", 0, false, key_list({513})}),
+                      EndingCase{"FirstEntry513F11", VK_F11, 389, true, "", 0, false, test::key_list({513})}),
     [](const ::testing::TestParamInfo<EndingCase>& ending) { return std::string(ending.param.name); });
 
 // ---------------------------------------------------------------------------------------
@@ -307,9 +213,9 @@ TEST_F(Conversation, TabAndShiftTabMoveAsTheTabOrderSays) {
   user.type("b").key(VK_TAB).type("c").key(VK_TAB).type("a").key(VK_TAB).key(VK_TAB, test::kShift).key(VK_RETURN);
   ASSERT_EQ(converse(kConversePanel, conversation, user), 0);
   EXPECT_EQ(conversation.get<converse_data::EndingKey>(), 13);
-  EXPECT_EQ(conversation.field_data(1), padded("a"));
-  EXPECT_EQ(conversation.field_data(2), padded("b"));
-  EXPECT_EQ(conversation.field_data(3), padded("c"));
+  EXPECT_EQ(field_data(conversation, 1), padded("a"));
+  EXPECT_EQ(field_data(conversation, 2), padded("b"));
+  EXPECT_EQ(field_data(conversation, 3), padded("c"));
   // Tab from field 1 wrapped to field 2, and Shift+Tab went back to field 1.
   EXPECT_EQ(conversation.get<converse_data::EndFieldNumber>(), 1);
   EXPECT_EQ(conversation.get<converse_data::EndTabPosition>(), 3);
@@ -324,9 +230,9 @@ TEST_F(Conversation, ArrowsGoToTheNearestFieldBelowAndAboveWithVerticalCursorMov
   UserDriver user;
   user.type("x").key(VK_DOWN).type("y").key(VK_DOWN).key(VK_UP).key(VK_RETURN);
   ASSERT_EQ(converse(kConversePanel, conversation, user), 0);
-  EXPECT_EQ(conversation.field_data(1), padded("x"));
-  EXPECT_EQ(conversation.field_data(2), padded("y"));
-  EXPECT_EQ(conversation.field_data(3), padded(""));
+  EXPECT_EQ(field_data(conversation, 1), padded("x"));
+  EXPECT_EQ(field_data(conversation, 2), padded("y"));
+  EXPECT_EQ(field_data(conversation, 3), padded(""));
   EXPECT_EQ(conversation.get<converse_data::EndFieldNumber>(), 2);
 }
 
@@ -361,7 +267,7 @@ TEST_F(Conversation, TheConversationStartsInTheFieldTheBlockNames) {
     user.type("s").key(VK_RETURN);
     ASSERT_EQ(converse(kConversePanel, conversation, user), 0);
     EXPECT_EQ(conversation.get<converse_data::EndFieldNumber>(), start.expected);
-    EXPECT_EQ(conversation.field_data(start.expected), padded("s"));
+    EXPECT_EQ(field_data(conversation, start.expected), padded("s"));
     TearDown();
     SetUp();
   }
@@ -373,9 +279,9 @@ TEST_F(Conversation, AProtectedFieldIsSkipped) {
   UserDriver user;
   user.type("a").key(VK_TAB).type("c").key(VK_RETURN);
   ASSERT_EQ(converse(kConversePanel, conversation, user), 0);
-  EXPECT_EQ(conversation.field_data(1), padded("a"));
-  EXPECT_EQ(conversation.field_data(2), padded(""));
-  EXPECT_EQ(conversation.field_data(3), padded("c"));
+  EXPECT_EQ(field_data(conversation, 1), padded("a"));
+  EXPECT_EQ(field_data(conversation, 2), padded(""));
+  EXPECT_EQ(field_data(conversation, 3), padded("c"));
   EXPECT_EQ(conversation.get<converse_data::EndFieldNumber>(), 3);
 }
 
@@ -387,7 +293,7 @@ TEST_F(Conversation, AProtectedStartingFieldGivesWayToTheNextInTabOrder) {
   user.type("b").key(VK_RETURN);
   ASSERT_EQ(converse(kConversePanel, conversation, user), 0);
   EXPECT_EQ(conversation.get<converse_data::EndFieldNumber>(), 2);
-  EXPECT_EQ(conversation.field_data(2), padded("b"));
+  EXPECT_EQ(field_data(conversation, 2), padded("b"));
 }
 
 // Disabled: a click on a panel reaches no field until the panel window's mouse handling comes
@@ -399,8 +305,8 @@ TEST_F(Conversation, AClickOnAnotherFieldMovesTheConversationThere) {
   UserDriver user;
   user.type("a").click(window_, third.x, third.y).type("c").key(VK_RETURN);
   ASSERT_EQ(converse(kConversePanel, conversation, user), 0);
-  EXPECT_EQ(conversation.field_data(1), padded("a"));
-  EXPECT_EQ(conversation.field_data(3).substr(0, 1), "c");
+  EXPECT_EQ(field_data(conversation, 1), padded("a"));
+  EXPECT_EQ(field_data(conversation, 3).substr(0, 1), "c");
   EXPECT_EQ(conversation.get<converse_data::EndFieldNumber>(), 3);
 }
 
@@ -444,8 +350,8 @@ TEST_F(Conversation, ClicksOnThePanelGiveTheProgramWhatTheyStandFor) {
     ASSERT_EQ(converse(kConversePanel, conversation, user), 0);
     EXPECT_EQ(conversation.get<converse_data::EndingKey>(), c.key);
     EXPECT_EQ(conversation.get<converse_data::EndFieldNumber>(), c.field);
-    EXPECT_EQ(conversation.field_data(1), padded(c.first));
-    EXPECT_EQ(conversation.field_data(2), padded(c.second));
+    EXPECT_EQ(field_data(conversation, 1), padded(c.first));
+    EXPECT_EQ(field_data(conversation, 2), padded(c.second));
     std::vector<std::uint8_t> none(2, 0);
     dispatch(kTerminate, none);
   }
@@ -525,14 +431,14 @@ TEST_F(Conversation, AClickInsideTheFieldsTextPutsTheCursorOnTheCharacterUnderIt
   UserDriver user;
   user.key(VK_END).click(window_, d_middle, rows_to_pixels(cell, 2) + 8).type("X").key(VK_RETURN);
   ASSERT_EQ(converse(kConversePanel, conversation, user), 0);
-  EXPECT_EQ(conversation.field_data(1).substr(0, 7), "a b c X") << conversation.field_data(1);
+  EXPECT_EQ(field_data(conversation, 1).substr(0, 7), "a b c X") << field_data(conversation, 1);
   EXPECT_EQ(conversation.get<converse_data::EndFieldNumber>(), 1);
 }
 
 TEST_F(Conversation, SendKeysQueuesKeysThatTheNextConversationTakes) {
   ASSERT_NO_FATAL_FAILURE(open());
   std::vector<std::uint8_t> keys = {0, 0, 4, 0};
-  const std::string list = key_list({317, 13});
+  const std::string list = test::key_list({317, 13});
   keys.insert(keys.end(), list.begin(), list.end());
   ASSERT_EQ(dispatch(kSendKeys, keys), 0);
   // The first conversation takes F3, the second Enter, without a key from the user.
@@ -553,7 +459,7 @@ TEST_F(Conversation, ATimeOutEndsTheConversationWithKeyMinusOneAndDropsTheTyping
   user.type("12");
   ASSERT_EQ(converse(kConversePanel, conversation, user), 0);
   EXPECT_EQ(conversation.get<converse_data::EndingKey>(), -1);
-  EXPECT_EQ(conversation.field_data(1), padded(""));
+  EXPECT_EQ(field_data(conversation, 1), padded(""));
 }
 
 TEST_F(Conversation, ConverseWithoutAPanelChangeGoesOnWithTheCurrentPanel) {
@@ -564,7 +470,7 @@ TEST_F(Conversation, ConverseWithoutAPanelChangeGoesOnWithTheCurrentPanel) {
     user.type("one").key(VK_TAB).key(VK_RETURN);
     ASSERT_EQ(converse(kConversePanel, first, user), 0);
   }
-  EXPECT_EQ(first.field_data(1), padded("one"));
+  EXPECT_EQ(field_data(first, 1), padded("one"));
   // The second conversation names no panel and starts where the first left off (word 1).
   ConverseRequest again = ConverseRequest::plain();
   again.set<converse_data::StartField>(first.get<converse_data::StartField>());
@@ -573,7 +479,7 @@ TEST_F(Conversation, ConverseWithoutAPanelChangeGoesOnWithTheCurrentPanel) {
   ASSERT_EQ(converse(kConverse, again, user), 0);
   EXPECT_EQ(again.get<converse_data::EndingKey>(), 316);
   EXPECT_EQ(again.get<converse_data::EndFieldNumber>(), 2);
-  EXPECT_EQ(first.field_data(2), padded("two")) << "the record bound by converse-panel takes the typing";
+  EXPECT_EQ(field_data(first, 2), padded("two")) << "the record bound by converse-panel takes the typing";
 }
 
 // A display-field request for field n with the caller's data.
@@ -768,8 +674,8 @@ TEST_F(PopupConversation, CopyFromOneFieldAndPasteIntoAnotherThroughThePopupMenu
   EXPECT_EQ(on_second, kEntryFieldMenu);
   EXPECT_EQ(clipboard_text(), padded("HELLO"));
   EXPECT_EQ(conversation.get<converse_data::EndingKey>(), 13);
-  EXPECT_EQ(conversation.field_data(1), padded("HELLO"));
-  EXPECT_EQ(conversation.field_data(2), padded("HELLO"));
+  EXPECT_EQ(field_data(conversation, 1), padded("HELLO"));
+  EXPECT_EQ(field_data(conversation, 2), padded("HELLO"));
 }
 
 TEST_F(PopupConversation, ASecretFieldIsNotCopiedAndItsMenuGreysCopy) {
@@ -793,7 +699,7 @@ TEST_F(PopupConversation, ASecretFieldIsNotCopiedAndItsMenuGreysCopy) {
   ASSERT_EQ(converse(kConversePanel, conversation, user), 0);
   EXPECT_EQ(items, (std::vector<MenuItem>{{"&Copy", true}, {"&Paste", true}}));
   EXPECT_EQ(clipboard_text(), "before");
-  EXPECT_EQ(conversation.field_data(1), padded("PIN42"));
+  EXPECT_EQ(field_data(conversation, 1), padded("PIN42"));
 }
 
 // With ?CUS bit value 1 a right click on an entry field opens its edit menu; Copy takes its text.
@@ -830,7 +736,7 @@ TEST_F(Conversation, ARightClickOnAnEntryFieldOpensItsEditMenu) {
   EXPECT_NE(std::find(items.begin(), items.end(), MenuItem{"&Copy", false}), items.end());
   EXPECT_NE(std::find(items.begin(), items.end(), MenuItem{"Cu&t", false}), items.end()) << "?CUS offers Cut";
   EXPECT_EQ(clipboard_text(), padded("HELLO"));
-  EXPECT_EQ(conversation.field_data(1), padded("HELLO"));
+  EXPECT_EQ(field_data(conversation, 1), padded("HELLO"));
 }
 
 // Native controls in a conversation as a user drives them: after the panel is shown the check

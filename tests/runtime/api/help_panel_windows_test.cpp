@@ -24,6 +24,7 @@
 #include "tests/runtime/panelfile/library_test_files.h"
 #include "tests/runtime/window/window_picture.h"
 #include "tests/support/test_support.h"
+#include "tests/support/conversation_fixture.h"
 #include "tests/support/user_driver.h"
 
 namespace wdx {
@@ -35,15 +36,6 @@ constexpr std::int16_t kOpenWindow = 0, kPutPanel = 5, kCloseWindow = 12, kTermi
                        kWritePanel = 22;
 constexpr std::int16_t kF1 = 315, kLength = 10;
 constexpr std::uint8_t kHelpIsChooser = 0x01;  // attributes byte 38
-
-std::string key_list(std::initializer_list<std::int16_t> keys) {
-  std::string bytes;
-  for (const std::int16_t key : keys) {
-    bytes.push_back(static_cast<char>(key & 0xFF));
-    bytes.push_back(static_cast<char>((key >> 8) & 0xFF));
-  }
-  return bytes;
-}
 
 const char* const kLines[] = {"Alpha line", "Bravo line", "Charlie", "Delta"};
 
@@ -57,7 +49,7 @@ HWND help_window() {
   return nullptr;
 }
 
-class HelpPanel : public test::FreshRuntime {
+class HelpPanel : public test::ConversationTest {
  protected:
   void SetUp() override {
     test::FreshRuntime::SetUp();
@@ -68,33 +60,20 @@ class HelpPanel : public test::FreshRuntime {
     folder_.write(std::string("HLPLIST.") + runtime_prefix(), text);
   }
   void TearDown() override {
-    std::vector<std::uint8_t> none(2, 0);
-    dispatch(kTerminate, none);
+    test::ConversationTest::TearDown();
     SetCurrentDirectoryA(kept_directory_);
-    test::FreshRuntime::TearDown();
   }
   // A window "MAIN" with one entry field of ten characters whose help panel is HLPLIST (or the
   // name given); with chooser, the help panel is its input chooser. F1 is the field's help key.
   void open(bool chooser, const char* help_name = "HLPLIST ") {
-    test::WindowSpec window;
+    test::ConversationWindow window;
     window.name = "MAIN";
     window.columns = 40;
     window.rows = 10;
     window.title = "Orders";
-    window.show = 0;
-    std::vector<std::uint8_t> open_block = test::window_block(window);
-    ASSERT_EQ(dispatch(kOpenWindow, open_block), 0);
-    main_ = test::window_of("MAIN");
+    window.cursor_keys = test::kCursorKeys;
+    main_ = test::open_conversation_window(window);
     ASSERT_NE(main_, nullptr);
-    ShowWindow(main_, SW_SHOWNOACTIVATE);
-    test::PanelSpec panel;
-    panel.name = "MAIN";
-    panel.width = 40;
-    panel.height = 10;
-    panel.texts[2] = key_list({331, 333, 328, 336, 9, 271, 0, 0, 339, 8, 0, 338, 327, 335});
-    panel.texts[3] = key_list({13, 27});
-    std::vector<std::uint8_t> put_panel = test::put_panel_block(panel);
-    ASSERT_EQ(dispatch(kPutPanel, put_panel), 0);
     test::FieldDef field;
     field.number = 1;
     field.row = 2;
@@ -107,28 +86,16 @@ class HelpPanel : public test::FreshRuntime {
     field.base_words.push_back({field_base::HelpKey::offset, kF1});
     std::memcpy(field.attributes.data() + field_attributes::HelpPanel::offset, help_name, 8);
     if (chooser) field.attributes[field_attributes::Flags38::offset] = kHelpIsChooser;
-    std::vector<std::uint8_t> block = test::field_put_block(field);
-    ASSERT_EQ(dispatch(test::kPutField, block), 0);
-    panel_fixed::ProgramLength::put(runtime_context().panel.block + runtime_context().panel.fixed, kLength);
+    ASSERT_NO_FATAL_FAILURE(test::put_field(field));
+    test::set_program_length(kLength);
   }
   // converse-panel of MAIN with the record behind it; the ending key.
   std::int16_t converse(std::string& record) {
-    const std::size_t head = 2 + converse_list::kConversePanelList;
-    std::vector<std::uint8_t> block(head + converse_data::kSize + converse_names::kSize + 6 + 2 + kLength, 0);
-    converse_list::ListLength::put(block.data(), converse_list::kConversePanelList);
-    converse_list::DataLength::put(block.data(), converse_data::kSize);
-    converse_list::NamesLength::put(block.data(), converse_names::kSize);
-    converse_list::PositionLength::put(block.data(), 6);
-    converse_list::OptionsLength::put(block.data(), 2);
-    converse_list::UserArea1Length::put(block.data(), kLength);
-    std::uint8_t* names = block.data() + head + converse_data::kSize;
-    std::memcpy(names, "MAIN    ", 8);
-    std::uint8_t* options = names + converse_names::kSize + 6;
-    std::memset(options, ' ', 2);
-    std::memcpy(options + 2, record.data(), kLength);
-    dispatch(kConversePanel, block);
-    record.assign(reinterpret_cast<const char*>(options + 2), kLength);
-    return converse_data::EndingKey::get(block.data() + head);
+    test::ConverseRequest request = test::ConverseRequest::panel("MAIN", kLength);
+    request.set_record(record);
+    dispatch(kConversePanel, request.block());
+    record = request.record();
+    return request.get<converse_data::EndingKey>();
   }
   test::TempDir folder_;
   char kept_directory_[MAX_PATH] = {};
@@ -213,7 +180,7 @@ TEST_F(HelpPanel, F1OnAFieldWhoseHelpPanelTheLibraryHoldsConversesThatPanel) {
   help.name = "HLPREC";
   help.width = 60;
   help.height = 5;
-  help.texts[3] = key_list({27});
+  help.texts[3] = test::key_list({27});
   std::vector<std::uint8_t> put_help = test::put_panel_block(help);
   ASSERT_EQ(dispatch(kPutPanel, put_help), 0);
   std::vector<std::uint8_t> none(2, 0);

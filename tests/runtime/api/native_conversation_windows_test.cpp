@@ -20,6 +20,7 @@
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/window/window_picture.h"
+#include "tests/support/conversation_fixture.h"
 #include "tests/support/user_driver.h"
 
 namespace wdx {
@@ -28,94 +29,45 @@ namespace {
 using test::dispatch;
 using test::UserDriver;
 
-constexpr std::int16_t kOpenWindow = 0, kDisplayPanel = 3, kPutPanel = 5, kTerminate = 16, kConversePanel = 19;
+constexpr std::int16_t kDisplayPanel = 3, kConversePanel = 19;
 constexpr const char* kPanelName = "NATIVE";
 
 // Enter, Escape and F3 end; Tab and Shift+Tab move.
 const std::string kControlKeys("\x0d\x00\x1b\x00\x3d\x01", 6);
 const std::string kCursorKeys("\x4b\x01\x4d\x01\x48\x01\x50\x01\x09\x00\x0f\x01", 12);
 
-// A converse-panel block with the program's record behind it as user area 1.
-class PanelConversation {
- public:
-  explicit PanelConversation(const std::string& record) : record_length_(record.size()) {
-    const std::size_t head = 2 + converse_list::kConversePanelList;
-    data_at_ = head;
-    record_at_ = head + converse_data::kSize + converse_names::kSize + 8;
-    bytes_.assign(record_at_ + record_length_, 0);
-    std::uint8_t* block = bytes_.data();
-    converse_list::ListLength::put(block, converse_list::kConversePanelList);
-    converse_list::DataLength::put(block, converse_data::kSize);
-    converse_list::NamesLength::put(block, converse_names::kSize);
-    converse_list::PositionLength::put(block, 6);
-    converse_list::OptionsLength::put(block, 2);
-    converse_list::UserArea1Length::put(block, static_cast<std::uint16_t>(record_length_));
-    std::memset(block + record_at_ - 2, ' ', 2);  // options: none
-    std::uint8_t* names = block + data_at_ + converse_data::kSize;
-    std::memset(names, ' ', 8);
-    std::memcpy(names, kPanelName, std::strlen(kPanelName));
-    std::memcpy(block + record_at_, record.data(), record_length_);
-  }
-  std::uint8_t* block() { return bytes_.data(); }
-  template <typename Word>
-  std::int16_t get() const {
-    return Word::get(bytes_.data() + data_at_);
-  }
-  std::string record() const {
-    return std::string(bytes_.begin() + static_cast<std::ptrdiff_t>(record_at_), bytes_.end());
-  }
+// A converse-panel request with the program's record behind it as user area 1.
+test::ConverseRequest panel_conversation(const std::string& record) {
+  test::ConverseRequest request = test::ConverseRequest::panel(kPanelName, record.size());
+  request.set_record(record);
+  return request;
+}
 
- private:
-  std::vector<std::uint8_t> bytes_;
-  std::size_t record_length_ = 0, data_at_ = 0, record_at_ = 0;
-};
-
-class NativeConversation : public test::FreshRuntime {
+class NativeConversation : public test::ConversationTest {
  protected:
-  void TearDown() override {
-    std::vector<std::uint8_t> none(2, 0);
-    dispatch(kTerminate, none);
-    test::FreshRuntime::TearDown();
-  }
-
   // A window and panel of 60 x 20 cells holding the fields; the record is as long as the data.
   void open(const std::vector<test::FieldDef>& fields, const std::vector<test::GroupDef>& groups,
             std::size_t record_length) {
-    test::WindowSpec window;
+    test::ConversationWindow window;
     window.name = kPanelName;
     window.columns = 60;
     window.rows = 20;
     window.title = "Native controls";
-    window.show = 0;
-    std::vector<std::uint8_t> open_block = test::window_block(window);
-    ASSERT_EQ(dispatch(kOpenWindow, open_block), 0);
-    window_ = test::window_of(kPanelName);
+    window.cursor_keys = kCursorKeys;
+    window.control_keys = kControlKeys;
+    window_ = test::open_conversation_window(window);
     ASSERT_NE(window_, nullptr);
-    ShowWindow(window_, SW_SHOWNOACTIVATE);
-    test::PanelSpec panel;
-    panel.name = kPanelName;
-    panel.width = 60;
-    panel.height = 20;
-    panel.texts[2] = kCursorKeys;
-    panel.texts[3] = kControlKeys;
-    std::vector<std::uint8_t> put_panel = test::put_panel_block(panel);
-    ASSERT_EQ(dispatch(kPutPanel, put_panel), 0);
-    for (const test::FieldDef& field : fields) {
-      std::vector<std::uint8_t> block = test::field_put_block(field);
-      ASSERT_EQ(dispatch(test::kPutField, block), 0) << "field " << field.number;
-    }
+    for (const test::FieldDef& field : fields) ASSERT_NO_FATAL_FAILURE(test::put_field(field));
     for (const test::GroupDef& group : groups) {
       std::vector<std::uint8_t> block = test::group_put_block(group);
       ASSERT_EQ(dispatch(test::kPutGroup, block), 0) << "group " << group.id;
     }
-    panel_fixed::ProgramLength::put(runtime_context().panel.block + runtime_context().panel.fixed,
-                                    static_cast<std::int16_t>(record_length));
+    test::set_program_length(record_length);
     // The controls are made by the display, so that the test can aim at them.
     std::vector<std::uint8_t> none(2, 0);
     ASSERT_EQ(dispatch(kDisplayPanel, none), 0);
     test::settle_shown_windows();
   }
-
 
   // The control of field n; the conversation's current field is left as it was.
   static HWND control_of(std::int16_t n) {
@@ -126,11 +78,8 @@ class NativeConversation : public test::FreshRuntime {
     return control;
   }
 
-  static std::int16_t converse(PanelConversation& request, UserDriver& user) {
-    user.start();
-    const std::int16_t answer = dispatch(kConversePanel, request.block());
-    EXPECT_TRUE(user.finish()) << user.failure();
-    return answer;
+  static std::int16_t converse(test::ConverseRequest& request, UserDriver& user) {
+    return test::converse_while(user, kConversePanel, request.block());
   }
 
   HWND window_ = nullptr;
@@ -176,7 +125,7 @@ TEST_F(NativeConversation, AClickOnACheckBoxWhileAnEntryIsCurrentTogglesItsData)
   const POINT at = centre_of(box);
   std::string record = "        N";
   for (const char expected : {'Y', 'N'}) {
-    PanelConversation conversation(record);
+    test::ConverseRequest conversation = panel_conversation(record);
     UserDriver user;
     user.type("ab").click(box, at.x, at.y).key(VK_RETURN);
     ASSERT_EQ(converse(conversation, user), 0);
@@ -188,7 +137,6 @@ TEST_F(NativeConversation, AClickOnACheckBoxWhileAnEntryIsCurrentTogglesItsData)
   }
   EXPECT_EQ(record.substr(0, 8), "ab      ");
 }
-
 
 // A click with Ctrl held, as a user adds an item to the selection of a multiple list.
 void control_click(UserDriver& user, HWND control, POINT at) {
@@ -274,7 +222,7 @@ TEST_F(NativeConversation, EachNativeKindStoresWhatTheUserChoseWhenThePushButton
   RECT bar_box{}, spin_box{};
   GetClientRect(scroll_bar, &bar_box);
   GetClientRect(spin_buttons, &spin_box);
-  PanelConversation conversation(record);
+  test::ConverseRequest conversation = panel_conversation(record);
   UserDriver user;
   const POINT in_check = centre_of(check), in_radio = centre_of(second_radio), in_combo = centre_of(combo_box),
               in_push = centre_of(push);

@@ -22,6 +22,7 @@
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/window/window_picture.h"
+#include "tests/support/conversation_fixture.h"
 #include "tests/support/user_driver.h"
 
 namespace wdx {
@@ -30,25 +31,12 @@ namespace {
 using test::dispatch;
 using test::UserDriver;
 
-constexpr std::int16_t kOpenWindow = 0, kPutPanel = 5, kTerminate = 16, kConversePanel = 19;
+constexpr std::int16_t kConversePanel = 19;
 constexpr std::int16_t kMember = 1, kBar = 2, kAfter = 3, kGroup = 1;
 constexpr std::int16_t kRows = 10, kVisible = 4, kLength = 10;
 constexpr std::int16_t kFirstRow = 3;  // the member's row: occurrence k lies on row 2 + k
 constexpr std::size_t kRecordLength = (kRows + 1) * kLength;
 constexpr std::uint8_t kFieldColour = 5;
-
-std::string key_list(std::initializer_list<std::int16_t> keys) {
-  std::string bytes;
-  for (const std::int16_t key : keys) {
-    bytes.push_back(static_cast<char>(key & 0xFF));
-    bytes.push_back(static_cast<char>((key >> 8) & 0xFF));
-  }
-  return bytes;
-}
-
-// Left, right, up, down, Tab, Shift+Tab, ..., Home, End, page up (14) and page down (15).
-const std::string kCursorKeys = key_list({331, 333, 328, 336, 9, 271, 0, 0, 339, 8, 0, 338, 327, 335, 329, 337});
-const std::string kControlKeys = key_list({13, 27});
 
 std::string row_text(int occurrence) {
   char text[16];
@@ -56,29 +44,17 @@ std::string row_text(int occurrence) {
   return std::string(text, kLength);
 }
 
-class RepeatConversation : public test::FreshRuntime {
+class RepeatConversation : public test::ConversationTest {
  protected:
   void SetUp() override {
     test::FreshRuntime::SetUp();
-    test::WindowSpec window;
+    test::ConversationWindow window;
     window.name = "REPEAT";
     window.columns = 40;
     window.rows = 12;
     window.title = "Repeat group";
-    window.show = 0;
-    std::vector<std::uint8_t> open_block = test::window_block(window);
-    ASSERT_EQ(dispatch(kOpenWindow, open_block), 0);
-    window_ = test::window_of("REPEAT");
+    window_ = test::open_conversation_window(window);
     ASSERT_NE(window_, nullptr);
-    ShowWindow(window_, SW_SHOWNOACTIVATE);
-    test::PanelSpec panel;
-    panel.name = "REPEAT";
-    panel.width = 40;
-    panel.height = 12;
-    panel.texts[2] = kCursorKeys;
-    panel.texts[3] = kControlKeys;
-    std::vector<std::uint8_t> put_panel = test::put_panel_block(panel);
-    ASSERT_EQ(dispatch(kPutPanel, put_panel), 0);
     put(entry(kMember, kFirstRow, 1, 0));
     test::FieldDef bar;
     bar.number = kBar;
@@ -103,16 +79,10 @@ class RepeatConversation : public test::FreshRuntime {
     std::vector<std::uint8_t> block = test::repeat_put_block(group);
     ASSERT_EQ(dispatch(test::kPutRepeatGroup, block), 0);
     ASSERT_EQ(repeat_word<repeat_fixed::VisibleRows>(), kVisible);
-    panel_fixed::ProgramLength::put(runtime_context().panel.block + runtime_context().panel.fixed,
-                                    static_cast<std::int16_t>(kRecordLength));
+    test::set_program_length(kRecordLength);
     test::settle_shown_windows();
-    request_ = converse_panel_block();
+    request_ = test::ConverseRequest::panel("REPEAT", kRecordLength);
     for (int k = 1; k <= kRows; ++k) std::memcpy(record() + (k - 1) * kLength, row_text(k).data(), kLength);
-  }
-  void TearDown() override {
-    std::vector<std::uint8_t> none(2, 0);
-    dispatch(kTerminate, none);
-    test::FreshRuntime::TearDown();
   }
 
   static test::FieldDef entry(std::int16_t number, std::int16_t row, std::int16_t tab, std::int16_t offset) {
@@ -129,10 +99,7 @@ class RepeatConversation : public test::FreshRuntime {
     f.base_words = {{14, offset}};
     return f;
   }
-  static void put(const test::FieldDef& field) {
-    std::vector<std::uint8_t> block = test::field_put_block(field);
-    ASSERT_EQ(dispatch(test::kPutField, block), 0) << "field " << field.number;
-  }
+  static void put(const test::FieldDef& field) { test::put_field(field); }
   template <typename Word>
   static std::int16_t repeat_word() {
     std::vector<std::uint8_t> block = test::repeat_get_block(kGroup);
@@ -141,38 +108,15 @@ class RepeatConversation : public test::FreshRuntime {
     return Word::get(block.data() + 12);
   }
 
-  // A converse-panel block for panel REPEAT with the record behind it as user area 1.
-  std::vector<std::uint8_t> converse_panel_block() {
-    const std::size_t head = 2 + converse_list::kConversePanelList;
-    std::vector<std::uint8_t> bytes(head + converse_data::kSize + converse_names::kSize + 8 + kRecordLength, 0);
-    std::uint8_t* block = bytes.data();
-    converse_list::ListLength::put(block, converse_list::kConversePanelList);
-    converse_list::DataLength::put(block, converse_data::kSize);
-    converse_list::NamesLength::put(block, converse_names::kSize);
-    converse_list::PositionLength::put(block, 6);
-    converse_list::OptionsLength::put(block, 2);
-    converse_list::UserArea1Length::put(block, static_cast<std::uint16_t>(kRecordLength));
-    data_at_ = head;
-    record_at_ = head + converse_data::kSize + converse_names::kSize + 8;
-    std::memset(block + record_at_ - 2, ' ', 2 + kRecordLength);
-    std::memset(block + head + converse_data::kSize, ' ', 8);
-    std::memcpy(block + head + converse_data::kSize, "REPEAT", 6);
-    return bytes;
-  }
-  std::uint8_t* record() { return request_.data() + record_at_; }
+  std::uint8_t* record() { return request_.record_bytes(); }
   std::string row_data(int occurrence) {
     return std::string(reinterpret_cast<const char*>(record()) + (occurrence - 1) * kLength, kLength);
   }
   template <typename Word>
   std::int16_t w() {
-    return Word::get(request_.data() + data_at_);
+    return request_.get<Word>();
   }
-  std::int16_t converse(UserDriver& user) {
-    user.start();
-    const std::int16_t answer = dispatch(kConversePanel, request_.data());
-    EXPECT_TRUE(user.finish()) << user.failure();
-    return answer;
-  }
+  std::int16_t converse(UserDriver& user) { return test::converse_while(user, kConversePanel, request_.block()); }
 
   HWND bar_control() const { return FindWindowExA(window_, nullptr, "SCROLLBAR", nullptr); }
   // The client rectangle of the member's occurrence on screen row r (1-based).
@@ -192,8 +136,7 @@ class RepeatConversation : public test::FreshRuntime {
   }
 
   HWND window_ = nullptr;
-  std::vector<std::uint8_t> request_;
-  std::size_t data_at_ = 0, record_at_ = 0;
+  test::ConverseRequest request_;
 };
 
 namespace cd = converse_data;

@@ -23,6 +23,7 @@
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/window/window_picture.h"
+#include "tests/support/conversation_fixture.h"
 #include "tests/support/user_driver.h"
 
 namespace wdx {
@@ -34,7 +35,7 @@ using test::UserDriver;
 namespace cd = converse_data;
 namespace rf = repeat_fixed;
 
-constexpr std::int16_t kOpenWindow = 0, kPutPanel = 5, kTerminate = 16, kConversePanel = 19;
+constexpr std::int16_t kConversePanel = 19;
 constexpr std::int16_t kMember = 1, kBar = 2, kAfter = 3, kGroup = 1;
 constexpr std::int16_t kRows = 10, kVisible = 4, kLength = 20, kShownColumns = 10;
 constexpr std::int16_t kFirstRow = 3, kColumn = 4;
@@ -44,19 +45,6 @@ constexpr std::size_t kRecordLength = (kRows + 1) * kLength;
 constexpr std::uint8_t kFieldColour = 5;
 constexpr int kCaretLines = 3;  // the underline caret at the bottom of the row being edited
 
-std::string key_list(std::initializer_list<std::int16_t> keys) {
-  std::string bytes;
-  for (const std::int16_t key : keys) {
-    bytes.push_back(static_cast<char>(key & 0xFF));
-    bytes.push_back(static_cast<char>((key >> 8) & 0xFF));
-  }
-  return bytes;
-}
-
-// Left, right, up, down, Tab, Shift+Tab, ..., Home, End, page up and page down.
-const std::string kCursorKeys = key_list({331, 333, 328, 336, 9, 271, 0, 0, 339, 8, 0, 338, 327, 335, 329, 337});
-const std::string kControlKeys = key_list({13, 27});
-
 // Occurrence k: four blocks of five equal letters, from the k-th letter on.
 std::string row_text(int occurrence) {
   std::string text;
@@ -64,29 +52,17 @@ std::string row_text(int occurrence) {
   return text;
 }
 
-class RepeatHorizontalScroll : public test::FreshRuntime {
+class RepeatHorizontalScroll : public test::ConversationTest {
  protected:
   void SetUp() override {
     test::FreshRuntime::SetUp();
-    test::WindowSpec window;
+    test::ConversationWindow window;
     window.name = "HSCROLL";
     window.columns = 40;
     window.rows = 12;
     window.title = "Repeat group scrolled sideways";
-    window.show = 0;
-    std::vector<std::uint8_t> open_block = test::window_block(window);
-    ASSERT_EQ(dispatch(kOpenWindow, open_block), 0);
-    window_ = test::window_of("HSCROLL");
+    window_ = test::open_conversation_window(window);
     ASSERT_NE(window_, nullptr);
-    ShowWindow(window_, SW_SHOWNOACTIVATE);
-    test::PanelSpec panel;
-    panel.name = "HSCROLL";
-    panel.width = 40;
-    panel.height = 12;
-    panel.texts[2] = kCursorKeys;
-    panel.texts[3] = kControlKeys;
-    std::vector<std::uint8_t> put_panel = test::put_panel_block(panel);
-    ASSERT_EQ(dispatch(kPutPanel, put_panel), 0);
     put(entry(kMember, kFirstRow, 1, 0));
     test::FieldDef bar;
     bar.number = kBar;
@@ -113,16 +89,10 @@ class RepeatHorizontalScroll : public test::FreshRuntime {
     std::vector<std::uint8_t> block = test::repeat_put_block(group);
     ASSERT_EQ(dispatch(test::kPutRepeatGroup, block), 0);
     ASSERT_EQ(repeat_word<rf::VisibleRows>(), kVisible);
-    panel_fixed::ProgramLength::put(runtime_context().panel.block + runtime_context().panel.fixed,
-                                    static_cast<std::int16_t>(kRecordLength));
-    settle();
-    request_ = converse_panel_block();
+    test::set_program_length(kRecordLength);
+    test::settle_shown_windows();
+    request_ = test::ConverseRequest::panel("HSCROLL", kRecordLength);
     for (int k = 1; k <= kRows; ++k) std::memcpy(record() + (k - 1) * kLength, row_text(k).data(), kLength);
-  }
-  void TearDown() override {
-    std::vector<std::uint8_t> none(2, 0);
-    dispatch(kTerminate, none);
-    test::FreshRuntime::TearDown();
   }
 
   static test::FieldDef entry(std::int16_t number, std::int16_t row, std::int16_t tab, std::int16_t offset) {
@@ -139,10 +109,7 @@ class RepeatHorizontalScroll : public test::FreshRuntime {
     f.base_words = {{14, offset}};
     return f;
   }
-  static void put(const test::FieldDef& field) {
-    std::vector<std::uint8_t> block = test::field_put_block(field);
-    ASSERT_EQ(dispatch(test::kPutField, block), 0) << "field " << field.number;
-  }
+  static void put(const test::FieldDef& field) { test::put_field(field); }
   template <typename Word>
   static std::int16_t repeat_word() {
     std::vector<std::uint8_t> block = test::repeat_get_block(kGroup);
@@ -150,52 +117,16 @@ class RepeatHorizontalScroll : public test::FreshRuntime {
     // The fixed part follows the return code and the five header words.
     return Word::get(block.data() + 12);
   }
-  static void settle() {
-    const DWORD end = GetTickCount() + 2000;
-    for (DWORD quiet_since = GetTickCount(); GetTickCount() < end && GetTickCount() - quiet_since < 100;) {
-      MSG message;
-      if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-        quiet_since = GetTickCount();
-      } else {
-        Sleep(5);
-      }
-    }
-  }
 
-  // A converse-panel block for panel HSCROLL with the record behind it as user area 1.
-  std::vector<std::uint8_t> converse_panel_block() {
-    const std::size_t head = 2 + converse_list::kConversePanelList;
-    std::vector<std::uint8_t> bytes(head + converse_data::kSize + converse_names::kSize + 8 + kRecordLength, 0);
-    std::uint8_t* block = bytes.data();
-    converse_list::ListLength::put(block, converse_list::kConversePanelList);
-    converse_list::DataLength::put(block, converse_data::kSize);
-    converse_list::NamesLength::put(block, converse_names::kSize);
-    converse_list::PositionLength::put(block, 6);
-    converse_list::OptionsLength::put(block, 2);
-    converse_list::UserArea1Length::put(block, static_cast<std::uint16_t>(kRecordLength));
-    data_at_ = head;
-    record_at_ = head + converse_data::kSize + converse_names::kSize + 8;
-    std::memset(block + record_at_ - 2, ' ', 2 + kRecordLength);
-    std::memset(block + head + converse_data::kSize, ' ', 8);
-    std::memcpy(block + head + converse_data::kSize, "HSCROLL", 7);
-    return bytes;
-  }
-  std::uint8_t* record() { return request_.data() + record_at_; }
+  std::uint8_t* record() { return request_.record_bytes(); }
   std::string row_data(int occurrence) {
     return std::string(reinterpret_cast<const char*>(record()) + (occurrence - 1) * kLength, kLength);
   }
   template <typename Word>
   std::int16_t w() {
-    return Word::get(request_.data() + data_at_);
+    return request_.get<Word>();
   }
-  std::int16_t converse(UserDriver& user) {
-    user.start();
-    const std::int16_t answer = dispatch(kConversePanel, request_.data());
-    EXPECT_TRUE(user.finish()) << user.failure();
-    return answer;
-  }
+  std::int16_t converse(UserDriver& user) { return test::converse_while(user, kConversePanel, request_.block()); }
 
   HWND bar_control() const { return FindWindowExA(window_, nullptr, "SCROLLBAR", nullptr); }
   // A click on the bar as the user makes it: the code, then the end of the scroll.
@@ -234,8 +165,7 @@ class RepeatHorizontalScroll : public test::FreshRuntime {
   static int column_width() { return columns_to_pixels(current_cell_metrics(), 1); }
 
   HWND window_ = nullptr;
-  std::vector<std::uint8_t> request_;
-  std::size_t data_at_ = 0, record_at_ = 0;
+  test::ConverseRequest request_;
 };
 
 int thumb_of(HWND bar) { return bar != nullptr ? GetScrollPos(bar, SB_CTL) : -1; }

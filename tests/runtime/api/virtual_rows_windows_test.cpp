@@ -28,6 +28,7 @@
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/window/window_picture.h"
+#include "tests/support/conversation_fixture.h"
 #include "tests/support/user_driver.h"
 
 namespace wdx {
@@ -38,7 +39,7 @@ using test::UserDriver;
 
 namespace cd = converse_data;
 
-constexpr std::int16_t kOpenWindow = 0, kPutPanel = 5, kTerminate = 16, kConversePanel = 19;
+constexpr std::int16_t kConversePanel = 19;
 constexpr std::int16_t kSetRepeatData = 57, kGetRepeatData = 106;
 constexpr std::int16_t kMember = 1, kBar = 2, kGroup = 1;
 constexpr std::int16_t kVisible = 4, kLength = 10;
@@ -50,19 +51,6 @@ constexpr std::size_t kRecordLength = kLength;
 // Row texts repeat every five rows, so that a page of four shows them at other screen rows
 // than the page before and a row can be checked against the same text drawn elsewhere.
 constexpr int kLabels = 5;
-
-std::string key_list(std::initializer_list<std::int16_t> keys) {
-  std::string bytes;
-  for (const std::int16_t key : keys) {
-    bytes.push_back(static_cast<char>(key & 0xFF));
-    bytes.push_back(static_cast<char>((key >> 8) & 0xFF));
-  }
-  return bytes;
-}
-
-// Left, right, up, down, Tab, Shift+Tab, ..., Home, End, page up (14) and page down (15).
-const std::string kCursorKeys = key_list({331, 333, 328, 336, 9, 271, 0, 0, 339, 8, 0, 338, 327, 335, 329, 337});
-const std::string kControlKeys = key_list({13, 27});
 
 std::string label_text(int label) {
   static const char* const kTexts[kLabels] = {"ALPHA", "BRAVO", "CHARLIE", "DELTA", "ECHO"};
@@ -98,29 +86,17 @@ std::vector<std::uint8_t> repeat_data_block(const std::vector<std::int16_t>& wor
   return block;
 }
 
-class VirtualRowsConversation : public test::FreshRuntime {
+class VirtualRowsConversation : public test::ConversationTest {
  protected:
   void SetUp() override {
     test::FreshRuntime::SetUp();
-    test::WindowSpec window;
+    test::ConversationWindow window;
     window.name = "VROWS";
     window.columns = 40;
     window.rows = 10;
     window.title = "Rows on demand";
-    window.show = 0;
-    std::vector<std::uint8_t> open_block = test::window_block(window);
-    ASSERT_EQ(dispatch(kOpenWindow, open_block), 0);
-    window_ = test::window_of("VROWS");
+    window_ = test::open_conversation_window(window);
     ASSERT_NE(window_, nullptr);
-    ShowWindow(window_, SW_SHOWNOACTIVATE);
-    test::PanelSpec panel;
-    panel.name = "VROWS";
-    panel.width = 40;
-    panel.height = 10;
-    panel.texts[2] = kCursorKeys;
-    panel.texts[3] = kControlKeys;
-    std::vector<std::uint8_t> put_panel = test::put_panel_block(panel);
-    ASSERT_EQ(dispatch(kPutPanel, put_panel), 0);
     test::FieldDef member;
     member.number = kMember;
     member.row = kFirstRow;
@@ -153,62 +129,20 @@ class VirtualRowsConversation : public test::FreshRuntime {
     group.members = {kMember};
     std::vector<std::uint8_t> block = test::repeat_put_block(group);
     ASSERT_EQ(dispatch(test::kPutRepeatGroup, block), 0);
-    panel_fixed::ProgramLength::put(runtime_context().panel.block + runtime_context().panel.fixed,
-                                    static_cast<std::int16_t>(kRecordLength));
-    settle();
-    request_ = converse_panel_block();
-  }
-  void TearDown() override {
-    std::vector<std::uint8_t> none(2, 0);
-    dispatch(kTerminate, none);
-    test::FreshRuntime::TearDown();
+    test::set_program_length(kRecordLength);
+    test::settle_shown_windows();
+    request_ = test::ConverseRequest::panel("VROWS", kRecordLength);
   }
 
-  static void put(const test::FieldDef& field) {
-    std::vector<std::uint8_t> block = test::field_put_block(field);
-    ASSERT_EQ(dispatch(test::kPutField, block), 0) << "field " << field.number;
-  }
-  static void settle() {
-    const DWORD end = GetTickCount() + 2000;
-    for (DWORD quiet_since = GetTickCount(); GetTickCount() < end && GetTickCount() - quiet_since < 100;) {
-      MSG message;
-      if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-        quiet_since = GetTickCount();
-      } else {
-        Sleep(5);
-      }
-    }
-  }
+  static void put(const test::FieldDef& field) { test::put_field(field); }
 
-  // A converse-panel block for panel VROWS with a record of one row behind it as user area 1.
-  std::vector<std::uint8_t> converse_panel_block() {
-    const std::size_t head = 2 + converse_list::kConversePanelList;
-    std::vector<std::uint8_t> bytes(head + converse_data::kSize + converse_names::kSize + 8 + kRecordLength, 0);
-    std::uint8_t* block = bytes.data();
-    converse_list::ListLength::put(block, converse_list::kConversePanelList);
-    converse_list::DataLength::put(block, converse_data::kSize);
-    converse_list::NamesLength::put(block, converse_names::kSize);
-    converse_list::PositionLength::put(block, 6);
-    converse_list::OptionsLength::put(block, 2);
-    converse_list::UserArea1Length::put(block, static_cast<std::uint16_t>(kRecordLength));
-    data_at_ = head;
-    const std::size_t record_at = head + converse_data::kSize + converse_names::kSize + 8;
-    std::memset(block + record_at - 2, ' ', 2 + kRecordLength);
-    std::memset(block + head + converse_data::kSize, ' ', 8);
-    std::memcpy(block + head + converse_data::kSize, "VROWS", 5);
-    return bytes;
-  }
   template <typename Word>
   std::int16_t w() {
-    return Word::get(request_.data() + data_at_);
+    return request_.get<Word>();
   }
   std::int16_t converse(UserDriver& user) {
-    user.start();
-    dispatch(kConversePanel, request_.data());
-    EXPECT_TRUE(user.finish()) << user.failure();
-    settle();
+    test::converse_while(user, kConversePanel, request_.block());
+    test::settle_shown_windows();
     return w<cd::EndingKey>();
   }
 
@@ -227,7 +161,7 @@ class VirtualRowsConversation : public test::FreshRuntime {
     std::vector<std::uint8_t> block = repeat_data_block({kGroup, 0, -1, 0, -1, 0, static_cast<std::int16_t>(count), -1, 0},
                                                         pointers, Position{current, first, first, kTotal});
     ASSERT_EQ(dispatch(kSetRepeatData, block), 0);
-    settle();
+    test::settle_shown_windows();
   }
   Position position() {
     std::vector<std::uint8_t> block = repeat_data_block({kGroup, 0}, {}, Position{});
@@ -243,7 +177,7 @@ class VirtualRowsConversation : public test::FreshRuntime {
     // The program asks for no occurrence of its own: the current row it handed over with the
     // rows places the cursor (the occurrence the ending reported counts from the row window's
     // base, which the new rows may have moved).
-    cd::StartOccurrence::put(request_.data() + data_at_, 0);
+    request_.set<cd::StartOccurrence>(0);
     return view;
   }
   static std::uint32_t block_length() { return panel_block::BlockLength::get(runtime_context().panel.block); }
@@ -302,8 +236,7 @@ class VirtualRowsConversation : public test::FreshRuntime {
   }
 
   HWND window_ = nullptr;
-  std::vector<std::uint8_t> request_;
-  std::size_t data_at_ = 0;
+  test::ConverseRequest request_;
   std::vector<std::uint8_t> rows_;
   std::uint32_t supplied_first_ = 0;
   std::vector<View> views_;

@@ -19,6 +19,7 @@
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/window/window_picture.h"
+#include "tests/support/conversation_fixture.h"
 #include "tests/support/user_driver.h"
 
 namespace wdx {
@@ -27,49 +28,23 @@ namespace {
 using test::dispatch;
 using test::UserDriver;
 
-constexpr std::int16_t kOpenWindow = 0, kPutPanel = 5, kTerminate = 16, kConversePanel = 19;
+constexpr std::int16_t kConversePanel = 19;
 constexpr std::int16_t kLine = 10, kRows = 3;
 constexpr std::size_t kRecordLength = kLine * kRows;
 constexpr std::size_t kRepeatTypeAt = 2 + 10 + 44;  // put-repeat-group block: the type part
 constexpr std::uint8_t kWordWrap = 'w';
 
-std::string key_list(std::initializer_list<std::int16_t> keys) {
-  std::string bytes;
-  for (const std::int16_t key : keys) {
-    bytes.push_back(static_cast<char>(key & 0xFF));
-    bytes.push_back(static_cast<char>((key >> 8) & 0xFF));
-  }
-  return bytes;
-}
-
-class TextFlowConversation : public test::FreshRuntime {
+class TextFlowConversation : public test::ConversationTest {
  protected:
-  void TearDown() override {
-    std::vector<std::uint8_t> none(2, 0);
-    dispatch(kTerminate, none);
-    test::FreshRuntime::TearDown();
-  }
-
   void open() {
-    test::WindowSpec window;
+    test::ConversationWindow window;
     window.name = "FLOW";
     window.columns = 30;
     window.rows = 8;
     window.title = "Flow";
-    window.show = 0;
-    std::vector<std::uint8_t> open_block = test::window_block(window);
-    ASSERT_EQ(dispatch(kOpenWindow, open_block), 0);
-    window_ = test::window_of("FLOW");
+    window.cursor_keys = test::kCursorKeys;
+    window_ = test::open_conversation_window(window);
     ASSERT_NE(window_, nullptr);
-    ShowWindow(window_, SW_SHOWNOACTIVATE);
-    test::PanelSpec panel;
-    panel.name = "FLOW";
-    panel.width = 30;
-    panel.height = 8;
-    panel.texts[2] = key_list({331, 333, 328, 336, 9, 271, 0, 0, 339, 8, 0, 338, 327, 335});
-    panel.texts[3] = key_list({13, 27});
-    std::vector<std::uint8_t> put_panel = test::put_panel_block(panel);
-    ASSERT_EQ(dispatch(kPutPanel, put_panel), 0);
     test::FieldDef line;
     line.number = 1;
     line.row = 2;
@@ -78,8 +53,7 @@ class TextFlowConversation : public test::FreshRuntime {
     line.maximum_length = kLine;
     line.program_length = kLine;
     line.named("LINE");
-    std::vector<std::uint8_t> field = test::field_put_block(line);
-    ASSERT_EQ(dispatch(test::kPutField, field), 0);
+    ASSERT_NO_FATAL_FAILURE(test::put_field(line));
     test::RepeatDef group;
     group.id = 1;
     group.row = 2;
@@ -91,33 +65,17 @@ class TextFlowConversation : public test::FreshRuntime {
     std::vector<std::uint8_t> block = test::repeat_put_block(group);
     block[kRepeatTypeAt + 1] = kWordWrap;
     ASSERT_EQ(dispatch(test::kPutRepeatGroup, block), 0);
-    panel_fixed::ProgramLength::put(runtime_context().panel.block + runtime_context().panel.fixed,
-                                    static_cast<std::int16_t>(kRecordLength));
+    test::set_program_length(kRecordLength);
     test::settle_shown_windows();
   }
 
   // converse-panel over a record of the three lines; the record as the conversation leaves it.
   std::string converse(const std::string& lines, UserDriver& user, std::int16_t* ending_key = nullptr) {
-    const std::size_t head = 2 + converse_list::kConversePanelList;
-    std::vector<std::uint8_t> bytes(head + converse_data::kSize + converse_names::kSize + 6 + 2 + kRecordLength, 0);
-    std::uint8_t* block = bytes.data();
-    converse_list::ListLength::put(block, converse_list::kConversePanelList);
-    converse_list::DataLength::put(block, converse_data::kSize);
-    converse_list::NamesLength::put(block, converse_names::kSize);
-    converse_list::PositionLength::put(block, 6);
-    converse_list::OptionsLength::put(block, 2);
-    converse_list::UserArea1Length::put(block, static_cast<std::uint16_t>(kRecordLength));
-    std::uint8_t* names = block + head + converse_data::kSize;
-    std::memset(names, ' ', 8);
-    std::memcpy(names, "FLOW", 4);
-    const std::size_t record_at = head + converse_data::kSize + converse_names::kSize + 8;
-    std::memset(block + record_at - 2, ' ', 2);
-    std::memcpy(block + record_at, lines.data(), kRecordLength);
-    user.start();
-    dispatch(kConversePanel, block);
-    EXPECT_TRUE(user.finish()) << user.failure();
-    if (ending_key != nullptr) *ending_key = converse_data::EndingKey::get(block + head);
-    return std::string(reinterpret_cast<const char*>(block + record_at), kRecordLength);
+    test::ConverseRequest request = test::ConverseRequest::panel("FLOW", kRecordLength);
+    request.set_record(lines);
+    test::converse_while(user, kConversePanel, request.block());
+    if (ending_key != nullptr) *ending_key = request.get<converse_data::EndingKey>();
+    return request.record();
   }
 
   HWND window_ = nullptr;

@@ -24,6 +24,7 @@
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/window/window_picture.h"
+#include "tests/support/conversation_fixture.h"
 #include "tests/support/user_driver.h"
 
 namespace wdx {
@@ -31,8 +32,8 @@ namespace {
 
 using test::dispatch;
 
-constexpr std::int16_t kOpenWindow = 0, kDisplayPanel = 3, kPutPanel = 5, kCloseWindow = 12, kActivateWindow = 15, kTerminate = 16, kConversePanel = 19,
-                       kSetWindow = 33, kGetWindow = 34;
+constexpr std::int16_t kOpenWindow = 0, kDisplayPanel = 3, kPutPanel = 5, kCloseWindow = 12, kActivateWindow = 15,
+                       kConversePanel = 19, kSetWindow = 33, kGetWindow = 34;
 constexpr std::size_t kFixedAt = window_record::kFixedOffset, kOptionsAt = window_record::kOptionsOffset;
 
 std::array<std::uint8_t, 8> name8(const std::string& text) {
@@ -42,25 +43,10 @@ std::array<std::uint8_t, 8> name8(const std::string& text) {
   return name;
 }
 
-std::string key_list(std::initializer_list<std::int16_t> keys) {
-  std::string bytes;
-  for (const std::int16_t key : keys) {
-    bytes.push_back(static_cast<char>(key & 0xFF));
-    bytes.push_back(static_cast<char>((key >> 8) & 0xFF));
-  }
-  return bytes;
-}
-
 // A free 't' window of 60 x 16 cells, and 't' windows owned by it, each with a panel of one entry
 // field.
-class TabPages : public test::FreshRuntime {
+class TabPages : public test::ConversationTest {
  protected:
-  void TearDown() override {
-    std::vector<std::uint8_t> none(2, 0);
-    dispatch(kTerminate, none);
-    test::FreshRuntime::TearDown();
-  }
-
   void open_owner() {
     test::WindowSpec spec;
     spec.name = "OWNER";
@@ -91,8 +77,8 @@ class TabPages : public test::FreshRuntime {
     panel.name = name;
     panel.width = 40;
     panel.height = 8;
-    panel.texts[2] = key_list({331, 333, 328, 336, 9, 271});
-    panel.texts[3] = key_list({13, 27});
+    panel.texts[2] = test::key_list({331, 333, 328, 336, 9, 271});
+    panel.texts[3] = test::kControlKeys;
     std::vector<std::uint8_t> put_panel = test::put_panel_block(panel);
     ASSERT_EQ(dispatch(kPutPanel, put_panel), 0) << name;
     test::FieldDef field;
@@ -113,20 +99,7 @@ class TabPages : public test::FreshRuntime {
     ASSERT_NO_FATAL_FAILURE(open_page("PAGE1", "First   "));
     ASSERT_NO_FATAL_FAILURE(open_page("PAGE2", "Second"));
     ASSERT_NO_FATAL_FAILURE(open_page("PAGE3", "Third"));
-    settle();
-  }
-  static void settle() {
-    const DWORD end = GetTickCount() + 2000;
-    for (DWORD quiet_since = GetTickCount(); GetTickCount() < end && GetTickCount() - quiet_since < 100;) {
-      MSG message;
-      if (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&message);
-        DispatchMessageA(&message);
-        quiet_since = GetTickCount();
-      } else {
-        Sleep(5);
-      }
-    }
+    test::settle_shown_windows();
   }
   static HWND tabs() { return FindWindowExA(test::window_of("OWNER"), nullptr, WC_TABCONTROLA, nullptr); }
   struct Tab {
@@ -153,7 +126,7 @@ class TabPages : public test::FreshRuntime {
     ASSERT_EQ(select_window_record(window_record_by_name(name8(name).data())), 0);
     std::vector<std::uint8_t> none(2, 0);
     ASSERT_EQ(dispatch(kCloseWindow, none), 0) << name;
-    settle();
+    test::settle_shown_windows();
   }
   // get-window with the tab question: title rows -1, the tab number asked in the menu rows.
   static std::vector<std::uint8_t> tab_question(const std::string& name, std::int16_t tab_number) {
@@ -220,7 +193,7 @@ TEST_F(TabPages, ThreePagesAreThreeTabsOfOneControlInOpeningOrderTheLastSelected
 
   std::vector<std::uint8_t> none(2, 0);
   ASSERT_EQ(dispatch(kDisplayPanel, none), 0);
-  settle();
+  test::settle_shown_windows();
   test::WindowPicture(owner).save("tab_pages_three");
 }
 
@@ -279,37 +252,14 @@ TEST_F(TabPages, ClosingTheMiddlePageRemovesItsTabAndClosingTheLastRemovesTheCon
   EXPECT_EQ(tabs_read_back(), (std::vector<Tab>{{"Fourth", test::window_of("PAGE4")}}));
 }
 
-// A converse-panel block (list of 38) without a record.
-std::vector<std::uint8_t> converse_panel_block(const std::string& panel) {
-  const std::size_t head = 2 + converse_list::kConversePanelList;
-  std::vector<std::uint8_t> block(head + converse_data::kSize + converse_names::kSize + 8, 0);
-  converse_list::ListLength::put(block.data(), converse_list::kConversePanelList);
-  converse_list::DataLength::put(block.data(), converse_data::kSize);
-  converse_list::NamesLength::put(block.data(), converse_names::kSize);
-  converse_list::PositionLength::put(block.data(), 6);
-  converse_list::OptionsLength::put(block.data(), 2);
-  std::uint8_t* names = block.data() + head + converse_data::kSize;
-  const auto name = name8(panel);
-  std::memcpy(names, name.data(), 8);
-  std::memset(block.data() + block.size() - 2, ' ', 2);
-  return block;
-}
-
 // A tab clicked while the third page converses.
 class TabClicks : public TabPages {
  protected:
-  static constexpr std::size_t kDataAt = 2 + converse_list::kConversePanelList;
-  static std::int16_t ending_key(const std::vector<std::uint8_t>& block) {
-    return converse_data::EndingKey::get(block.data() + kDataAt);
+  static std::string panel_name(test::ConverseRequest& request) {
+    return std::string(reinterpret_cast<const char*>(request.names()), 8);
   }
-  static std::string panel_name(const std::vector<std::uint8_t>& block) {
-    return std::string(reinterpret_cast<const char*>(block.data() + kDataAt + converse_data::kSize), 8);
-  }
-  static std::int16_t converse(std::vector<std::uint8_t>& block, test::UserDriver& user) {
-    user.start();
-    const std::int16_t answer = dispatch(kConversePanel, block);
-    EXPECT_TRUE(user.finish()) << user.failure();
-    return answer;
+  static std::int16_t converse(test::ConverseRequest& request, test::UserDriver& user) {
+    return test::converse_while(user, kConversePanel, request.block());
   }
   static POINT middle_of_tab(int index) {
     RECT tab{};
@@ -320,8 +270,8 @@ class TabClicks : public TabPages {
 
 TEST_F(TabClicks, ClickingATabEndsTheWaitWithASwitchToThatPage) {
   ASSERT_NO_FATAL_FAILURE(open_three_pages());
-  std::vector<std::uint8_t> conversation = converse_panel_block("PAGE3");
-  split_converse_block(conversation.data());
+  test::ConverseRequest conversation = test::ConverseRequest::panel("PAGE3");
+  split_converse_block(conversation.block());
   SetFocus(test::window_of("PAGE3"));
   const POINT first = middle_of_tab(0);
   test::UserDriver user;
@@ -338,26 +288,26 @@ TEST_F(TabClicks, ClickingATabEndsTheWaitWithASwitchToThatPage) {
   cells = ConverseWaitState{};
   std::vector<std::uint8_t> activate = test::name_block("PAGE1");
   ASSERT_EQ(dispatch(kActivateWindow, activate), 0);
-  std::vector<std::uint8_t> next = converse_panel_block("PAGE1");
+  test::ConverseRequest next = test::ConverseRequest::panel("PAGE1");
   test::UserDriver ending;
   ending.key(VK_RETURN);
   ASSERT_EQ(converse(next, ending), 0);
-  EXPECT_EQ(ending_key(next), 13);
+  EXPECT_EQ(next.get<converse_data::EndingKey>(), 13);
   EXPECT_EQ(SendMessageA(tabs(), TCM_GETCURSEL, 0, 0), 0);
   EXPECT_TRUE(IsWindowVisible(test::window_of("PAGE1")));
   EXPECT_FALSE(IsWindowVisible(test::window_of("PAGE3")));
-  settle();
+  test::settle_shown_windows();
   test::WindowPicture(test::window_of("OWNER")).save("tab_pages_first_chosen");
 }
 
 TEST_F(TabClicks, WithoutTheSwitchEndingTheConversationGoesBackToItsPageAndTab) {
   ASSERT_NO_FATAL_FAILURE(open_three_pages());
-  std::vector<std::uint8_t> conversation = converse_panel_block("PAGE3");
+  test::ConverseRequest conversation = test::ConverseRequest::panel("PAGE3");
   const POINT second = middle_of_tab(1);
   test::UserDriver user;
   user.click(tabs(), second.x, second.y).key(VK_RETURN);
   ASSERT_EQ(converse(conversation, user), 0);
-  EXPECT_EQ(ending_key(conversation), 13);
+  EXPECT_EQ(conversation.get<converse_data::EndingKey>(), 13);
   EXPECT_EQ(panel_name(conversation), "PAGE3   ");
   EXPECT_EQ(SendMessageA(tabs(), TCM_GETCURSEL, 0, 0), 2);
   EXPECT_TRUE(IsWindowVisible(test::window_of("PAGE3")));

@@ -23,6 +23,7 @@
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/window/window_picture.h"
+#include "tests/support/conversation_fixture.h"
 #include "tests/support/user_driver.h"
 
 namespace wdx {
@@ -34,15 +35,6 @@ namespace wf = window_fixed;
 
 constexpr std::int16_t kOpenWindow = 0, kPutPanel = 5, kTerminate = 16, kConversePanel = 19;
 constexpr std::int16_t kVisibleRows = 10, kPanelRows = 30, kColumns = 40, kFields = 14, kFieldLength = 8;
-
-std::string key_list(std::initializer_list<std::int16_t> keys) {
-  std::string bytes;
-  for (const std::int16_t key : keys) {
-    bytes.push_back(static_cast<char>(key & 0xFF));
-    bytes.push_back(static_cast<char>((key >> 8) & 0xFF));
-  }
-  return bytes;
-}
 
 class ViewScrollWindow : public test::FreshRuntime {
  protected:
@@ -66,8 +58,8 @@ class ViewScrollWindow : public test::FreshRuntime {
     panel.name = "LONG";
     panel.width = kColumns;
     panel.height = kPanelRows;
-    panel.texts[2] = key_list({331, 333, 328, 336, 9, 271});
-    panel.texts[3] = key_list({13, 27});
+    panel.texts[2] = test::key_list({331, 333, 328, 336, 9, 271});
+    panel.texts[3] = test::kControlKeys;
     std::vector<std::uint8_t> put_panel = test::put_panel_block(panel);
     ASSERT_EQ(dispatch(kPutPanel, put_panel), 0);
     for (std::int16_t n = 1; n <= kFields; ++n) {
