@@ -156,7 +156,7 @@ int create_field_custom_control(const char* value, std::size_t length) {
   std::intptr_t draw_flag = 0;
   auto create = [&](const char* control_name) {
     draw_flag = 0;
-    return entry(id, as_argument(parent), at.x, at.y, at.width, at.height, as_argument(control_name),
+    return entry(as_argument(parent), id, at.x, at.y, at.width, at.height, as_argument(control_name),
                  as_argument(data.c_str()), as_argument(&draw_flag));
   };
   std::intptr_t control = create(name);

@@ -110,15 +110,15 @@ class CustomControls : public test::FreshRuntime {
   void place_library_at(const fs::path& path) { fs::copy_file(built_, path, fs::copy_options::overwrite_existing); }
   void place_library(const std::string& code) { place_library_at(root_ / "libs" / library_of(code)); }
 
-  // A custom-control field of 12 by 2 cells at row 1 + 2 (n - 1), its value the name part of 12
-  // bytes and the data.
+  // A custom-control field of 12 cells on row n, its value the name part of 12 bytes and the data
+  // (an initial value begins with 8 characters before them).
   void put_control(std::int16_t number, const std::string& name, const std::string& data) {
     test::FieldDef field;
     field.number = number;
-    field.row = static_cast<std::int16_t>(1 + 2 * ((number - 1) % 7));
-    field.column = static_cast<std::int16_t>(2 + 20 * ((number - 1) / 7));
+    field.row = number;  // shown in the order of their numbers
+    field.column = 2;
     field.width = 120;
-    field.height = 15;
+    field.height = 10;
     field.item_length = kNameLength;
     field.maximum_length = 60;
     field.program_length = 0;
@@ -126,7 +126,7 @@ class CustomControls : public test::FreshRuntime {
     field.attributes[fa::DataType::offset] = 5;
     std::string value = name;
     value.resize(kNameLength, ' ');
-    field.texts[field_text::kValue] = value + data;
+    field.texts[field_text::kValue] = "CONTROL " + value + data;
     std::vector<std::uint8_t> block = test::field_put_block(field);
     ASSERT_EQ(test::dispatch(test::kPutField, block), 0);
   }
