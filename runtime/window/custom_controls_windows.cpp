@@ -9,8 +9,8 @@
 //   into one (no -4 call).
 // - A creation answer that is not a window is kept as the field's handle (the library's answer)
 //   but is sent no font.
-// - The painting of a colour-4 panel does not leave the rectangle of a control of another
-//   process alone: such controls are not made here.
+// - A control whose window holds another process's window is not remembered for the panel's
+//   painting to leave alone: the panel window's painting has no such rule yet.
 #include <windows.h>
 
 #include <cstring>

@@ -10,6 +10,7 @@
 
 #include "runtime/api/runtime_state.h"
 #include "runtime/common/byte_layout.h"
+#include "runtime/converse/converse_services.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/window/custom_controls.h"
 #include "runtime/window/window_layer_state.h"
@@ -210,6 +211,25 @@ TEST_F(CustomControlTable, Key65535AnswersTheCurrentFieldAndComboDropDown) {
   EXPECT_EQ(std::string(reinterpret_cast<char*>(name), sizeof name), std::string(30, ' '));
   EXPECT_TRUE(g_calls.empty());
   runtime_context().converse = kept;
+  unload_custom_control_libraries();
+}
+
+TEST_F(CustomControlTable, TheConversationsQueryGivesTheValueTheLibraryLeftInTheKey) {
+  load(0);
+  cells().last_used = kEntries[0];
+  std::uint8_t names[kQueryNameSize] = {};
+  g_key_written = 77;
+  EXPECT_EQ(custom_control_query(std::int16_t{5}, std::int16_t{3}, names), 77);
+  ASSERT_EQ(g_calls.size(), 1u);
+  EXPECT_EQ(g_calls[0].a3, 3);
+  EXPECT_EQ(g_calls[0].a8, reinterpret_cast<std::intptr_t>(names));
+  // A negative value is a key like any other; -1 is the combo box's drop-down.
+  g_key_written = 0;
+  EXPECT_EQ(custom_control_query(std::int16_t{-2}, std::int16_t{3}, names), -2);
+  EXPECT_EQ(g_calls.size(), 2u);
+  EXPECT_EQ(custom_control_query(std::int16_t{-1}, std::int16_t{0}, names), 0);  // no converse data: field 0
+  EXPECT_EQ(g_calls.size(), 2u);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(names), 13), "ComboDropDown");
   unload_custom_control_libraries();
 }
 

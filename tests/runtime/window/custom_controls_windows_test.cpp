@@ -18,6 +18,8 @@
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
 #include "runtime/model/item_areas.h"
+#include "runtime/model/panel_image.h"
+#include "runtime/model/runtime_context.h"
 #include "runtime/window/converse_wait_state.h"
 #include "runtime/window/custom_controls.h"
 #include "runtime/window/field_controls.h"
@@ -309,6 +311,24 @@ TEST_F(CustomControls, AValueShorterThanItsNamePartMakesNoControl) {
   const std::string value = "A.T04       ";
   EXPECT_EQ(custom_control_dll(control_operation::kCreate, const_cast<char*>(value.data()), value.size()), 1);
   EXPECT_NE(current_control_handle(), 0u);
+}
+
+TEST_F(CustomControls, OnAPanelOfColourFourTheLibraryHearsOfACreationBeforeAndAfter) {
+  place_library("T08");
+  put_control(1, "A.T08", "20d040");
+  // Code 80 on field 0 with binary word 1 = 4 sets the flag the settings carry.
+  std::vector<std::uint8_t> flag = request_block(0, 4);
+  EXPECT_EQ(test::dispatch(kControlCall2, flag), 0);
+  ASSERT_EQ(select_field(1), 0);
+  const CurrentPanel& panel = runtime_context().panel;
+  panel_options::ColourId::put(panel.block + panel.options, 4);
+  const std::string value = "A.T08       20d040";
+  EXPECT_EQ(custom_control_dll(control_operation::kCreate, const_cast<char*>(value.data()), value.size()), 1);
+  EXPECT_EQ(library_calls("T08", -5), 3);  // loaded, before and after the creation
+  using Settings = void (*)(std::uint8_t*);
+  std::uint8_t settings[5] = {};
+  library_function<Settings>("T08", "wdx_test_vbx_settings")(settings);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(settings), 5), std::string("n\0yy\0", 5));
 }
 
 TEST_F(CustomControls, ALibraryThatMakesNoControlLeavesThePlaceholder) {
