@@ -45,6 +45,8 @@ void end_runtime_run() {
   const int search_others_option = state.panelfile.library.search_others_option;
   const std::uint16_t fill_count = state.memory.blocks.fill_count;
   const bool fatal_exit_running = state.window.fatal_exit_running;
+  // What the custom controls answered to their unloading waits for the print engine.
+  const std::intptr_t custom_control_result = state.window.custom_controls.unload_result;
   StyleSheetState style_sheet = std::move(state.window.style_sheet);
   // The slots and the design screen are the process's: fonts and windows were made by them.
   const CellMetricsState cell_metrics = state.window.cell_metrics;
@@ -67,6 +69,7 @@ void end_runtime_run() {
   state.panelfile.library.search_others_option = search_others_option;
   state.memory.blocks.fill_count = fill_count;
   state.window.fatal_exit_running = fatal_exit_running;
+  state.window.custom_controls.unload_result = custom_control_result;
   state.window.style_sheet = std::move(style_sheet);
   state.window.cell_metrics = cell_metrics;
   state.window.themes = themes;
@@ -83,6 +86,7 @@ void reset_runtime_state() {
   state.panelfile.library.search_others_option = PanelLibraryState{}.search_others_option;
   state.memory.blocks.fill_count = 0;
   state.window.fatal_exit_running = false;
+  state.window.custom_controls.unload_result = 0;
   state.window.style_sheet = StyleSheetState{};
   state.window.cell_metrics = CellMetricsState{};
   state.window.themes = ThemeState{};

@@ -34,9 +34,7 @@ std::int16_t handle_activate_parent_panel(std::uint8_t*) { return 1; }
 std::int16_t handle_activate_child_panel(std::uint8_t*) { return 1; }
 std::int16_t handle_reset_parent_window(std::uint8_t*) { return 1; }
 
-// Without grids and custom controls, their fields are plain fields and their
-// events change nothing.
-std::int16_t custom_control_query(std::int16_t value, std::int16_t, std::uint8_t*) { return value; }
+// Without grids, their fields are plain fields and their events change nothing.
 void reselect_window_panel() {}
 
 // Child panels and the parent part of a window are not conversed: a child conversation finds

@@ -36,6 +36,11 @@ class PanelThreadForwarders {
   }
   virtual int scroll_panel_on_panel_thread(std::int16_t /*old_row*/, std::int16_t /*old_column*/) { return 0; }
   virtual int relayout_panel_on_panel_thread() { return 0; }
+  // A custom control's value query (custom_control_query's answer).
+  virtual int query_custom_control_on_panel_thread(std::uint16_t* /*key*/, int /*query_word*/,
+                                                   std::uint8_t* /*name*/) {
+    return 0;
+  }
   // The panel thread's end of a shutdown: wakes the caller's waiting call and waits for it.
   virtual int signal_caller_and_wait() { return 0; }
 

@@ -118,9 +118,6 @@ int converse_insert_mode() { return 0; }
 void activate_current_panel() {}
 
 #ifdef _WIN32
-// The panel window messages of later parts: none is handled yet.
-bool on_custom_control_message(HWND, UINT, WPARAM, LPARAM, LRESULT&) { return false; }
-
 // Splitters, splitter fields and pictures behave as plain windows until their procedures exist.
 LRESULT CALLBACK splitter_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   return DefWindowProcA(window, message, wparam, lparam);

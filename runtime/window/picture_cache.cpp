@@ -12,6 +12,7 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/text/conversions.h"
+#include "runtime/window/custom_controls.h"
 #include "runtime/window/field_control_records.h"
 #include "runtime/window/field_controls.h"
 #include "runtime/window/picture_sources.h"
@@ -98,8 +99,10 @@ std::int16_t find_cached_picture(const char* value, std::size_t length, CachedPi
 void load_picture(const char* value, std::size_t length) {
   const PictureFieldFacts facts = current_picture_facts();
   if (!facts.field || facts.kind > picture_kind::kLastDrawn) return;
-  // Custom controls are not offered: their pictures are theirs.
-  if (facts.kind == picture_kind::kCustomControl) return;
+  if (facts.kind == picture_kind::kCustomControl) {
+    load_custom_control_picture(value, length);
+    return;
+  }
   if (facts.entry_style != 'w') field_has_control(0);
   if (value == nullptr || length == 0 || static_cast<unsigned char>(value[0]) <= ' ' ||
       facts.sizing == picture_sizing::kCaptionOnly || facts.kind == picture_kind::kSplitter) {

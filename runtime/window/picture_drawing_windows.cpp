@@ -13,6 +13,7 @@
 #include "runtime/window/button_looks_windows.h"
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/colour_cache.h"
+#include "runtime/window/custom_controls.h"
 #include "runtime/window/drawing_services.h"
 #include "runtime/window/field_controls.h"
 #include "runtime/window/field_text.h"
@@ -309,8 +310,7 @@ void draw_picture_field(const char* value, std::uint8_t state, std::size_t lengt
   HDC dc = static_cast<HDC>(hold.get());
   if (dc == nullptr) return;
   if (facts.kind == picture_kind::kCustomControl) {
-    // Custom controls are not offered: their field shows that it holds no picture.
-    if (field_has_control(0) == 0) draw_picture_placeholder();
+    draw_custom_control_picture(value, length);
     return;
   }
   const std::int16_t count = picture_slot_count();

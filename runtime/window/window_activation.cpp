@@ -5,8 +5,10 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/converse_wait_state.h"
+#include "runtime/window/custom_controls.h"
 #include "runtime/window/drawing_services.h"
 #include "runtime/window/end_session_rule.h"
+#include "runtime/window/panel_thread_handoff.h"
 #include "runtime/window/runtime_context_stack.h"
 #include "runtime/window/window_event_hooks.h"
 #include "runtime/window/window_message_handlers.h"
@@ -16,6 +18,7 @@ namespace wdx {
 namespace {
 
 constexpr int kEndClosesOwners = 4;
+constexpr WPARAM kHandedOverEvent = 5;
 
 bool current_is_owned() {
   const CurrentWindow& window = runtime_context().window;
@@ -81,17 +84,24 @@ int on_mouse_activate(HWND window, LPARAM lparam) {
   return answer;
 }
 
-// Event 5 also completes a handed-over call, which the runtime library never has.
-void on_custom_event(HWND window, WPARAM, LPARAM lparam) {
+// The library is asked first with the event's value as the key and its low word as the query
+// word; a control that answers the query has taken the event itself. Event 5 also completes a
+// handed-over call, which the runtime library never has.
+void on_custom_event(HWND window, WPARAM which, LPARAM lparam) {
   ConverseWaitState& cells = converse_wait_state();
   const bool other = window_value(window) != current_record_window();
   if (other) {
     if (enter_event_window(window_value(window)) == 0) return;
     cells.panel_switch = current_window_id();
   }
-  cells.key = converse_key::kCustomEvent;
-  cells.event_field = static_cast<std::int32_t>(lparam);
-  cells.event_value = HIWORD(lparam);
+  std::uint16_t key = HIWORD(lparam);
+  std::uint8_t name[kQueryNameSize];
+  if (custom_control_query(&key, LOWORD(lparam), name) == 0) {
+    cells.key = converse_key::kCustomEvent;
+    cells.event_field = static_cast<std::int32_t>(lparam);
+    cells.event_value = HIWORD(lparam);
+  }
+  if (which == kHandedOverEvent) complete_pending_call();
   if (other) pop_runtime_context();
 }
 

@@ -22,7 +22,8 @@ bool window_classes_registered();
 void shut_down_registered_window_layer();
 // Destroys the windows still open and serves what their destruction posted.
 void destroy_remaining_windows();
-// Without them: only the colour cache, the picture cache and the print library.
+// Without them: only the colour cache, the picture cache, the print library and the
+// custom-control libraries.
 void release_window_caches();
 // Forgets the foreign parent window and the host-owns-windows flag.
 void forget_foreign_parent_window();

@@ -4,6 +4,7 @@
 #include "runtime/model/window_pool.h"
 #include "runtime/window/colour_cache.h"
 #include "runtime/window/converse_wait_state.h"
+#include "runtime/window/custom_controls.h"
 #include "runtime/window/picture_cache.h"
 #include "runtime/window/window_layer_parts.h"
 #include "runtime/window/window_services.h"
@@ -44,6 +45,8 @@ void close_all_top_windows() {
 void release_window_caches() {
   free_picture_cache();
   delete_all_colour_objects();
+  // After the windows: a library's controls have gone with their panels.
+  unload_custom_control_libraries();
 }
 
 void shut_down_registered_window_layer() {

@@ -5,7 +5,7 @@
 // cursors, clicks, capture and hover, the keyboard buffer, the native field controls, the style
 // sheet, the print mode, where the debug dump went, the list item last read, the watchdog's minute,
 // the help viewer, the Find dialog, the notification icon, the hook library, the tab pages' flags
-// and focus, the series of the window bitmap files, the custom-control entry last used, the
+// and focus, the series of the window bitmap files, the custom-control libraries, the
 // picture cache and, for the process, the cell conversions with the design screen, the visual
 // themes and the subclassed control classes. The window records themselves are the model's (the
 // window pool); the Windows seams keep only the operating system's objects of one dialog (the
