@@ -21,6 +21,7 @@
 #include "runtime/converse/converse_loop.h"
 #include "runtime/converse/converse_split.h"
 #include "runtime/model/child_panels.h"
+#include "runtime/model/parent_frames.h"
 #include "runtime/model/converse_state.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"

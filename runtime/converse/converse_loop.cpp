@@ -167,6 +167,11 @@ namespace {
 class Conversation {
  public:
   std::int16_t run();
+  void prepare_for(std::uint16_t mode_flags, bool first) {
+    mode_flags_ = mode_flags;
+    first_ = first;
+    prepare_field();
+  }
 
  private:
   void start();
@@ -674,6 +679,13 @@ std::int16_t converse_panel() {
   }
   Conversation conversation;
   return conversation.run();
+}
+
+void prepare_converse_field(std::uint16_t mode_flags, bool first) {
+  const RuntimeContext& context = runtime_context();
+  if (context.panel.block == nullptr || !context.panel.has_image || context.converse.data == nullptr) return;
+  Conversation conversation;
+  conversation.prepare_for(mode_flags, first);
 }
 
 }  // namespace wdx

@@ -12,4 +12,8 @@ namespace wdx {
 // the cursor.
 std::int16_t converse_panel();
 
+// The field a pass starts on (ConverseData word 1 and the cursor), or cursor mode (window
+// option byte 31), chosen as each pass chooses it.
+void prepare_converse_field(std::uint16_t mode_flags, bool first);
+
 }  // namespace wdx

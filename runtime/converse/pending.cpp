@@ -17,6 +17,7 @@
 #include "runtime/converse/field_value_display.h"
 #include "runtime/converse/line_text.h"
 #include "runtime/converse/panel_lookups.h"
+#include "runtime/converse/parent_pseudo_panels.h"
 #include "runtime/converse/picture_display.h"
 #include "runtime/model/child_panels.h"
 #include "runtime/model/edit_mask.h"
@@ -28,19 +29,9 @@
 
 namespace wdx {
 
-// Function codes 75, 76, 77 and 79.
-std::int16_t handle_rescale_parent_window(std::uint8_t*) { return 1; }
-std::int16_t handle_activate_parent_panel(std::uint8_t*) { return 1; }
-std::int16_t handle_activate_child_panel(std::uint8_t*) { return 1; }
-std::int16_t handle_reset_parent_window(std::uint8_t*) { return 1; }
 
-// Without grids, their fields are plain fields and their events change nothing.
-void reselect_window_panel() {}
-
-// Child panels and the parent part of a window are not conversed: a child conversation finds
-// nothing to converse and a parent one ends the conversation.
+// Child panels are not conversed: a child conversation finds nothing to converse.
 int converse_with_child_panel(std::uint8_t*) { return 1; }
-int converse_parent_window(const std::uint8_t*, std::uint8_t, std::uint8_t*) { return 1; }
 int child_panel_state() { return 0; }
 void get_child_converse_panel(std::uint8_t* name8) { std::memset(name8, ' ', 8); }
 void get_child_converse_window(std::uint8_t* name8) { std::memset(name8, ' ', 8); }
@@ -48,13 +39,9 @@ void clear_child_panel_state() {}
 
 namespace {
 
-// Parent and child pseudo panels: no window has a pseudo window yet.
+// Child pseudo panels: no window shows child panels yet.
 class PendingChildPanels final : public ChildPanels {
  public:
-  int open_parent_pseudo_panel(std::uint8_t*, int, const char*) override { return 0; }
-  int number_parent_pseudo_panel() override { return 0; }
-  int call_in_owner_window(char) override { return 0; }
-  int copy_title_to_parent() override { return 0; }
   void push_child_holder_window() override {}
   void pop_child_holder_window() override {}
   int track_child_panel_window(std::int16_t) override { return 0; }
@@ -70,6 +57,7 @@ void install_converse_engine() {
   install_picture_field_conversation();
   install_group_colouring();
   install<ChildPanels>(child_panels);
+  install_parent_pseudo_panels();
   install_field_value_display();
   install_key_translation();
   install_scroll_answers();

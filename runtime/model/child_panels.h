@@ -1,7 +1,7 @@
 // What the window pool and the panel store ask of the converse engine about windows that hold
-// other windows' panels: the "$par" frame windows of parent windows, the windows that show
-// child panels, and the focus moving across them. The converse engine installs its answers at
-// start-up; without it no window has a frame or child panels.
+// other windows' panels: the windows that show child panels and the focus moving across them
+// (the "$par" frames of parent windows are parent_frames.h's). The converse engine installs its
+// answers at start-up; without it no window has child panels.
 #pragma once
 
 #include <cstdint>
@@ -13,21 +13,6 @@ namespace wdx {
 class ChildPanels {
  public:
   virtual ~ChildPanels() = default;
-
-  // Builds the "$par" frame window around a window with a toolbar or status bar; mode 1 loads the
-  // 8-character toolbar panel into it.
-  virtual int open_parent_pseudo_panel(std::uint8_t* /*window_record*/, int /*mode*/, const char* /*toolbar_name*/) {
-    return 0;
-  }
-
-  // Writes the current window's number into the digits of its owner's "$par" window name.
-  virtual int number_parent_pseudo_panel() { return 0; }
-
-  // Applies a show letter to the owner window and reselects the current window.
-  virtual int call_in_owner_window(char /*show_letter*/) { return 0; }
-
-  // Copies the current window's title (at most 200 characters) to its owner window.
-  virtual int copy_title_to_parent() { return 0; }
 
   // Pushes the current window on the child-holder stack when its panel returns on window open
   // or a child panel is conversing; pops the stack when its top is the current window.
@@ -57,12 +42,6 @@ class ChildPanels {
 
 inline ChildPanels& child_panels() { return *installed<ChildPanels>(); }
 
-inline int open_parent_pseudo_panel(std::uint8_t* window_record, int mode, const char* toolbar_name) {
-  return child_panels().open_parent_pseudo_panel(window_record, mode, toolbar_name);
-}
-inline int number_parent_pseudo_panel() { return child_panels().number_parent_pseudo_panel(); }
-inline int call_in_owner_window(char show_letter) { return child_panels().call_in_owner_window(show_letter); }
-inline int copy_title_to_parent() { return child_panels().copy_title_to_parent(); }
 inline void push_child_holder_window() { child_panels().push_child_holder_window(); }
 inline void pop_child_holder_window() { child_panels().pop_child_holder_window(); }
 inline int track_child_panel_window(std::int16_t id) { return child_panels().track_child_panel_window(id); }

@@ -14,6 +14,7 @@
 #include "runtime/memory/memory_blocks.h"
 #include "runtime/memory/object_area.h"
 #include "runtime/model/child_panels.h"
+#include "runtime/model/parent_frames.h"
 #include "runtime/model/menu_bar.h"
 #include "runtime/model/model_state.h"
 #include "runtime/model/panel_image.h"

@@ -11,6 +11,7 @@
 #include "runtime/config/option_cache.h"
 #include "runtime/config/options.h"
 #include "runtime/model/child_panels.h"
+#include "runtime/model/parent_frames.h"
 #include "runtime/model/converse_state.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/panel_window.h"

@@ -5,6 +5,7 @@
 // Decisions where the text leaves room:
 // - set-focus reloads the window handle cell also when the window is the first of the pool.
 // - display-panel with no window current answers 0 and does nothing.
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -12,11 +13,14 @@
 #include "runtime/common/byte_layout.h"
 #include "runtime/common/parameter_block.h"
 #include "runtime/common/request_handlers.h"
+#include "runtime/config/option_cache.h"
 #include "runtime/model/child_panels.h"
+#include "runtime/model/converse_state.h"
 #include "runtime/model/model_state.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/panel_window.h"
+#include "runtime/model/parent_frames.h"
 #include "runtime/model/run_time_menus.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
@@ -68,6 +72,42 @@ std::int16_t focus_window(std::uint8_t* block) {
   return 0;
 }
 
+// Pointer slots 1, 3 and 2 of the current panel, which the upper part of a parent window shares
+// with the panel below it (none under save-mode bit 0).
+constexpr std::array<int, 3> kCarriedSlots = {1, 3, 2};
+constexpr std::int16_t kIbmKeepsToolbarPointers = 0x04;
+constexpr std::int16_t kSaveModeIgnorePointers = 0x01;
+
+std::uint8_t* current_runtime_area() {
+  const CurrentPanel& panel = runtime_context().panel;
+  if (panel.block == nullptr || !panel.has_image || panel.runtime_end == 0) return nullptr;
+  return panel.block + panel.runtime_area;
+}
+
+std::array<std::uint64_t, 3> carried_pointer_slots() {
+  std::array<std::uint64_t, 3> slots = {};
+  const std::int16_t save_mode = converse_state().save_mode;
+  const std::uint8_t* area = current_runtime_area();
+  if (area == nullptr || (save_mode != -1 && (save_mode & kSaveModeIgnorePointers) != 0)) return slots;
+  for (std::size_t i = 0; i < slots.size(); ++i) slots[i] = get_u64le(area + panel_runtime::pointer_slot_offset(kCarriedSlots[i]));
+  return slots;
+}
+
+void put_pointer_slots(const std::array<std::uint64_t, 3>& slots) {
+  std::uint8_t* area = current_runtime_area();
+  if (area == nullptr) return;
+  for (std::size_t i = 0; i < slots.size(); ++i) put_u64le(area + panel_runtime::pointer_slot_offset(kCarriedSlots[i]), slots[i]);
+}
+
+// A window's first display draws its panel whole.
+void mark_first_display() {
+  const CurrentWindow& window = runtime_context().window;
+  if (window.record == nullptr || op::Redisplay::get(window.options) == 0) return;
+  op::Redisplay::put(window.options, 0);
+  const CurrentPanel& panel = runtime_context().panel;
+  if (panel.block != nullptr && panel.has_image) panel_options::DisplayState::put(panel.block + panel.options, 1);
+}
+
 }  // namespace
 
 std::int16_t handle_set_focus(std::uint8_t* block) { return focus_window(block); }
@@ -92,14 +132,22 @@ std::int16_t handle_bring_to_front(std::uint8_t* block) {
 
 std::int16_t handle_refresh_parent_panels(std::uint8_t*) {
   const CurrentWindow& window = runtime_context().window;
-  if (window.record == nullptr) return 0;
+  if (window.record == nullptr || window.fixed_length < fx::ParentFrame::end) return 0;
   const std::int16_t parent_part = fx::ParentFrame::get(window.fixed);
-  if (parent_part > 0 && op::Redisplay::get(window.options) != 0) {
-    op::Redisplay::put(window.options, 0);
-    const CurrentPanel& panel = runtime_context().panel;
-    if (panel.block != nullptr && panel.has_image) panel_options::DisplayState::put(panel.block + panel.options, 1);
+  if (parent_part > 0) {
+    const std::array<std::uint64_t, 3> slots = carried_pointer_slots();
+    mark_first_display();
+    if (focus_parent_pseudo_window() != 0) return 0;
+    if ((option_table().ibm & kIbmKeepsToolbarPointers) == 0 && option_tbf() == 0) put_pointer_slots(slots);
+    mark_first_display();
+    show_panel();
+    focus_window_of_pseudo();
+  } else if (parent_part < 0) {
+    switch_to_owner_window(1);
+    show_window_menu();
+    show_panel();
+    switch_to_owner_window(0);
   }
-  if (parent_part != 0) show_panel();
   return 0;
 }
 

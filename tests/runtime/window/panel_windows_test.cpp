@@ -632,7 +632,11 @@ TEST_F(PanelWindows, TheStatusBarFlagGivesTheWindowAStatusBar) {
   std::vector<std::uint8_t> block = block_of(Shape{});
   block[kOptions + 32] = 0x20;
   ASSERT_EQ(dispatch(kOpenWindow, block), 0);
-  HWND bar = GetDlgItem(window_of("W"), 16000);
+  // The flag opens the window in a parent frame, which carries the bar.
+  HWND window = window_of("W");
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(GetDlgItem(window, 16000), nullptr);
+  HWND bar = GetDlgItem(GetParent(window), 16000);
   ASSERT_NE(bar, nullptr);
   char class_name[64] = {};
   GetClassNameA(bar, class_name, sizeof class_name);

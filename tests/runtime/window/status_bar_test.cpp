@@ -149,7 +149,9 @@ class StatusLineWindows : public test::FreshRuntime {
     put_i16le(block.data() + kFixed + 34, 16);
     if (status_bar) block[kOptions + 32] = kStatusBarFlag;
     EXPECT_EQ(dispatch(kOpenWindow, block), 0);
-    return window_of(name);
+    // The flag opens the window in a parent frame, which carries the bar.
+    HWND window = window_of(name);
+    return status_bar && window != nullptr ? GetParent(window) : window;
   }
   // A panel of the current window with a message line (message length, flags byte 67) and a
   // field with a message text.
@@ -268,7 +270,7 @@ TEST_F(StatusLineWindows, TheMessageLineShowsTheFieldsMessageTextInTheBar) {
 
 TEST_F(StatusLineWindows, MessageLengthMinus2WritesToTheStatusBarOfTheTopmostOwner) {
   HWND owner = open("OWNER", true);
-  HWND owned = open("OWNED", false, 1, 'd');
+  HWND owned = open("OWNED", false, 1, 'd');  // id 1: the frame that carries OWNER's bar
   ASSERT_NE(owned, nullptr);
   put_panel(-2, 0);
   show("For the owner");
