@@ -40,6 +40,7 @@ struct DragFrameState {
   bool free_edges = false;
   DragMotion motion;  // press and last point with their cells; motion.grab unused
   std::int16_t down_first_column = 0, down_first_row = 0;
+  std::int16_t view_first_column = 0, view_first_row = 0;  // the view the frame was last placed in
   std::int16_t result_first_column = 0, result_first_row = 0;  // reference of get_drag_result
   std::int32_t result_column = 0, result_row = 0;
   bool rubber_band_pending = false;

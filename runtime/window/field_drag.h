@@ -20,6 +20,9 @@ int draw_drag_frame(void* dc, std::uint64_t window, bool force);
 // Presses and moves in the current window's client pixels. 0.
 int drag_mouse_down(std::int32_t x, std::int32_t y);
 int drag_mouse_move(std::int32_t x, std::int32_t y, bool held);
+// Before a scroll of the view (true) the frame's ink is taken off: -1 when none is shown; after
+// it (false) the frame follows the contents and is drawn again. 0.
+int drag_scroll_adjust(bool before);
 // Whether a frame is on the screen.
 bool drag_frame_shown();
 // Gives the dragged field its new row, column, width and height. A move defines the field again

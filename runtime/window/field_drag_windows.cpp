@@ -222,6 +222,37 @@ int drag_track(std::int16_t item, int mode, std::int16_t item_id) {
   d.item_id = item_id;
   d.grab = d.last_letter = g::kNone;
   d.window = window_value(current_window());
+  d.view_first_column = first_column();
+  d.view_first_row = first_row();
+  d.frame = drag_frame::kShown;
+  toggle_frame_ink();
+  return 0;
+}
+
+int drag_scroll_adjust(bool before) {
+  DragFrameState& d = drag();
+  if (before) {
+    if (d.frame == drag_frame::kHidden) return -1;
+    erase_for_change();
+    return 0;
+  }
+  if (d.frame != drag_frame::kChanging) return 0;
+  const CellConversionSlots& slots = cell_conversions();
+  const std::int32_t columns = d.view_first_column - first_column(), rows = d.view_first_row - first_row();
+  const std::int32_t dx = slots.columns(d.view_first_column) - slots.columns(first_column());
+  const std::int32_t dy = slots.rows(d.view_first_row) - slots.rows(first_row());
+  d.rect = {d.rect.left + dx, d.rect.top + dy, d.rect.right + dx, d.rect.bottom + dy};
+  DragMotion& m = d.motion;
+  m.down_x += dx;
+  m.down_y += dy;
+  m.last_x += dx;
+  m.last_y += dy;
+  m.down_column += columns;
+  m.down_row += rows;
+  m.last_column += columns;
+  m.last_row += rows;
+  d.view_first_column = first_column();
+  d.view_first_row = first_row();
   d.frame = drag_frame::kShown;
   toggle_frame_ink();
   return 0;
@@ -271,6 +302,8 @@ int drag_mouse_move(std::int32_t x, std::int32_t y, bool held) {
       d.motion.down_column = pixel_column(cell(), d.motion.down_x);
       d.motion.down_row = pixel_row(cell(), d.motion.down_y);
       d.window = window_value(current_window());
+      d.view_first_column = first_column();
+      d.view_first_row = first_row();
       d.frame = drag_frame::kChanging;
     } else if (d.split == split_line::kArmed && !held) {
       set_mouse_cursor(on_split_line(y) ? kSizeNsCursor : kArrowCursor);
@@ -419,6 +452,8 @@ int drag_by_key(std::int16_t key, std::int16_t row, std::int16_t column, std::in
       d.motion.last_x = ax + 4;
       d.motion.last_y = ay + 5;
       d.window = window_value(current_window());
+      d.view_first_column = first_column();
+      d.view_first_row = first_row();
       d.frame = drag_frame::kShown;
       toggle_frame_ink();
     } else if (d.item == drag_item::kRubberBand) {
