@@ -41,7 +41,7 @@ namespace g = drag_grab;
 DragFrameState& drag() { return window_layer_state().drag; }
 int& mouse_mode() { return window_layer_state().mouse_capture.mode; }
 
-// The cursors of Part 2.127 by number.
+// The standard cursors by number, as set-mouse-cursor takes them.
 constexpr std::int16_t kArrowCursor = 0, kSizeNsCursor = 3;
 
 std::int16_t cursor_of_letter(char letter) {
