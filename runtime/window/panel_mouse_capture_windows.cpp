@@ -13,6 +13,7 @@
 #include "runtime/window/capture_zone.h"
 #include "runtime/window/caret_state.h"
 #include "runtime/window/converse_wait_state.h"
+#include "runtime/window/field_drag.h"
 #include "runtime/window/hover.h"
 #include "runtime/window/mouse_capture_messages.h"
 #include "runtime/window/mouse_capture_state.h"
@@ -31,6 +32,9 @@ namespace {
 namespace cm = capture_mode;
 
 MouseCaptureState& capture() { return window_layer_state().mouse_capture; }
+
+// A window's row position in pixels, as the split line between stacked windows counts it.
+constexpr std::int32_t kSplitRowPixels = 4;
 
 bool holds_pointer(int mode) { return (mode & 1) != 0; }
 
@@ -72,6 +76,11 @@ void set_capture_zone() {
   RECT client{};
   GetClientRect(static_cast<HWND>(current_window_handle()), &client);
   state.zone = {0, 0, client.right, client.bottom};
+  const std::uint8_t* fixed = runtime_context().window.fixed;
+  if (fixed != nullptr && window_fixed::Owner::get(fixed) != 0) {
+    arm_split_drag(state.zone, window_fixed::Row::get(fixed) * kSplitRowPixels, window_fixed::Id::get(fixed),
+                   window_fixed::Owner::get(fixed));
+  }
 }
 
 // The client rectangle of another window, in the current window's client pixels, becomes the zone.
@@ -214,6 +223,7 @@ int on_panel_mouse_move(HWND window, WPARAM key_flags, int x, int y) {
       }
     }
   }
+  drag_mouse_move(x, y, (key_flags & MK_LBUTTON) != 0);
   const std::uint64_t cursor = remembered_mouse_cursor();
   if (cursor == 0) return 0;
   cursor_system::set(cursor);

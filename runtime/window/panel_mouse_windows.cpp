@@ -37,6 +37,7 @@
 #include "runtime/window/field_text.h"
 #include "runtime/window/field_text_device.h"
 #include "runtime/window/field_text_state.h"
+#include "runtime/window/field_drag.h"
 #include "runtime/window/item_drag_hook.h"
 #include "runtime/window/mouse_capture_messages.h"
 #include "runtime/window/panel_mouse.h"
@@ -490,9 +491,23 @@ struct MouseRoute {
   bool (*handle)(const MSG&, LRESULT&);
 };
 
-// The split line and the drag layer take no press until they exist: the click handling does.
+std::int32_t visible_pixel_rows() {
+  const std::uint8_t* fixed = runtime_context().window.fixed;
+  return fixed != nullptr ? cell_conversions().rows(window_fixed::VisibleRows::get(fixed)) : 0;
+}
+
+// Under a capture a press past the visible rows may grab the split line; a press on a shown
+// frame is the drag layer's alone.
 void on_panel_mouse_down(HWND window, LPARAM position) {
-  note_capture_press(GET_X_LPARAM(position), GET_Y_LPARAM(position));
+  const int x = GET_X_LPARAM(position), y = GET_Y_LPARAM(position);
+  note_capture_press(x, y);
+  if (capture_holds_pointer() && (y < 0 || y >= visible_pixel_rows())) {
+    split_mouse_down(y);
+  } else {
+    const bool frame_before = drag_frame_shown();
+    drag_mouse_down(x, y);
+    if (frame_before && drag_frame_shown()) return;
+  }
   on_panel_click(window, position, kDown);
 }
 

@@ -29,6 +29,7 @@
 #include "runtime/window/drawing_services.h"
 #include "runtime/window/field_controls.h"
 #include "runtime/window/mouse_capture_messages.h"
+#include "runtime/window/field_drag.h"
 #include "runtime/window/panel_resize.h"
 #include "runtime/window/panel_resize_plan.h"
 #include "runtime/window/panel_thread_handoff.h"
@@ -483,6 +484,8 @@ int scroll_panel_contents(std::int16_t old_row, std::int16_t old_column) {
   const std::int16_t first_column = fx::FirstColumn::get(fixed());
   const int dx = slots.columns(old_column) - slots.columns(first_column);
   const int dy = slots.rows(old_row) - slots.rows(first_row);
+  // The frame's ink would scroll with the contents; it is drawn again at its new place.
+  const bool framed = drag_scroll_adjust(true) == 0;
   if (dx != 0 || dy != 0) {
     ScrollWindowEx(window, dx, dy, nullptr, nullptr, nullptr, nullptr, SW_SCROLLCHILDREN | SW_INVALIDATE);
   }
@@ -516,6 +519,7 @@ int scroll_panel_contents(std::int16_t old_row, std::int16_t old_column) {
   }
   if (whole_window_redraws()) InvalidateRect(window, nullptr, FALSE);
   UpdateWindow(window);
+  if (framed) drag_scroll_adjust(false);
   return 0;
 }
 

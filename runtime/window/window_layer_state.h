@@ -2,7 +2,7 @@
 // the mark of a fatal exit under way, what the panel windows keep (their classes, handle
 // cell and foreign parent), the converse wait's cells, the saved runtime contexts of the
 // window procedures, the colour object cache, the live parts of the status bar, the mouse
-// cursors, clicks, capture and hover, the keyboard buffer, the native field controls, the style
+// cursors, clicks, capture, item dragging and hover, the keyboard buffer, the native field controls, the style
 // sheet, the print mode, where the debug dump went, the list item last read, the watchdog's minute,
 // the help viewer, the Find dialog, the notification icon, the hook library, the tab pages' flags
 // and focus, the series of the window bitmap files, the custom-control libraries, the
@@ -18,6 +18,7 @@
 #include "runtime/window/converse_wait_state.h"
 #include "runtime/window/custom_control_entry.h"
 #include "runtime/window/debug_dump.h"
+#include "runtime/window/drag_frame_state.h"
 #include "runtime/window/field_control_state.h"
 #include "runtime/window/field_text_state.h"
 #include "runtime/window/find_dialog.h"
@@ -56,6 +57,7 @@ struct WindowLayerState {
   MouseCursorState mouse_cursor;
   PanelMouseState panel_mouse;
   MouseCaptureState mouse_capture;
+  DragFrameState drag;
   HoverState hover;
   CellMetricsState cell_metrics;  // for the process: terminate keeps it
   FocusFrameState focus_frame;

@@ -13,6 +13,7 @@
 #include "runtime/window/focus_frame.h"
 #include "runtime/window/mouse_capture_messages.h"
 #include "runtime/window/panel_window_services.h"
+#include "runtime/window/field_drag.h"
 #include "runtime/window/runtime_context_stack.h"
 #include "runtime/window/shared_dc.h"
 #include "runtime/window/window_message_handlers.h"
@@ -58,6 +59,7 @@ void on_panel_paint(HWND window) {
   }
   if (current_record_window() == window_value(window) && current_field_place().own.at != 0) show_field_state();
   redraw_focus_rect_in_paint(window, paint.hdc);
+  draw_drag_frame(paint.hdc, window_value(window), false);
   set_in_panel_paint(was_painting);
   EndPaint(window, &paint);
   focus_frame_notice(window, 2);

@@ -1,0 +1,354 @@
+// Dragging on a real panel window: an entry field moved and sized with posted mouse messages
+// and with the keys, snapped to tenths of a cell, the rubber band drawn in inverting ink and
+// read back as cells, the record copied only into a buffer that holds it, and the split line
+// between two stacked windows of one owner dragged in steps of 4 pixels.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/model/field_records.h"
+#include "runtime/model/panel_image.h"
+#include "runtime/model/runtime_context.h"
+#include "runtime/model/window_pool.h"
+#include "runtime/window/cell_metrics.h"
+#include "runtime/window/field_drag.h"
+#include "runtime/window/mouse_capture_state.h"
+#include "runtime/window/panel_mouse_capture.h"
+#include "runtime/window/panel_resize.h"
+#include "runtime/window/window_layer_state.h"
+#include "tests/runtime/model/item_blocks.h"
+#include "tests/runtime/model/model_test_support.h"
+#include "tests/runtime/window/window_picture.h"
+
+namespace wdx {
+namespace {
+
+using test::dispatch;
+using test::FieldDef;
+namespace fx = window_fixed;
+
+constexpr std::int16_t kOpenWindow = 0, kDisplayPanel = 3, kPutPanel = 5, kTerminate = 16, kSetCurrentPanel = 18;
+constexpr std::int16_t kColumns = 40, kRows = 12, kFieldLength = 8;
+constexpr std::size_t kRecordRoom = 512;
+constexpr std::uint8_t kGuard = 0xA5;
+
+void pump() {
+  MSG message;
+  for (int i = 0; i < 1000 && PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE); ++i) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+FieldDef entry(std::int16_t number, std::int16_t row, std::int16_t column) {
+  FieldDef f;
+  f.number = number;
+  f.row = row;
+  f.column = column;
+  f.width = kFieldLength * 10;
+  f.maximum_length = kFieldLength;
+  f.program_length = kFieldLength;
+  f.tab_position = number;
+  f.named("ENTRY" + std::to_string(number));
+  f.base_words = {{14, static_cast<std::int16_t>(kFieldLength * (number - 1))}};
+  return f;
+}
+
+struct FieldBox {
+  std::int16_t row, column, width, height, order;
+};
+
+class FieldDrag : public test::FreshRuntime {
+ protected:
+  void SetUp() override {
+    test::FreshRuntime::SetUp();
+    window_ = open_window("DRAG", 0);
+    ASSERT_NE(window_, nullptr);
+    test::PanelSpec panel;
+    panel.name = "DRAG";
+    panel.width = kColumns;
+    panel.height = kRows;
+    std::vector<std::uint8_t> put = test::put_panel_block(panel);
+    ASSERT_EQ(dispatch(kPutPanel, put), 0);
+    std::vector<std::uint8_t> select = test::name_block("DRAG");
+    ASSERT_EQ(dispatch(kSetCurrentPanel, select), 0);
+    for (const FieldDef& f : {entry(1, 2, 3), entry(2, 8, 20)}) {
+      std::vector<std::uint8_t> field = test::field_put_block(f);
+      ASSERT_EQ(dispatch(test::kPutField, field), 0);
+    }
+    panel_fixed::ProgramLength::put(runtime_context().panel.block + runtime_context().panel.fixed, 2 * kFieldLength);
+    std::vector<std::uint8_t> none(2, 0);
+    ASSERT_EQ(dispatch(kDisplayPanel, none), 0);
+    pump();
+    select_drag_window();
+    cell_ = current_cell_metrics();
+    hold_mouse();
+  }
+  void TearDown() override {
+    std::vector<std::uint8_t> none(2, 0);
+    dispatch(kTerminate, none);
+    test::FreshRuntime::TearDown();
+  }
+
+  HWND open_window(const std::string& name, std::int16_t owner) {
+    test::WindowSpec spec;
+    spec.name = name;
+    spec.columns = kColumns;
+    spec.rows = kRows;
+    spec.show = 0;
+    spec.owner = owner;
+    spec.title = name;
+    std::vector<std::uint8_t> block = test::window_block(spec);
+    fx::PanelColumns::put(block.data() + window_record::kFixedOffset, kColumns);
+    fx::PanelRows::put(block.data() + window_record::kFixedOffset, kRows);
+    if (dispatch(kOpenWindow, block) != 0) return nullptr;
+    HWND window = test::window_of(name);
+    if (window != nullptr) ShowWindow(window, SW_SHOWNOACTIVATE);
+    pump();
+    return window;
+  }
+  void select_drag_window() { ASSERT_NE(find_window_by_name(reinterpret_cast<const std::uint8_t*>("DRAG    ")), 0); }
+
+  // The capture with dragging that the conversation's mouse request 'd' gives.
+  void hold_mouse() {
+    panel_mouse_capture(capture_mode::kHeld, 0);
+    window_layer_state().mouse_capture.mode = capture_mode::kHeld;
+  }
+
+  std::int32_t x_of(std::int16_t column) const { return columns_to_pixels(cell_, column); }
+  std::int32_t y_of(std::int16_t row) const { return rows_to_pixels(cell_, row); }
+
+  void press(HWND window, std::int32_t x, std::int32_t y) {
+    PostMessageA(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    pump();
+  }
+  void move(HWND window, std::int32_t x, std::int32_t y) {
+    PostMessageA(window, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
+    pump();
+  }
+  void release(HWND window, std::int32_t x, std::int32_t y) {
+    PostMessageA(window, WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    pump();
+  }
+
+  // The frame ended and the drag applied through a buffer with guard bytes behind its room.
+  void apply() {
+    select_drag_window();
+    ASSERT_EQ(drag_track(1, 1, 0), 0);
+    std::vector<std::uint8_t> buffer(kRecordRoom + 32, kGuard);
+    ASSERT_EQ(drag_apply(buffer.data(), kRecordRoom), 0);
+    EXPECT_TRUE(std::all_of(buffer.begin() + kRecordRoom, buffer.end(), [](std::uint8_t b) { return b == kGuard; }));
+    pump();
+  }
+
+  FieldBox box(std::int16_t number) {
+    std::vector<std::uint8_t> block = test::field_get_block(number);
+    EXPECT_EQ(dispatch(test::kGetField, block), 0);
+    return {test::base_word(block, 10), test::base_word(block, 12), test::base_word(block, 22),
+            test::base_word(block, 24), test::base_word(block, 16)};
+  }
+
+  HWND window_ = nullptr;
+  CellMetrics cell_;
+};
+
+TEST_F(FieldDrag, TheFrameOfAnEntryFieldLiesTwoPixelsOutsideIt) {
+  ASSERT_EQ(drag_track(1, 0, 0), 0);
+  const DragRect& frame = window_layer_state().drag.rect;
+  EXPECT_EQ(frame, (DragRect{x_of(3) - 2, y_of(2) - 2, x_of(3) + 2 + x_of(kFieldLength), y_of(2) + 2 + y_of(1)}));
+  EXPECT_EQ(drag_frame_letter(frame.left + 2, frame.top + 2), '1');
+  EXPECT_EQ(drag_frame_letter(frame.left + 3, (frame.top + frame.bottom) / 2), 'i');
+  EXPECT_EQ(drag_track(1, 1, 0), 0);
+  EXPECT_EQ(drag_track(1, 1, 0), -1);  // none shown
+  EXPECT_EQ(drag_track(-2, 0, 4), -1);
+}
+
+TEST_F(FieldDrag, DraggingTheInsideMovesTheFieldByWholeCellsIntoItsNewPlaceInTheFieldOrder) {
+  ASSERT_EQ(drag_track(1, 0, 0), 0);
+  const std::int32_t x = x_of(6) + 2, y = y_of(2) + 8;
+  press(window_, x, y);
+  EXPECT_EQ(window_layer_state().drag.grab, 'i');
+  move(window_, x + x_of(2) + 3, y + y_of(3));
+  const DragRect& frame = window_layer_state().drag.rect;
+  EXPECT_EQ(frame.left, x_of(5) - 2);
+  EXPECT_EQ(frame.top, y_of(5) - 2);
+  move(window_, x + x_of(2) + 3, y + y_of(7));
+  release(window_, x + x_of(2) + 3, y + y_of(7));
+  apply();
+  const FieldBox moved = box(1);
+  EXPECT_EQ(moved.row, 9);
+  EXPECT_EQ(moved.column, 5);
+  EXPECT_EQ(moved.width, kFieldLength * 10);
+  EXPECT_EQ(moved.order, 2);  // now behind field 2 at row 8
+  EXPECT_EQ(box(2).order, 1);
+}
+
+TEST_F(FieldDrag, DraggingEdgesSizesTheFieldInTenthsOfACell) {
+  ASSERT_EQ(drag_track(1, 0, 0), 0);
+  const DragRect start = window_layer_state().drag.rect;
+  const std::int32_t x = start.right - 1, y = (start.top + start.bottom) / 2;
+  press(window_, x, y);
+  EXPECT_EQ(window_layer_state().drag.grab, 'r');
+  // 7 pixels are 8 tenths of an 8-pixel cell, which snap back to 6 pixels.
+  move(window_, x + 7, y);
+  EXPECT_EQ(window_layer_state().drag.rect.right, start.right + tenth_columns_to_pixels(cell_, 7 * 80 / cell_.width8));
+  // 20 pixels more are 25 tenths, whole pixels again.
+  move(window_, x + 26, y);
+  EXPECT_EQ(window_layer_state().drag.rect.right, start.right + 26);
+  release(window_, x + 26, y);
+  apply();
+  EXPECT_EQ(box(1).width, kFieldLength * 10 + 26 * 80 / cell_.width8);
+  EXPECT_EQ(box(1).column, 3);
+
+  ASSERT_EQ(drag_track(1, 0, 0), 0);
+  const DragRect sized = window_layer_state().drag.rect;
+  const std::int32_t bottom_x = (sized.left + sized.right) / 2, bottom_y = sized.bottom - 1;
+  press(window_, bottom_x, bottom_y);
+  EXPECT_EQ(window_layer_state().drag.grab, 'b');
+  move(window_, bottom_x, bottom_y + y_of(1));
+  release(window_, bottom_x, bottom_y + y_of(1));
+  apply();
+  EXPECT_EQ(box(1).height, 20);  // one row of 10 tenths stored as 0, and one more
+  EXPECT_EQ(box(1).row, 2);
+}
+
+TEST_F(FieldDrag, ResizingStopsShortOfAFrameOfFivePixels) {
+  ASSERT_EQ(drag_track(1, 0, 0), 0);
+  const DragRect start = window_layer_state().drag.rect;
+  const std::int32_t x = start.right - 1, y = (start.top + start.bottom) / 2;
+  press(window_, x, y);
+  move(window_, start.left + 1, y);
+  const DragRect& frame = window_layer_state().drag.rect;
+  EXPECT_GT(frame.right - frame.left, 4);
+  EXPECT_GT(frame.right, start.left + 4);
+}
+
+TEST_F(FieldDrag, KeysMoveAndSizeTheFrame) {
+  ASSERT_EQ(drag_track(1, 0, 0), 0);
+  EXPECT_EQ(drag_by_key(13, 2, 3, 2, 3), 2);
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(drag_by_key(372, 2, 3, 2, 3), 0) << i;  // Ctrl+Right
+  EXPECT_EQ(window_layer_state().drag.grab, 'r');
+  EXPECT_EQ(drag_by_key(336, 3, 3, 2, 3), 1);  // a plain arrow does not size
+  const std::int32_t grown = window_layer_state().drag.motion.last_x - window_layer_state().drag.motion.down_x;
+  EXPECT_EQ(grown, 5);  // a tenth of 0.8 pixels each, taken a pixel at a time
+  apply();
+  EXPECT_EQ(box(1).width, kFieldLength * 10 + grown * 80 / cell_.width8);
+
+  ASSERT_EQ(drag_track(1, 0, 0), 0);
+  EXPECT_EQ(drag_by_key(333, 2, 4, 2, 3), 0);  // Right
+  EXPECT_EQ(drag_by_key(336, 3, 4, 2, 4), 0);  // Down
+  EXPECT_EQ(window_layer_state().drag.grab, 'i');
+  apply();
+  EXPECT_EQ(box(1).column, 4);
+  EXPECT_EQ(box(1).row, 3);
+}
+
+TEST_F(FieldDrag, AFrameFollowsTheContentsWhenTheViewScrolls) {
+  EXPECT_EQ(drag_scroll_adjust(true), -1);  // none shown
+  ASSERT_EQ(drag_track(1, 0, 0), 0);
+  const DragRect before = window_layer_state().drag.rect;
+  const std::int32_t x = x_of(6), y = y_of(2) + 8;
+  press(window_, x, y);
+  const std::int32_t down_column = window_layer_state().drag.motion.down_column;
+  select_drag_window();
+  fx::FirstColumn::put(runtime_context().window.fixed, 2);
+  scroll_panel_contents(0, 0);
+  const DragFrameState& d = window_layer_state().drag;
+  EXPECT_EQ(d.frame, drag_frame::kShown);
+  EXPECT_EQ(d.rect, (DragRect{before.left - x_of(2), before.top, before.right - x_of(2), before.bottom}));
+  EXPECT_EQ(d.motion.down_x, x - x_of(2));
+  EXPECT_EQ(d.motion.down_column, down_column - 2);
+  test::WindowPicture picture(window_);
+  const std::int32_t middle = (d.rect.left + d.rect.right) / 2;
+  EXPECT_NE(picture.at(middle, d.rect.top), picture.at(middle, d.rect.top - 6));
+}
+
+TEST_F(FieldDrag, ARecordLongerThanTheBufferIsRefusedAndNothingIsWrittenPastIt) {
+  ASSERT_EQ(drag_track(1, 0, 0), 0);
+  const std::int32_t x = x_of(6), y = y_of(2) + 8;
+  press(window_, x, y);
+  move(window_, x + x_of(2), y);
+  release(window_, x + x_of(2), y);
+  ASSERT_EQ(drag_track(1, 1, 0), 0);
+  constexpr std::size_t kShortRoom = 40;
+  std::vector<std::uint8_t> buffer(kShortRoom + 64, kGuard);
+  EXPECT_EQ(drag_apply(buffer.data(), kShortRoom), -1);
+  EXPECT_TRUE(std::all_of(buffer.begin(), buffer.end(), [](std::uint8_t b) { return b == kGuard; }));
+  EXPECT_EQ(box(1).column, 3);
+  EXPECT_EQ(drag_apply(nullptr, 0), -1);
+}
+
+TEST_F(FieldDrag, ARubberBandIsDrawnInInvertingInkAndGivesItsCells) {
+  const std::int32_t x = x_of(25), y = y_of(4) + 4;
+  press(window_, x, y);
+  move(window_, x - 10, y - 10);  // left and up never start a band
+  EXPECT_FALSE(drag_frame_shown());
+  move(window_, x + 60, y + 50);
+  ASSERT_TRUE(drag_frame_shown());
+  const DragRect frame = window_layer_state().drag.rect;
+  EXPECT_EQ(frame, (DragRect{x - 2, y - 2, x + 62, y + 52}));
+  test::WindowPicture picture(window_);
+  picture.save("field_drag_rubber_band");
+  const COLORREF inside = picture.at(x + 30, y + 25);
+  EXPECT_NE(picture.at(x + 30, frame.top), inside);
+  EXPECT_NE(picture.at(frame.left, y + 25), inside);
+  EXPECT_NE(picture.at(x + 30, frame.bottom - 1), inside);
+  EXPECT_EQ(picture.at(x + 30, frame.top + 6), inside);
+  std::int16_t cells[4] = {};
+  EXPECT_EQ(get_drag_result(cells), '3');
+  const std::int16_t column = static_cast<std::int16_t>(pixel_column(cell_, x));
+  const std::int16_t row = static_cast<std::int16_t>(pixel_row(cell_, y));
+  EXPECT_EQ(cells[0], column);
+  EXPECT_EQ(cells[1], row);
+  EXPECT_EQ(cells[2], pixel_column(cell_, x + 60) - column + 1);
+  EXPECT_EQ(cells[3], pixel_row(cell_, y + 50) - row + 1);
+  release(window_, x + 60, y + 50);
+  ASSERT_EQ(drag_track(0, 1, 0), 0);
+  test::WindowPicture after(window_);
+  EXPECT_EQ(after.at(x + 30, frame.top), inside);  // drawn twice, the ink is gone
+}
+
+TEST_F(FieldDrag, TheSplitLineBetweenTwoWindowsOfOneOwnerMovesInStepsOfFourPixels) {
+  const std::int16_t owner = fx::Id::get(runtime_context().window.fixed);
+  HWND upper = open_window("SPLA", owner);
+  HWND lower = open_window("SPLB", owner);
+  ASSERT_NE(upper, nullptr);
+  ASSERT_NE(lower, nullptr);
+  ASSERT_NE(find_window_by_name(reinterpret_cast<const std::uint8_t*>("SPLB    ")), 0);
+  fx::Row::put(runtime_context().window.fixed, 60);
+  ASSERT_NE(find_window_by_name(reinterpret_cast<const std::uint8_t*>("SPLA    ")), 0);
+  fx::Row::put(runtime_context().window.fixed, 0);
+  hold_mouse();
+  ASSERT_EQ(split_line_state(), 1);
+  RECT client{};
+  GetClientRect(upper, &client);
+  EXPECT_EQ(split_line_y(), client.bottom - 2);
+  EXPECT_EQ(window_layer_state().mouse_capture.zone.height, 240 + y_of(kRows));
+
+  const std::int32_t line = split_line_y();
+  press(upper, 50, line + 1);
+  ASSERT_EQ(split_line_state(), 2);
+  move(upper, 50, line + 3);  // less than 4 pixels: the line stays
+  EXPECT_EQ(split_line_y(), line);
+  move(upper, 50, line - 7);
+  EXPECT_EQ(split_line_y(), line - 4);
+  test::WindowPicture picture(upper);
+  picture.save("field_drag_split_line");
+  EXPECT_NE(picture.at(50, line - 4), picture.at(50, line - 20));
+  move(upper, 50, line + 11);
+  EXPECT_EQ(split_line_y(), line + 8);  // past this window's rows: drawn in the neighbour's
+  release(upper, 50, line + 11);
+  std::int32_t distance = 0;
+  EXPECT_EQ(finish_drag(&distance), 1);
+  EXPECT_EQ(distance, 8);
+  EXPECT_EQ(split_line_state(), 1);
+  EXPECT_EQ(finish_drag(&distance), 0);
+}
+
+}  // namespace
+}  // namespace wdx
