@@ -2,7 +2,7 @@
 // the mark of a fatal exit under way, what the panel windows keep (their classes, handle
 // cell and foreign parent), the converse wait's cells, the saved runtime contexts of the
 // window procedures, the colour object cache, the live parts of the status bar, the mouse
-// cursors, clicks, capture and hover, the keyboard buffer, the native field controls, the style
+// cursors, clicks, capture and hover, the pressed picture and the splitter drag, the keyboard buffer, the native field controls, the style
 // sheet, the print mode, where the debug dump went, the list item last read, the watchdog's minute,
 // the help viewer, the Find dialog, the notification icon, the hook library, the tab pages' flags
 // and focus, the series of the window bitmap files, the custom-control entry last used, the
@@ -33,6 +33,7 @@
 #include "runtime/window/panel_mouse_state.h"
 #include "runtime/window/panel_window_state.h"
 #include "runtime/window/picture_cache_state.h"
+#include "runtime/window/picture_window_state.h"
 #include "runtime/window/print_state.h"
 #include "runtime/window/runtime_context_stack.h"
 #include "runtime/window/status_bar_state.h"
@@ -57,6 +58,8 @@ struct WindowLayerState {
   PanelMouseState panel_mouse;
   MouseCaptureState mouse_capture;
   HoverState hover;
+  PressedPictureState pressed_picture;
+  SplitterDragState splitter_drag;
   CellMetricsState cell_metrics;  // for the process: terminate keeps it
   FocusFrameState focus_frame;
   FieldControlState field_controls;
