@@ -19,6 +19,7 @@
 #include "runtime/window/converse_wait_state.h"
 #include "runtime/window/field_controls.h"
 #include "runtime/window/picture_cache.h"
+#include "runtime/window/picture_drawing.h"
 #include "runtime/window/window_classes.h"
 #include "runtime/window/window_layer_state.h"
 #include "tests/runtime/model/item_blocks.h"
@@ -58,10 +59,15 @@ void pump_for(DWORD milliseconds) {
   }
 }
 
-// Pumps until the condition holds, 3 seconds at most.
+// Serves only the timers of a window until the condition holds, 3 seconds at most: a pointer
+// moved by the desktop meanwhile would end the hover the test plays.
 template <typename Condition>
-bool pump_until(Condition done) {
-  for (int i = 0; i < 300 && !done(); ++i) pump_for(10);
+bool serve_timers_until(HWND window, Condition done) {
+  MSG message;
+  for (int i = 0; i < 300 && !done(); ++i) {
+    while (PeekMessageA(&message, window, WM_TIMER, WM_TIMER, PM_REMOVE)) DispatchMessageA(&message);
+    Sleep(10);
+  }
   return done();
 }
 
@@ -264,7 +270,7 @@ TEST_F(PictureProcedures, TheHoverTipShowsTheMessageAfterTheHoverTimeAndGoesWhen
   SendMessageA(picture, WM_MOUSEMOVE, 0, at(5, 5));
   EXPECT_EQ(GetCapture(), picture);
   EXPECT_EQ(shown_tip(), nullptr) << "before the hover time";
-  ASSERT_TRUE(pump_until([] { return shown_tip() != nullptr; }));
+  ASSERT_TRUE(serve_timers_until(picture, [] { return shown_tip() != nullptr; }));
   HWND tip = shown_tip();
   EXPECT_TRUE(IsWindowVisible(tip));
   EXPECT_EQ(window_layer_state().hover.shown_text(), "Opens the customer's picture");
@@ -331,11 +337,34 @@ TEST_F(PictureProcedures, AControlThatShowsItsMessageAsAHintGetsTheTipToo) {
   SendMessageA(control, WM_MOUSEMOVE, 0, at(3, 3));
   EXPECT_NE(GetCapture(), control) << "a control keeps the capture as it is";
   ASSERT_EQ(window_layer_state().hover.phase, HoverPhase::tracking);
-  ASSERT_TRUE(pump_until([] { return shown_tip() != nullptr; }));
+  ASSERT_TRUE(serve_timers_until(control, [] { return shown_tip() != nullptr; }));
   EXPECT_EQ(window_layer_state().hover.shown_text(), "Saves the form");
   SendMessageA(control, WM_MOUSELEAVE, 0, 0);
   EXPECT_EQ(shown_tip(), nullptr);
   EXPECT_EQ(window_layer_state().hover.phase, HoverPhase::idle);
+}
+
+TEST_F(PictureProcedures, ASplitterFieldReleasedEndsTheWaitWithItsField) {
+  test::FieldDef field = picture_field(picture_kind::kSplitter);
+  field.texts[2].clear();
+  field.protection('y');
+  std::vector<std::uint8_t> block = test::field_put_block(field);
+  ASSERT_EQ(test::dispatch(test::kPutField, block), 0);
+  // Drawn as the conversation draws a picture field: the splitter gets its window.
+  ASSERT_EQ(select_field(1), 0);
+  draw_picture_field(nullptr, 0, 0);
+  HWND splitter = GetDlgItem(window_, 1001);
+  ASSERT_NE(splitter, nullptr);
+  char name[32] = {};
+  GetClassNameA(splitter, name, sizeof name);
+  EXPECT_EQ(std::string(name), window_class_name(WindowClass::SplitterField));
+  SendMessageA(splitter, WM_LBUTTONDOWN, MK_LBUTTON, at(2, 2));
+  EXPECT_EQ(GetCapture(), splitter);
+  EXPECT_EQ(converse_wait_state().key, 0);
+  SendMessageA(splitter, WM_LBUTTONUP, 0, at(12, 2));
+  EXPECT_EQ(converse_wait_state().key, ck::kFrameReleased);
+  EXPECT_EQ(converse_wait_state().event_field, 1);
+  EXPECT_NE(GetCapture(), splitter);
 }
 
 }  // namespace
