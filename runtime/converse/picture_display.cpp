@@ -1,6 +1,3 @@
-// Decisions where the text leaves room:
-// - A field drawn in a window of its own (entry style 'w') has no picture window procedure yet:
-//   its picture is drawn on the panel like any other.
 #include "runtime/converse/picture_display.h"
 
 #include <algorithm>

@@ -30,6 +30,9 @@ std::uint64_t handle_value(HWND window) { return reinterpret_cast<std::uintptr_t
 // The conversation's wait mode keeps the focus where it is ('s', 'c', 'u', 'b'), or a next field
 // takes it.
 bool caret_takes_focus() {
+  // A Tab on its way into the tab control of a page leaves the focus to the tabs.
+  const std::uint8_t tabs = window_layer_state().tab_pages.focus;
+  if (tabs == tab_focus::kToTabs || tabs == tab_focus::kOnTabs) return false;
   const ConverseArea names = runtime_context().converse.names_area();
   if (names.at != nullptr && !decide_wait_mode(names.get<converse_names::WaitMode>()).restore_focus) return false;
   return converse_wait_state().next_field == 0;

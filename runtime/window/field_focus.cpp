@@ -4,6 +4,8 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/window/converse_wait_state.h"
 #include "runtime/window/runtime_context_stack.h"
+#include "runtime/window/tab_pages.h"
+#include "runtime/window/window_layer_state.h"
 
 namespace wdx {
 
@@ -34,16 +36,25 @@ bool forget_reached_move() {
   return false;
 }
 
+// The focus that was leaving a tab control has left it; a Tab that asked for the tab control
+// gives it the focus instead of the window given.
+void focus_unless_tabs_take_it(std::uint64_t window) {
+  std::uint8_t& tab_focus = window_layer_state().tab_pages.focus;
+  if (tab_focus == tab_focus::kLeaving) tab_focus = tab_focus::kNormal;
+  if (wait_mode_keeps_focus() || focus_tab_control_first() != 0) return;
+  set_keyboard_focus(window);
+}
+
 }  // namespace
 
 void set_focus_to_panel() {
   if (forget_reached_move()) return;
-  if (!wait_mode_keeps_focus()) set_keyboard_focus(current_record_window());
+  focus_unless_tabs_take_it(current_record_window());
 }
 
 void focus_field_control(std::uint64_t control) {
   if (forget_reached_move()) return;
-  if (!wait_mode_keeps_focus()) set_keyboard_focus(control);
+  focus_unless_tabs_take_it(control);
 }
 
 }  // namespace wdx

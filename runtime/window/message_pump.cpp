@@ -21,6 +21,7 @@
 #include "runtime/window/panel_thread_handoff.h"
 #include "runtime/window/runtime_context_stack.h"
 #include "runtime/window/wait_mode.h"
+#include "runtime/window/window_layer_state.h"
 #include "runtime/window/window_event_hooks.h"
 
 namespace wdx {
@@ -56,6 +57,7 @@ bool apply_key_filter(MSG& message, const ControlSnapshot& snapshot) {
   key.shift = GetKeyState(VK_SHIFT) < 0;
   key.ctrl = GetKeyState(VK_CONTROL) < 0;
   key.from_panel_child = IsChild(panel, message.hwnd) != FALSE;
+  key.tab_control_focus = window_layer_state().tab_pages.focus == tab_focus::kOnTabs;
   key.control_takes_key =
       (map_key_to_control(translate_key(message.message, message.wParam, message.lParam)) & 0xFFFF) != 0;
   const KeyFilterDecision decision = filter_key(key, snapshot, key_options());

@@ -24,6 +24,8 @@ int remove_panel_item_windows() { return 0; }
 bool run_program(const char*) { return false; }
 
 bool window_classes_registered() { return false; }
+// No picture window is ever pressed without windows.
+void release_pressed_picture() {}
 void destroy_remaining_windows() {}
 
 }  // namespace wdx

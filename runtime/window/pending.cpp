@@ -34,9 +34,6 @@ namespace wdx {
 
 std::int16_t handle_print_panel(std::uint8_t*) { return 1; }         // 74 print-panel
 
-// Services of the window layer that other modules call before windows exist.
-void release_pressed_picture() {}
-
 // No print library is bound: fonts are listed from the screen.
 int print_library_dc(void*& dc) {
   dc = nullptr;
@@ -116,21 +113,5 @@ void install_pending_window_parts() {
 int in_child_converse_window() { return 0; }
 int converse_insert_mode() { return 0; }
 void activate_current_panel() {}
-
-#ifdef _WIN32
-// Splitters, splitter fields and pictures behave as plain windows until their procedures exist.
-LRESULT CALLBACK splitter_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  return DefWindowProcA(window, message, wparam, lparam);
-}
-LRESULT CALLBACK splitter_field_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  return DefWindowProcA(window, message, wparam, lparam);
-}
-LRESULT CALLBACK icon_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
-  return DefWindowProcA(window, message, wparam, lparam);
-}
-
-// No hover hint is shown yet: a subclassed control reports nothing of the mouse.
-int report_control_mouse(HWND, UINT, WPARAM, LPARAM) { return 0; }
-#endif
 
 }  // namespace wdx

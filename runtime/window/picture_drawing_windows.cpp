@@ -15,6 +15,8 @@
 #include "runtime/window/colour_cache.h"
 #include "runtime/window/custom_controls.h"
 #include "runtime/window/drawing_services.h"
+#include "runtime/window/field_control_ids.h"
+#include "runtime/window/field_control_windows.h"
 #include "runtime/window/field_controls.h"
 #include "runtime/window/field_text.h"
 #include "runtime/window/gradient_fill.h"
@@ -24,6 +26,7 @@
 #include "runtime/window/picture_sources.h"
 #include "runtime/window/shared_dc.h"
 #include "runtime/window/visual_themes.h"
+#include "runtime/window/window_classes.h"
 #include "runtime/window/window_layer_state.h"
 
 namespace wdx {
@@ -281,12 +284,63 @@ void draw_bitmap_picture(HDC dc, const PictureSlot& slot, const PixelRect& d, st
   SelectObject(picture, kept);
 }
 
+// A panel of colour 4 has its splitter fields drawn with it.
+bool panel_drawn_whole() {
+  const RuntimeContext& context = runtime_context();
+  return context.panel.block != nullptr && context.panel.options != 0 &&
+         panel_options::ColourId::get(context.panel.block + context.panel.options) == kDesignerColour;
+}
+
+bool inside_picture_window_paint() { return window_layer_state().pressed_picture.paint_depth > 0; }
+
+// A frame drawn around the picture of a button kind takes a pixel on each side of its window.
+std::int32_t own_window_border(const PictureFieldFacts& facts) {
+  const std::uint8_t style = facts.frame_style;
+  if (facts.kind < picture_kind::kFirstButton) return 0;
+  return style == 0 || style == 'd' || style == 'n' || style == 'l' || style == 'm' || style == 'k' ? 0 : 1;
+}
+
+// Entry style 'w': the field's own window is made on its first drawing, and paints the picture
+// itself. True only inside that paint, with the rectangle moved to the window's origin; outside
+// it the window is asked to paint again, so that a changed value shows.
+bool own_window_draws(const PictureFieldFacts& facts, PixelRect& r) {
+  const std::int32_t border = own_window_border(facts);
+  HWND child = field_has_control(0) != 0 ? as_window(current_control_handle()) : nullptr;
+  if (child == nullptr || IsWindow(child) == FALSE) {
+    HWND parent = current_panel_window();
+    const FieldPlace place = current_field_place();
+    if (parent == nullptr || place.own.at == 0) return false;
+    const std::int16_t number = get<fb::Number>(place.own.s1);
+    const WindowClass kind = facts.kind == picture_kind::kSplitter ? WindowClass::SplitterField : WindowClass::Icon;
+    child = CreateWindowExA(0, window_class_name(kind).c_str(), "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS,
+                            r.x - border, r.y - border, r.w + 2 * border, r.h + 2 * border, parent,
+                            reinterpret_cast<HMENU>(static_cast<INT_PTR>(field_control_id(number, false))),
+                            static_cast<HINSTANCE>(runtime_module_instance()), nullptr);
+    field_control_state().current_control = as_value(child);
+    field_has_control(1);
+    if (std::uint8_t* state = field_state_byte(number); state != nullptr && child != nullptr) {
+      *state = static_cast<std::uint8_t>(*state | panel_runtime::kShown);
+    }
+    if (child != nullptr) UpdateWindow(child);
+    return false;
+  }
+  if (facts.kind == picture_kind::kSplitter && !panel_drawn_whole()) return false;
+  if (!inside_picture_window_paint()) {
+    InvalidateRect(child, nullptr, FALSE);
+    return false;
+  }
+  r.x = border;
+  r.y = border;
+  return true;
+}
+
 }  // namespace
 
 int draw_picture_placeholder() {
   HDC dc = static_cast<HDC>(shared_window_dc());
   if (dc == nullptr) return 0;
   PixelRect r = field_pixels();
+  if (current_picture_facts().entry_style == 'w' && inside_picture_window_paint()) r.x = r.y = 0;
   const RuntimeContext& context = runtime_context();
   const std::uint8_t window_colour =
       context.window.options != nullptr ? window_options::ColourId::get(context.window.options) : 0;
@@ -330,13 +384,14 @@ void draw_picture_field(const char* value, std::uint8_t state, std::size_t lengt
   const PictureSlot* picture =
       slot >= 0 && slot < count ? &picture_cache().slots[static_cast<std::size_t>(slot)] : &kNoPicture;
   const bool has_picture = picture->bitmap != 0 || caption_only;
+  PixelRect r = field_pixels();
+  if (facts.entry_style == 'w' && !printing() && !own_window_draws(facts, r)) return;
   if (!has_picture && !caption_only) {
     draw_picture_placeholder();
     return;
   }
   if (printing()) return;
 
-  PixelRect r = field_pixels();
   const bool stretch = stretches(facts);
   const bool plain = facts.kind <= picture_kind::kOwnPalette;
   if (plain && picture->bitmap != 0) {

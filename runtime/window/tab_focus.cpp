@@ -12,4 +12,10 @@ TabFocusStep tab_focus_step(std::uint8_t state, bool entering, bool tabs_hold_fo
   return {state, 0};
 }
 
+TabControlTake take_focus_for_tabs(std::uint8_t state, bool on_page, bool tabs_hold_focus) {
+  if (on_page && state == tab_focus::kToTabs) return {tab_focus::kOnTabs, true, true};
+  if (on_page && state == tab_focus::kOnTabs && tabs_hold_focus) return {tab_focus::kOnTabs, false, true};
+  return {};
+}
+
 }  // namespace wdx

@@ -41,4 +41,14 @@ struct TabFocusStep {
 };
 TabFocusStep tab_focus_step(std::uint8_t state, bool entering, bool tabs_hold_focus);
 
+// Where the focus goes when a converse step ends on a page whose Tab asked for its tab control:
+// the request (1) gives the tab control the focus and becomes 2; 2 keeps it there while the tab
+// control holds it. Any other case clears the request and leaves the focus to the field.
+struct TabControlTake {
+  std::uint8_t state = tab_focus::kNormal;
+  bool focus_tabs = false;  // the tab control is to get the focus now
+  bool handled = false;     // the field's control or the panel is not to take it
+};
+TabControlTake take_focus_for_tabs(std::uint8_t state, bool on_page, bool tabs_hold_focus);
+
 }  // namespace wdx

@@ -17,5 +17,8 @@ void tab_page_window_name(int index, std::uint8_t* name8);
 // For a page whose Tab key may enter its tab control: 1 when the Tab key is to move the focus
 // into the tab control, the old state 2 or 3 while the tab control holds it, else 0.
 int tab_page_focus_state(int entering);
+// Before the focus goes to a field or the panel: a Tab that asked for the current page's tab
+// control gives it the focus (1: the field is not to take it); otherwise the request ends (0).
+int focus_tab_control_first();
 
 }  // namespace wdx

@@ -410,6 +410,17 @@ int tab_page_focus_state(int entering) {
   return step.answer;
 }
 
+int focus_tab_control_first() {
+  const CurrentWindow& window = runtime_context().window;
+  const bool page = window.options != nullptr && op::WindowType::get(window.options) == op::kTabPageType &&
+                    fx::Owner::get(window.fixed) != 0;
+  HWND tabs = page ? tabs_of(GetParent(current_window())) : nullptr;
+  const TabControlTake take = take_focus_for_tabs(state().focus, tabs != nullptr, tabs != nullptr && GetFocus() == tabs);
+  state().focus = take.state;
+  if (take.focus_tabs) SetFocus(tabs);
+  return take.handled ? 1 : 0;
+}
+
 // Only a change of the chosen tab counts; the page chosen takes the conversation over.
 bool on_tab_notification(HWND, UINT, WPARAM, LPARAM lparam, LRESULT&) {
   const auto* header = reinterpret_cast<const NMHDR*>(lparam);

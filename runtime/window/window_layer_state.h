@@ -2,7 +2,8 @@
 // the mark of a fatal exit under way, what the panel windows keep (their classes, handle
 // cell and foreign parent), the converse wait's cells, the saved runtime contexts of the
 // window procedures, the colour object cache, the live parts of the status bar, the mouse
-// cursors, clicks, capture, item dragging and hover, the keyboard buffer, the native field controls, the style
+// cursors, clicks, capture, item dragging and hover, the pressed picture and the splitter drag, the keyboard
+// buffer, the native field controls, the style
 // sheet, the print mode, where the debug dump went, the list item last read, the watchdog's minute,
 // the help viewer, the Find dialog, the notification icon, the hook library, the tab pages' flags
 // and focus, the series of the window bitmap files, the custom-control libraries, the
@@ -34,6 +35,7 @@
 #include "runtime/window/panel_mouse_state.h"
 #include "runtime/window/panel_window_state.h"
 #include "runtime/window/picture_cache_state.h"
+#include "runtime/window/picture_window_state.h"
 #include "runtime/window/print_state.h"
 #include "runtime/window/runtime_context_stack.h"
 #include "runtime/window/status_bar_state.h"
@@ -59,6 +61,8 @@ struct WindowLayerState {
   MouseCaptureState mouse_capture;
   DragFrameState drag;
   HoverState hover;
+  PressedPictureState pressed_picture;
+  SplitterDragState splitter_drag;
   CellMetricsState cell_metrics;  // for the process: terminate keeps it
   FocusFrameState focus_frame;
   FieldControlState field_controls;

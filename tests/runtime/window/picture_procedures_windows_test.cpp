@@ -1,0 +1,371 @@
+// The runtime's own child windows under Wine: a picture with a window of its own pressed,
+// released, left and double-clicked as the user would with the mouse (the messages sent to it,
+// as the window system delivers them), its pressed and greyed looks, the hover tip shown after
+// ?HIN, and a splitter dragged as an inverted frame that gives the lock on its parent back
+// however the drag ends.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/model/field_record.h"
+#include "runtime/model/field_records.h"
+#include "runtime/model/runtime_context.h"
+#include "runtime/model/window_pool.h"
+#include "runtime/window/colour_cache.h"
+#include "runtime/window/converse_wait_state.h"
+#include "runtime/window/field_controls.h"
+#include "runtime/window/picture_cache.h"
+#include "runtime/window/picture_drawing.h"
+#include "runtime/window/window_classes.h"
+#include "runtime/window/window_layer_state.h"
+#include "tests/runtime/model/item_blocks.h"
+#include "tests/runtime/model/model_test_support.h"
+#include "tests/runtime/window/bmp_files.h"
+#include "tests/runtime/window/shown_panel.h"
+#include "tests/runtime/window/window_picture.h"
+
+namespace wdx {
+namespace {
+
+using test::hex;
+
+namespace ck = converse_key;
+namespace fa = field_attributes;
+
+constexpr std::int16_t kOpenWindow = 0, kDisplayPanel = 3, kTerminate = 16;
+constexpr COLORREF kGround = RGB(10, 200, 200);
+constexpr COLORREF kLeft = RGB(200, 30, 40);
+constexpr COLORREF kRight = RGB(30, 40, 210);
+constexpr std::int16_t kPictureKey = 316;  // F2
+constexpr std::uint8_t kEdgeColour = 9;
+
+std::uint32_t rgb_of(COLORREF c) {
+  return (static_cast<std::uint32_t>(GetRValue(c)) << 16) | (GetGValue(c) << 8) | GetBValue(c);
+}
+
+void pump_for(DWORD milliseconds) {
+  const DWORD end = GetTickCount() + milliseconds;
+  MSG message;
+  while (static_cast<LONG>(end - GetTickCount()) > 0) {
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+    Sleep(5);
+  }
+}
+
+// Serves only the timers of a window until the condition holds, 3 seconds at most: a pointer
+// moved by the desktop meanwhile would end the hover the test plays.
+template <typename Condition>
+bool serve_timers_until(HWND window, Condition done) {
+  MSG message;
+  for (int i = 0; i < 300 && !done(); ++i) {
+    while (PeekMessageA(&message, window, WM_TIMER, WM_TIMER, PM_REMOVE)) DispatchMessageA(&message);
+    Sleep(10);
+  }
+  return done();
+}
+
+LPARAM at(int x, int y) { return MAKELPARAM(x, y); }
+
+class PictureProcedures : public test::FreshRuntime {
+ protected:
+  void SetUp() override {
+    test::FreshRuntime::SetUp();
+    converse_wait_state() = ConverseWaitState{};
+    window_layer_state().hover = HoverState{};
+    window_layer_state().pressed_picture = PressedPictureState{};
+    char temp[MAX_PATH] = {};
+    GetTempPathA(MAX_PATH, temp);
+    path_ = std::string(temp) + "wdxpicproc" + std::to_string(GetCurrentProcessId()) + ".bmp";
+    test::BmpSpec spec;
+    spec.width = 8;
+    spec.height = 4;
+    spec.pixel = [](int x, int) { return x < 4 ? rgb_of(kLeft) : rgb_of(kRight); };
+    ASSERT_TRUE(test::write_file(path_, test::bmp_file(spec)));
+    window_ = test::open_shown_panel("PICPROC", 40, 12, "Picture windows");
+    ASSERT_NE(window_, nullptr);
+    test::fill_client(window_, kGround);
+    free_picture_cache();
+    picture_cache().slot_count = 0;
+  }
+  void TearDown() override {
+    std::vector<std::uint8_t> none(2, 0);
+    test::dispatch(kTerminate, none);
+    DeleteFileA(path_.c_str());
+    test::FreshRuntime::TearDown();
+  }
+
+  // A picture of 10 by 4 cells at row 1, column 2 in a window of its own, stretched.
+  test::FieldDef picture_field(std::uint8_t kind = 0) {
+    test::FieldDef field;
+    field.number = 1;
+    field.row = 1;
+    field.column = 2;
+    field.width = 100;
+    field.height = 40;
+    field.item_length = 200;
+    field.maximum_length = 200;
+    field.program_length = 0;
+    field.named("PICTURE").kind('i');
+    field.attributes[fa::DataType::offset] = kind;
+    field.attributes[fa::SpecialFormat::offset] = 'f';
+    field.attributes[fa::Usage::offset] = 'w';
+    field.texts[2] = "PICTURE " + path_;
+    field.base_words = {{field_base::HelpKey::offset, kPictureKey}};
+    return field;
+  }
+  // Puts the field and displays the panel: the picture gets its window. The window, or null.
+  HWND show(const test::FieldDef& field) {
+    std::vector<std::uint8_t> block = test::field_put_block(field);
+    EXPECT_EQ(test::dispatch(test::kPutField, block), 0);
+    std::vector<std::uint8_t> none(2, 0);
+    EXPECT_EQ(test::dispatch(kDisplayPanel, none), 0);
+    pump_for(50);
+    HWND picture = GetDlgItem(window_, 1000 + field.number);
+    if (picture != nullptr) UpdateWindow(picture);
+    return picture;
+  }
+
+  std::string path_;
+  HWND window_ = nullptr;
+};
+
+TEST_F(PictureProcedures, APictureWithAWindowOfItsOwnIsDrawnInIt) {
+  HWND picture = show(picture_field());
+  ASSERT_NE(picture, nullptr);
+  char name[32] = {};
+  GetClassNameA(picture, name, sizeof name);
+  EXPECT_EQ(std::string(name), window_class_name(WindowClass::Icon));
+  const test::WindowPicture shot(picture);
+  shot.save("picture_window");
+  ASSERT_GT(shot.width(), 8);
+  EXPECT_EQ(shot.at(1, 1), kLeft) << hex(shot.at(1, 1));
+  EXPECT_EQ(shot.at(shot.width() - 2, shot.height() - 2), kRight) << hex(shot.at(shot.width() - 2, shot.height() - 2));
+  // Displayed again, the field keeps its one window.
+  std::vector<std::uint8_t> none(2, 0);
+  ASSERT_EQ(test::dispatch(kDisplayPanel, none), 0);
+  int windows = 0;
+  for (HWND child = GetWindow(window_, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) ++windows;
+  EXPECT_EQ(windows, 1);
+}
+
+// The mouse on a picture, step by step: the key its release leaves.
+struct MouseCase {
+  const char* what;
+  std::vector<std::pair<UINT, LPARAM>> messages;
+  std::int16_t key;
+};
+
+TEST_F(PictureProcedures, APressGivesTheKeyOnlyWhenReleasedInside) {
+  HWND picture = show(picture_field());
+  ASSERT_NE(picture, nullptr);
+  RECT client;
+  GetClientRect(picture, &client);
+  const LPARAM inside = at(5, 5), outside = at(client.right + 20, 5);
+  const MouseCase cases[] = {
+      {"click", {{WM_LBUTTONDOWN, inside}, {WM_LBUTTONUP, inside}}, kPictureKey},
+      {"press, leave, release", {{WM_LBUTTONDOWN, inside}, {WM_MOUSEMOVE, outside}, {WM_LBUTTONUP, outside}}, 0},
+      {"press, leave, come back, release",
+       {{WM_LBUTTONDOWN, inside}, {WM_MOUSEMOVE, outside}, {WM_MOUSEMOVE, inside}, {WM_LBUTTONUP, inside}},
+       kPictureKey},
+      {"double click",
+       {{WM_LBUTTONDOWN, inside}, {WM_LBUTTONUP, inside}, {WM_LBUTTONDBLCLK, inside}, {WM_LBUTTONUP, inside}},
+       ck::kDoubleClick},
+      {"release without a press", {{WM_LBUTTONUP, inside}}, 0},
+  };
+  for (const MouseCase& c : cases) {
+    converse_wait_state() = ConverseWaitState{};
+    for (const auto& [message, position] : c.messages) {
+      const WPARAM keys = message == WM_LBUTTONUP ? 0 : MK_LBUTTON;
+      SendMessageA(picture, message, message == WM_MOUSEMOVE ? keys : keys, position);
+    }
+    EXPECT_EQ(converse_wait_state().key, c.key) << c.what;
+    EXPECT_NE(GetCapture(), picture) << c.what;
+  }
+}
+
+TEST_F(PictureProcedures, ADisplayOnlyPictureReportsItsKeyAsAnEvent) {
+  test::FieldDef field = picture_field();
+  field.protection('y');
+  HWND picture = show(field);
+  ASSERT_NE(picture, nullptr);
+  SendMessageA(picture, WM_LBUTTONDOWN, MK_LBUTTON, at(5, 5));
+  SendMessageA(picture, WM_LBUTTONUP, 0, at(5, 5));
+  EXPECT_EQ(converse_wait_state().key, ck::kProtectedButton);
+  EXPECT_EQ(converse_wait_state().event_value, kPictureKey);
+  EXPECT_EQ(converse_wait_state().event_field, 1);
+}
+
+TEST_F(PictureProcedures, AGreyedPictureTakesNoPressAndIsDrawnGrey) {
+  test::FieldDef field = picture_field();
+  field.protection('g');
+  HWND picture = show(field);
+  ASSERT_NE(picture, nullptr);
+  const test::WindowPicture shot(picture);
+  shot.save("picture_window_greyed");
+  // The disabled look dithers the picture: a good share of each half is not its colour.
+  const int half = shot.width() / 2, pixels = half * shot.height();
+  EXPECT_GT(shot.count_not(kLeft, 0, 0, half, shot.height()), pixels / 4);
+  EXPECT_GT(shot.count_not(kRight, half, 0, shot.width(), shot.height()), pixels / 4);
+  SendMessageA(picture, WM_LBUTTONDOWN, MK_LBUTTON, at(5, 5));
+  EXPECT_NE(GetCapture(), picture);
+  SendMessageA(picture, WM_LBUTTONUP, 0, at(5, 5));
+  EXPECT_EQ(converse_wait_state().key, 0);
+}
+
+TEST_F(PictureProcedures, APictureButtonIsSunkenWhilePressedInsideAndRaisedOutside) {
+  HWND picture = show(picture_field(2));
+  ASSERT_NE(picture, nullptr);
+  RECT client;
+  GetClientRect(picture, &client);
+  const COLORREF light = colour_rgb(kEdgeColour, 'f'), dark = colour_rgb(kEdgeColour, 'b');
+  ASSERT_NE(light, dark);
+  const test::WindowPicture raised(picture);
+  raised.save("picture_button_raised");
+  EXPECT_EQ(raised.at(0, 0), light) << hex(raised.at(0, 0));
+
+  SendMessageA(picture, WM_LBUTTONDOWN, MK_LBUTTON, at(5, 5));
+  const test::WindowPicture sunken(picture);
+  sunken.save("picture_button_pressed");
+  EXPECT_EQ(sunken.at(0, 0), dark) << hex(sunken.at(0, 0));
+  EXPECT_EQ(sunken.at(client.right - 1, client.bottom - 1), light) << hex(sunken.at(client.right - 1, client.bottom - 1));
+
+  SendMessageA(picture, WM_MOUSEMOVE, MK_LBUTTON, at(client.right + 20, 5));
+  const test::WindowPicture left(picture);
+  left.save("picture_button_left");
+  EXPECT_EQ(left.at(0, 0), light) << hex(left.at(0, 0));
+  SendMessageA(picture, WM_LBUTTONUP, 0, at(client.right + 20, 5));
+  EXPECT_EQ(converse_wait_state().key, 0);
+}
+
+TEST_F(PictureProcedures, AWindowThatTakesTheCaptureEndsThePressWithoutAKey) {
+  HWND picture = show(picture_field());
+  ASSERT_NE(picture, nullptr);
+  SendMessageA(picture, WM_LBUTTONDOWN, MK_LBUTTON, at(5, 5));
+  ASSERT_EQ(GetCapture(), picture);
+  SetCapture(window_);
+  ReleaseCapture();
+  SendMessageA(picture, WM_LBUTTONUP, 0, at(5, 5));
+  EXPECT_EQ(converse_wait_state().key, 0);
+  EXPECT_EQ(window_layer_state().pressed_picture.window, 0u);
+}
+
+// The tip window of the process that shows the text, null when none.
+HWND shown_tip() { return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(window_layer_state().hover.tip)); }
+
+TEST_F(PictureProcedures, TheHoverTipShowsTheMessageAfterTheHoverTimeAndGoesWhenThePointerLeaves) {
+  test::set_option("HIN", "20");
+  test::FieldDef field = picture_field();
+  field.texts[6] = "Opens the customer's picture   ";
+  HWND picture = show(field);
+  ASSERT_NE(picture, nullptr);
+  SetActiveWindow(window_);
+  if (GetActiveWindow() != window_) GTEST_SKIP() << "no active window on this display";
+  SendMessageA(picture, WM_MOUSEMOVE, 0, at(5, 5));
+  EXPECT_EQ(GetCapture(), picture);
+  EXPECT_EQ(shown_tip(), nullptr) << "before the hover time";
+  ASSERT_TRUE(serve_timers_until(picture, [] { return shown_tip() != nullptr; }));
+  HWND tip = shown_tip();
+  EXPECT_TRUE(IsWindowVisible(tip));
+  EXPECT_EQ(window_layer_state().hover.shown_text(), "Opens the customer's picture");
+  char name[32] = {};
+  GetClassNameA(tip, name, sizeof name);
+  EXPECT_EQ(std::string(name), window_class_name(WindowClass::Icon));
+  // Below the picture: the picture lies in the upper half of the screen.
+  RECT tip_rect, picture_rect;
+  GetWindowRect(tip, &tip_rect);
+  GetWindowRect(picture, &picture_rect);
+  EXPECT_EQ(tip_rect.top, picture_rect.bottom);
+  UpdateWindow(tip);
+  const test::WindowPicture tip_shot(tip);
+  tip_shot.save("hover_tip");
+  const COLORREF info = GetSysColor(COLOR_INFOBK);
+  EXPECT_EQ(tip_shot.at(1, 1), info) << hex(tip_shot.at(1, 1));
+  EXPECT_GT(tip_shot.count_not(info, 0, 0, tip_shot.width(), tip_shot.height()), 10) << "the text is drawn";
+
+  SendMessageA(picture, WM_MOUSEMOVE, 0, at(picture_rect.right - picture_rect.left + 30, 5));
+  EXPECT_EQ(shown_tip(), nullptr);
+  EXPECT_FALSE(IsWindow(tip));
+  EXPECT_NE(GetCapture(), picture);
+}
+
+TEST_F(PictureProcedures, APressEndsTheHoverBeforeItsTip) {
+  test::set_option("HIN", "5000");
+  test::FieldDef field = picture_field();
+  field.texts[6] = "Never shown";
+  HWND picture = show(field);
+  ASSERT_NE(picture, nullptr);
+  SetActiveWindow(window_);
+  if (GetActiveWindow() != window_) GTEST_SKIP() << "no active window on this display";
+  SendMessageA(picture, WM_MOUSEMOVE, 0, at(5, 5));
+  ASSERT_EQ(window_layer_state().hover.phase, HoverPhase::tracking);
+  SendMessageA(picture, WM_LBUTTONDOWN, MK_LBUTTON, at(5, 5));
+  EXPECT_EQ(window_layer_state().hover.phase, HoverPhase::stopped);
+  EXPECT_EQ(GetCapture(), picture) << "the press holds the capture now";
+  SendMessageA(picture, WM_LBUTTONUP, 0, at(5, 5));
+  EXPECT_EQ(converse_wait_state().key, kPictureKey);
+  EXPECT_EQ(shown_tip(), nullptr);
+}
+
+TEST_F(PictureProcedures, AControlThatShowsItsMessageAsAHintGetsTheTipToo) {
+  test::set_option("HIN", "20");
+  test::FieldDef entry;
+  entry.number = 1;
+  entry.row = 2;
+  entry.column = 2;
+  entry.width = 120;
+  entry.maximum_length = 10;
+  entry.program_length = 10;
+  entry.named("ENTRY").kind('e');
+  entry.texts[6] = "Saves the form";
+  entry.attributes[fa::Flags51::offset] = fa::kMessageAsHint;
+  std::vector<std::uint8_t> block = test::field_put_block(entry);
+  ASSERT_EQ(test::dispatch(test::kPutField, block), 0);
+  std::vector<std::uint8_t> none(2, 0);
+  ASSERT_EQ(test::dispatch(kDisplayPanel, none), 0);
+  ASSERT_EQ(select_field(1), 0);
+  HWND control = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(current_control_handle()));
+  ASSERT_NE(control, nullptr);
+  SetActiveWindow(window_);
+  if (GetActiveWindow() != window_) GTEST_SKIP() << "no active window on this display";
+  SendMessageA(control, WM_MOUSEMOVE, 0, at(3, 3));
+  EXPECT_NE(GetCapture(), control) << "a control keeps the capture as it is";
+  ASSERT_EQ(window_layer_state().hover.phase, HoverPhase::tracking);
+  ASSERT_TRUE(serve_timers_until(control, [] { return shown_tip() != nullptr; }));
+  EXPECT_EQ(window_layer_state().hover.shown_text(), "Saves the form");
+  SendMessageA(control, WM_MOUSELEAVE, 0, 0);
+  EXPECT_EQ(shown_tip(), nullptr);
+  EXPECT_EQ(window_layer_state().hover.phase, HoverPhase::idle);
+}
+
+TEST_F(PictureProcedures, ASplitterFieldReleasedEndsTheWaitWithItsField) {
+  test::FieldDef field = picture_field(picture_kind::kSplitter);
+  field.texts[2].clear();
+  field.protection('y');
+  std::vector<std::uint8_t> block = test::field_put_block(field);
+  ASSERT_EQ(test::dispatch(test::kPutField, block), 0);
+  // Drawn as the conversation draws a picture field: the splitter gets its window.
+  ASSERT_EQ(select_field(1), 0);
+  draw_picture_field(nullptr, 0, 0);
+  HWND splitter = GetDlgItem(window_, 1001);
+  ASSERT_NE(splitter, nullptr);
+  char name[32] = {};
+  GetClassNameA(splitter, name, sizeof name);
+  EXPECT_EQ(std::string(name), window_class_name(WindowClass::SplitterField));
+  SendMessageA(splitter, WM_LBUTTONDOWN, MK_LBUTTON, at(2, 2));
+  EXPECT_EQ(GetCapture(), splitter);
+  EXPECT_EQ(converse_wait_state().key, 0);
+  SendMessageA(splitter, WM_LBUTTONUP, 0, at(12, 2));
+  EXPECT_EQ(converse_wait_state().key, ck::kFrameReleased);
+  EXPECT_EQ(converse_wait_state().event_field, 1);
+  EXPECT_NE(GetCapture(), splitter);
+}
+
+}  // namespace
+}  // namespace wdx
