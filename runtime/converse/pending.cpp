@@ -5,6 +5,7 @@
 #include "runtime/common/request_handlers.h"
 #include "runtime/converse/converse_engine.h"
 #include "runtime/converse/child_conversations.h"
+#include "runtime/converse/child_panel_services.h"
 #include "runtime/converse/converse_action.h"
 #include "runtime/converse/converse_fields.h"
 #include "runtime/converse/converse_events.h"
@@ -37,31 +38,19 @@ std::int16_t handle_reset_parent_window(std::uint8_t*) { return 1; }
 // Without grids and custom controls, their fields are plain fields and their
 // events change nothing.
 std::int16_t custom_control_query(std::int16_t value, std::int16_t, std::uint8_t*) { return value; }
-void reselect_window_panel() {}
 
-// Child panels and the parent part of a window are not conversed: a child conversation finds
-// nothing to converse and a parent one ends the conversation.
-int converse_with_child_panel(std::uint8_t*) { return 1; }
+// The parent part of a window is not conversed: a parent conversation ends the conversation.
 int converse_parent_window(const std::uint8_t*, std::uint8_t, std::uint8_t*) { return 1; }
-int child_panel_state() { return 0; }
-void get_child_converse_panel(std::uint8_t* name8) { std::memset(name8, ' ', 8); }
-void get_child_converse_window(std::uint8_t* name8) { std::memset(name8, ' ', 8); }
-void clear_child_panel_state() {}
 
 namespace {
 
-// Parent and child pseudo panels: no window has a pseudo window yet.
-class PendingChildPanels final : public ChildPanels {
+// Parent pseudo panels: no window has a pseudo window yet; child panels are served.
+class PendingChildPanels final : public ChildPanelServices {
  public:
   int open_parent_pseudo_panel(std::uint8_t*, int, const char*) override { return 0; }
   int number_parent_pseudo_panel() override { return 0; }
   int call_in_owner_window(char) override { return 0; }
   int copy_title_to_parent() override { return 0; }
-  void push_child_holder_window() override {}
-  void pop_child_holder_window() override {}
-  int track_child_panel_window(std::int16_t) override { return 0; }
-  void end_child_converse() override {}
-  int move_focus_across_child(int) override { return 0; }
 };
 
 }  // namespace

@@ -1,0 +1,171 @@
+// The rules of the child-panel state that need no window: the popup stack, the queue of opened
+// windows and the list of windows showing child panels are bounded and refuse what does not
+// fit; a popup's program data is saved from its first data field to the end of the record and
+// no further, and written back on cancel; terminate forgets the conversation.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runtime/api/runtime_state.h"
+#include "runtime/common/byte_layout.h"
+#include "runtime/converse/child_conversations.h"
+#include "runtime/converse/child_panel_services.h"
+#include "runtime/model/child_panel_state.h"
+#include "runtime/model/converse_state.h"
+#include "runtime/model/field_record.h"
+#include "runtime/model/panel_image.h"
+#include "runtime/model/panel_store.h"
+#include "runtime/model/runtime_context.h"
+#include "runtime/model/window_pool.h"
+#include "tests/runtime/model/model_test_support.h"
+#include "tests/runtime/model/panel_fixtures.h"
+
+namespace wdx {
+namespace {
+
+using test::dispatch;
+
+constexpr std::int16_t kOpenWindow = 0, kLoadPanel = 2, kAddMemoryPanel = 128;
+
+TEST(ChildPanelStateRules, TheTwentiethPopupIsRefusedAndTheStackStaysWhole) {
+  ChildPanelState state;
+  for (std::int16_t n = 1; n <= static_cast<std::int16_t>(kChildPopupLevels); ++n) {
+    ChildPopupLevel* level = state.push_popup(n, static_cast<std::int16_t>(100 + n));
+    ASSERT_NE(level, nullptr) << n;
+    level->popup_window = static_cast<std::int16_t>(200 + n);
+  }
+  EXPECT_EQ(state.push_popup(99, 99), nullptr);
+  EXPECT_EQ(state.popup_depth, kChildPopupLevels);
+  EXPECT_EQ(state.top_popup()->popup_window, 200 + static_cast<int>(kChildPopupLevels));
+  state.pop_popup();
+  EXPECT_NE(state.push_popup(7, 7), nullptr);
+}
+
+TEST(ChildPanelStateRules, TheFiftyFirstOpenedWindowIsSkippedAndTheQueueServesInOrder) {
+  ChildPanelState state;
+  for (std::int16_t id = 1; id <= static_cast<std::int16_t>(kOpenedWindowQueueSize); ++id) {
+    ASSERT_TRUE(state.queue_opened_window(id));
+  }
+  EXPECT_FALSE(state.queue_opened_window(51));
+  for (std::int16_t id = 1; id <= static_cast<std::int16_t>(kOpenedWindowQueueSize); ++id) {
+    ASSERT_EQ(state.first_opened_window(), id);
+    state.drop_first_opened_window();
+  }
+  EXPECT_EQ(state.first_opened_window(), 0);
+  state.drop_first_opened_window();
+  EXPECT_EQ(state.queued_windows, 0u);
+}
+
+class ChildPanelServicesTest : public test::FreshRuntime {
+ protected:
+  void SetUp() override {
+    test::FreshRuntime::SetUp();
+    test::WindowSpec window;
+    window.name = "HOLDER";
+    std::vector<std::uint8_t> open = test::window_block(window);
+    ASSERT_EQ(dispatch(kOpenWindow, open), 0);
+  }
+  ChildPanelState& state() { return converse_state().child_panels; }
+  ChildPanelServices services_;
+};
+
+TEST_F(ChildPanelServicesTest, ATwentyFirstWindowShowingChildPanelsIsNotTracked) {
+  for (std::int16_t id = 1; id <= 21; ++id) services_.track_child_panel_window(id);
+  services_.track_child_panel_window(5);  // present: kept once
+  int tracked = 0;
+  for (const std::int16_t id : state().child_windows) tracked += id != 0 ? 1 : 0;
+  EXPECT_EQ(tracked, 20);
+  EXPECT_EQ(std::count(state().child_windows.begin(), state().child_windows.end(), std::int16_t{21}), 0);
+  EXPECT_EQ(services_.track_child_panel_window(0), 1);
+}
+
+TEST_F(ChildPanelServicesTest, WindowsOpenedDuringAConversationQueueUntilTheQueueIsFull) {
+  services_.push_child_holder_window();
+  EXPECT_EQ(state().queued_windows, 0u) << "no conversation, no return-on-open panel";
+  state().container_window = current_window_id();
+  for (std::size_t i = 0; i < kOpenedWindowQueueSize + 3; ++i) services_.push_child_holder_window();
+  EXPECT_EQ(state().queued_windows, kOpenedWindowQueueSize);
+  clear_child_panel_state();
+  EXPECT_EQ(state().queued_windows, 0u);
+  EXPECT_EQ(child_panel_state(), 0);
+}
+
+TEST_F(ChildPanelServicesTest, EndingTheContainersPanelEndsTheConversationAndItsPopups) {
+  state().container_window = current_window_id();
+  state().push_popup(current_window_id(), 1);
+  state().track_window(current_window_id());
+  services_.end_child_converse();
+  EXPECT_EQ(state().container_window, 0);
+  EXPECT_EQ(state().popup_depth, 0u);
+  EXPECT_EQ(services_.track_child_panel_window(0), 0);
+}
+
+TEST_F(ChildPanelServicesTest, TerminateForgetsTheChildConversation) {
+  state().container_window = 3;
+  state().queue_opened_window(3);
+  state().push_popup(3, 1);
+  end_runtime_run();
+  EXPECT_EQ(state(), ChildPanelState{});
+}
+
+// A popup panel whose first data field starts at `start` in a record of `length` bytes.
+class PopupData : public ChildPanelServicesTest {
+ protected:
+  void load_popup(std::int16_t start, std::int16_t field_length, std::int16_t record_length) {
+    test::PanelSpec spec;
+    spec.name = "POPUP";
+    test::FieldSpec label;
+    label.number = 1;
+    label.kind = 'e';
+    test::FieldSpec entry;
+    entry.number = 2;
+    entry.row = 1;
+    entry.kind = 'e';
+    entry.program_length = field_length;
+    entry.given_offset = start;
+    spec.fields = {label, entry};
+    list_ = test::memory_list({{"POPUP", test::panel_image(spec)}});
+    ASSERT_EQ(dispatch(kAddMemoryPanel, list_), 0);
+    std::vector<std::uint8_t> load = test::name_block("POPUP");
+    ASSERT_EQ(dispatch(kLoadPanel, load), 0);
+    const CurrentPanel& panel = runtime_context().panel;
+    panel_fixed::ProgramLength::put(panel.block + panel.fixed, record_length);
+    // Exactly the record: a copy past its end is a heap overflow under the sanitizer.
+    record_.assign(static_cast<std::size_t>(record_length), 'a');
+    for (std::size_t i = 0; i < record_.size(); ++i) record_[i] = static_cast<std::uint8_t>('a' + i);
+    put_u64le(panel.block + panel.runtime_area + panel_runtime::pointer_slot_offset(1),
+              reinterpret_cast<std::uintptr_t>(record_.data()));
+  }
+  std::vector<std::uint8_t> list_;
+  std::vector<std::uint8_t> record_;
+};
+
+TEST_F(PopupData, ASavedCopyEndsAtTheRecordAndCancelPutsItBack) {
+  struct Case {
+    std::int16_t start, record_length;
+    std::size_t saved;
+  };
+  const Case cases[] = {{0, 12, 12}, {5, 12, 7}, {11, 12, 1}, {12, 12, 0}, {40, 12, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("start " + std::to_string(c.start));
+    load_popup(c.start, 4, c.record_length);
+    const std::vector<std::uint8_t> before = record_;
+    ChildPopupLevel level;
+    keep_popup_data(level, 1);
+    EXPECT_EQ(level.saved_data.size(), c.saved);
+    EXPECT_EQ(level.has_saved_data, c.saved != 0);
+    std::memset(record_.data(), 'z', record_.size());
+    keep_popup_data(level, 0);
+    EXPECT_FALSE(level.has_saved_data);
+    for (std::size_t i = 0; i < record_.size(); ++i) {
+      const bool restored = i >= static_cast<std::size_t>(c.start) && c.saved != 0;
+      EXPECT_EQ(record_[i], restored ? before[i] : 'z') << "byte " << i;
+    }
+    release_panel_by_name(test::name8("POPUP").data());
+  }
+}
+
+}  // namespace
+}  // namespace wdx
