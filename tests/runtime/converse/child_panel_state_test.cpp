@@ -4,6 +4,7 @@
 // no further, and written back on cancel; terminate forgets the conversation.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ namespace {
 
 using test::dispatch;
 
-constexpr std::int16_t kOpenWindow = 0, kLoadPanel = 2, kAddMemoryPanel = 128;
+constexpr std::int16_t kOpenWindow = 0, kLoadPanel = 2, kClearWindow = 11, kAddMemoryPanel = 128;
 
 TEST(ChildPanelStateRules, TheTwentiethPopupIsRefusedAndTheStackStaysWhole) {
   ChildPanelState state;
@@ -164,6 +165,56 @@ TEST_F(PopupData, ASavedCopyEndsAtTheRecordAndCancelPutsItBack) {
       EXPECT_EQ(record_[i], restored ? before[i] : 'z') << "byte " << i;
     }
     release_panel_by_name(test::name8("POPUP").data());
+  }
+}
+
+// A container's window is cleared: the windows it owns go with it; a plain panel's stay.
+TEST_F(ChildPanelServicesTest, ClearingAContainersWindowClosesTheWindowsItOwns) {
+  struct Case {
+    std::uint8_t flags68, colour;
+    bool closed;
+  };
+  const Case cases[] = {{panel_options::kContainerPanel, 0, true}, {panel_options::kContainerPanel, 4, false},
+                        {0, 0, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(int{c.flags68} * 10 + c.colour);
+    test::PanelSpec spec;
+    spec.name = "BOX";
+    std::vector<std::uint8_t> record = test::panel_record_bytes(spec);
+    const std::size_t options_at = 2 + get_u16le(record.data() + 2) + spec.fixed_length;
+    panel_options::Flags68::put(record.data() + options_at, c.flags68);
+    panel_options::ColourId::put(record.data() + options_at, c.colour);
+    const std::vector<std::uint8_t> image = test::panel_image_with_record(record, spec);
+    std::vector<std::uint8_t> list = test::memory_list({{"BOX", image}});
+    ASSERT_EQ(dispatch(kAddMemoryPanel, list), 0);
+    ASSERT_EQ(select_window_by_id(1), 0);
+    std::vector<std::uint8_t> load = test::name_block("BOX");
+    ASSERT_EQ(dispatch(kLoadPanel, load), 0);
+    set_window_panel_name(test::name8("BOX").data());
+    const std::int16_t holder = current_window_id();
+    test::WindowSpec owned;
+    owned.name = "OWNED";
+    owned.owner = holder;
+    std::vector<std::uint8_t> open = test::window_block(owned);
+    ASSERT_EQ(dispatch(kOpenWindow, open), 0);
+    test::WindowSpec grandchild;
+    grandchild.name = "DEEPER";
+    grandchild.owner = current_window_id();
+    std::vector<std::uint8_t> open_deeper = test::window_block(grandchild);
+    ASSERT_EQ(dispatch(kOpenWindow, open_deeper), 0);
+    ASSERT_EQ(select_window_by_id(holder), 0);
+    std::vector<std::uint8_t> none(2, 0);
+    ASSERT_EQ(dispatch(kClearWindow, none), 0);
+    EXPECT_EQ(window_record_by_name(test::name8("OWNED").data()) == nullptr, c.closed);
+    EXPECT_EQ(window_record_by_name(test::name8("DEEPER").data()) == nullptr, c.closed);
+    EXPECT_EQ(current_window_id(), holder);
+    for (const char* name : {"OWNED", "DEEPER"}) {
+      if (std::uint8_t* left = window_record_by_name(test::name8(name).data())) {
+        select_window_record(left);
+        std::vector<std::uint8_t> close_block(2, 0);
+        dispatch(12, close_block);
+      }
+    }
   }
 }
 
