@@ -20,6 +20,7 @@
 #include "runtime/model/panel_store.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
+#include "runtime/window/window_event_hooks.h"
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/model/panel_fixtures.h"
 
@@ -165,6 +166,36 @@ TEST_F(PopupData, ASavedCopyEndsAtTheRecordAndCancelPutsItBack) {
       EXPECT_EQ(record_[i], restored ? before[i] : 'z') << "byte " << i;
     }
     release_panel_by_name(test::name8("POPUP").data());
+  }
+}
+
+TEST_F(ChildPanelServicesTest, AWindowBelongsToTheConversationWhenTheContainerIsItOrAnOwnerOfIt) {
+  const std::int16_t container = current_window_id();
+  test::WindowSpec child;
+  child.name = "CHILD";
+  child.owner = container;
+  std::vector<std::uint8_t> open_child = test::window_block(child);
+  ASSERT_EQ(dispatch(kOpenWindow, open_child), 0);
+  test::WindowSpec grandchild;
+  grandchild.name = "INNER";
+  grandchild.owner = current_window_id();
+  std::vector<std::uint8_t> open_inner = test::window_block(grandchild);
+  ASSERT_EQ(dispatch(kOpenWindow, open_inner), 0);
+  test::WindowSpec other;
+  other.name = "OTHER";
+  std::vector<std::uint8_t> open_other = test::window_block(other);
+  ASSERT_EQ(dispatch(kOpenWindow, open_other), 0);
+  struct Case {
+    const char* window;
+    bool conversing, inside;
+  };
+  const Case cases[] = {{"HOLDER", true, true}, {"CHILD", true, true}, {"INNER", true, true},
+                        {"OTHER", true, false}, {"INNER", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.window);
+    state().container_window = c.conversing ? container : 0;
+    ASSERT_EQ(select_window_record(window_record_by_name(test::name8(c.window).data())), 0);
+    EXPECT_EQ(in_child_converse_window(), c.inside ? 1 : 0);
   }
 }
 
