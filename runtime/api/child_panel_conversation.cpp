@@ -9,6 +9,9 @@
 // - A popup child's window is owned by the window it was opened from, so its events belong to
 //   the conversation.
 // - Splitter windows among the children are conversed as plain children.
+// - The window switched to gets no check-mode round of its own before its conversation: that
+//   round takes the keys typed meanwhile and drops them when it times out, and the next pass
+//   places the cursor as the round would.
 #include <cstring>
 
 #include "runtime/api/converse_requests.h"
@@ -17,7 +20,6 @@
 #include "runtime/common/request_handlers.h"
 #include "runtime/converse/child_conversations.h"
 #include "runtime/converse/child_panel_services.h"
-#include "runtime/converse/converse_layer_state.h"
 #include "runtime/converse/converse_split.h"
 #include "runtime/model/converse_state.h"
 #include "runtime/model/field_definitions.h"
@@ -50,7 +52,6 @@ constexpr std::int16_t kWindowSwitchKey = -3;
 constexpr std::int16_t kFieldExitKey = -4;
 constexpr std::int16_t kCloseKey = -5;
 constexpr std::int16_t kHelpRequestKey = -15;
-constexpr std::int16_t kTimeOutKey = -1;
 constexpr std::int16_t kWindowOpenedKey = -26;
 constexpr std::int16_t kPopupClosedKey = -27;
 constexpr std::int16_t kChildEnteredKey = -28;
@@ -60,7 +61,6 @@ constexpr std::int16_t kEscape = 27;
 constexpr std::uint8_t kFieldHelp = 112;
 constexpr std::uint8_t kPanelHelp = 111;
 constexpr std::uint8_t kNestedSet = 'y';
-constexpr std::uint8_t kCheckMode = converse_wait_mode::kCheck;
 constexpr std::uint8_t kReturnOnExit = 'a';
 constexpr std::uint8_t kReturnOnExitOrSelect = 'o';
 constexpr std::uint8_t kReturnIfModified = 'm';
@@ -525,25 +525,6 @@ int converse_with_child_panel(std::uint8_t* block) {
 
     mode = Mode::left;
     const bool stop = child_return_requested(holder);
-    // One round in check mode settles the window switched to before its own conversation.
-    ConverseEngineState& engine = converse_layer_state().engine;
-    const std::uint16_t kept_auto_scroll = engine.no_auto_scroll;
-    set_names_byte(cn::WaitMode::offset, kCheckMode);
-    engine.no_auto_scroll = 1;
-    const int settled = converse_loop(block);
-    split_converse_block(block);
-    set_names_byte(cn::WaitMode::offset, kept102);
-    engine.no_auto_scroll = kept_auto_scroll;
-    if (settled == 0) {
-      const std::int16_t key = w<cd::EndingKey>();
-      if (key == kTimeOutKey) {
-        set_w<cd::EndingKey>(0);
-      } else if (key == kWindowSwitchKey) {
-        if (!note_switched_window()) break;
-      } else if (handle_child_key(mode, block) == 0) {
-        state.pending_child_key = key;
-      }
-    }
     restore_field_words(kept);
     if (stop) {
       note_child_return_flags();

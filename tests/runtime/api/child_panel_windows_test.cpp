@@ -1,8 +1,8 @@
 // A container panel whose sub-window field holds a child panel in a window of its own, conversed
 // through the dispatcher while a driver plays the user: Tab moves from the container's field into
-// the child, what is typed there lands in the child's part of the caller's record, and Tab or the
-// down arrow past the child's last field brings the conversation back to the container's next
-// field; Enter there ends the conversation with the container's name.
+// the child, what is typed there lands in the child's part of the caller's record, and Tab,
+// Shift+Tab or a field typed full brings the conversation back to the container's field after or
+// before the holder; Enter there ends the conversation with the container's name.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "runtime/common/converse_block.h"
 #include "runtime/model/child_panel_state.h"
 #include "runtime/model/converse_state.h"
+#include "runtime/model/field_record.h"
 #include "runtime/model/flag_bits.h"
 #include "runtime/model/panel_image.h"
 #include "tests/runtime/model/model_test_support.h"
@@ -58,12 +59,13 @@ test::FieldSpec entry(std::int16_t number, std::int16_t row, std::int16_t offset
 }
 
 // The record of a panel image whose fixed part and options get what the spec cannot say.
-std::vector<std::uint8_t> image_of(const test::PanelSpec& spec, std::uint8_t flags68) {
+std::vector<std::uint8_t> image_of(const test::PanelSpec& spec, std::uint8_t flags68, std::uint8_t window_type = 0) {
   std::vector<std::uint8_t> record = test::panel_record_bytes(spec);
   const std::size_t fixed_at = 2 + get_u16le(record.data() + 2);
   const std::size_t options_at = fixed_at + spec.fixed_length;
   panel_fixed::ProgramLength::put(record.data() + fixed_at, static_cast<std::int16_t>(kRecordLength));
   panel_options::Flags68::put(record.data() + options_at, flags68);
+  panel_options::WindowType::put(record.data() + options_at, window_type);
   return test::panel_image_with_record(record, spec);
 }
 
@@ -92,14 +94,16 @@ class ChildPanelConversation : public test::FreshRuntime {
     child.name = "CHILD";
     child.width = 30;
     child.height = 4;
-    child.origin_row = 24;
+    // Over the holder field: rows of 4 pixels, columns of 2.
+    child.origin_row = 16;
     child.origin_column = 16;
+    child.texts[1] = "";
     child.texts[2] = kCursorKeys;
     child.texts[3] = kControlKeys;
     child.fields = {entry(1, 1, 10)};
-    images_ = {image_of(container, panel_options::kContainerPanel), image_of(child, 0)};
-    list_ = test::memory_list({{"CONT", images_[0]}, {"CHILD", images_[1]}});
-    ASSERT_EQ(dispatch(kAddMemoryPanel, list_), 0);
+    images_ = {image_of(container, panel_options::kContainerPanel), image_of(child, 0, 's')};
+    lists_ = {test::memory_list({{"CONT", images_[0]}}), test::memory_list({{"CHILD", images_[1]}})};
+    for (std::vector<std::uint8_t>& list : lists_) ASSERT_EQ(dispatch(kAddMemoryPanel, list), 0);
 
     test::WindowSpec window;
     window.name = "CONT";
@@ -160,7 +164,7 @@ class ChildPanelConversation : public test::FreshRuntime {
 
   HWND window_ = nullptr;
   std::vector<std::vector<std::uint8_t>> images_;
-  std::vector<std::uint8_t> list_;
+  std::vector<std::vector<std::uint8_t>> lists_;
   std::vector<std::uint8_t> request_;
   std::size_t data_at_ = 0, record_at_ = 0;
 };
@@ -170,20 +174,29 @@ std::string padded(const std::string& text) { return text + std::string(kFieldLe
 TEST_F(ChildPanelConversation, TypingInTheChildLandsInItsDataAndTheKeysThatLeaveItGoBackToTheContainer) {
   struct Case {
     const char* name;
-    UINT leave_key;
+    std::string typed;      // in the child's field
+    UINT leave_key;         // 0: the field filled to its end leaves it
+    unsigned modifiers;
+    std::int16_t field_reached;
+    std::string field_1, field_3;
   };
-  const Case cases[] = {{"tab", VK_TAB}, {"down arrow", VK_DOWN}};
+  // Forward the container's field after the holder is reached, backward the one before it.
+  const Case cases[] = {{"tab", "child", VK_TAB, test::kNoModifier, 3, "ab", "last"},
+                        {"shift tab", "child", VK_TAB, test::kShift, 1, "last", ""},
+                        {"field filled", "abcdefghij", 0, test::kNoModifier, 3, "ab", "last"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     UserDriver user;
-    user.type("ab").key(VK_TAB).type("child").key(c.leave_key).type("last").key(VK_RETURN);
+    user.type("ab").key(VK_TAB).type(c.typed);
+    if (c.leave_key != 0) user.key(c.leave_key, c.modifiers);
+    user.type("last").key(VK_RETURN);
     ASSERT_EQ(converse(user), 0);
     EXPECT_EQ(ending_key(), 13);
-    EXPECT_EQ(ending_field(), 3);
+    EXPECT_EQ(ending_field(), c.field_reached);
     EXPECT_EQ(panel_named(), "CONT    ");
-    EXPECT_EQ(field_data(1), padded("ab"));
-    EXPECT_EQ(field_data(2), padded("child"));
-    EXPECT_EQ(field_data(3), padded("last"));
+    EXPECT_EQ(field_data(1), padded(c.field_1));
+    EXPECT_EQ(field_data(2), padded(c.typed));
+    EXPECT_EQ(field_data(3), padded(c.field_3));
     EXPECT_NE(test::window_of("CHILD"), nullptr);
   }
 }
