@@ -2,7 +2,8 @@
 // through the dispatcher while a driver plays the user: Tab moves from the container's field into
 // the child, what is typed there lands in the child's part of the caller's record, and Tab,
 // Shift+Tab or a field typed full brings the conversation back to the container's field after or
-// before the holder; Enter there ends the conversation with the container's name.
+// before the holder; Enter there ends the conversation with the container's name. A child chosen
+// by its holder's key opens as a popup that Escape cancels and Enter keeps.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -17,8 +18,10 @@
 #include "runtime/model/child_panel_state.h"
 #include "runtime/model/converse_state.h"
 #include "runtime/model/field_record.h"
+#include "runtime/model/field_records.h"
 #include "runtime/model/flag_bits.h"
 #include "runtime/model/panel_image.h"
+#include "runtime/model/runtime_context.h"
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/model/panel_fixtures.h"
 #include "tests/runtime/window/window_picture.h"
@@ -217,6 +220,33 @@ TEST_F(ChildPanelConversation, TheChildIsShownInsideItsContainer) {
   ASSERT_EQ(converse(user), 0);
   EXPECT_EQ(ending_key(), 27);
   EXPECT_EQ(field_data(2), padded("child"));
+}
+
+// A child with no window of its own, chosen by the key code of its holder field (F3), opens as a
+// popup with a copy of the program data: Escape puts the data back as it was, Enter keeps what
+// was typed; either way the conversation goes on in the container.
+TEST_F(ChildPanelConversation, APopupChildChosenByItsKeyIsCancelledWithEscapeAndKeptWithEnter) {
+  constexpr std::int16_t kF3 = 317;
+  ASSERT_EQ(select_field(2), 0);
+  put<field_base::HelpKey>(current_field_place().own.s1, kF3);
+  put<field_attributes::Usage>(current_field_place().definition.s2, 'p');
+  struct Case {
+    const char* name;
+    UINT close_key;
+    std::string child_data;
+  };
+  const Case cases[] = {{"escape", VK_ESCAPE, ""}, {"enter", VK_RETURN, "pop"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UserDriver user;
+    user.type("ab").key(VK_F3).type("pop").key(c.close_key).run([](HWND) {
+      return test::window_of("CHILD") == nullptr && converse_state().child_panels.popup_depth == 0;
+    }).type("z").key(VK_RETURN);
+    ASSERT_EQ(converse(user), 0);
+    EXPECT_EQ(ending_key(), 13);
+    EXPECT_EQ(panel_named(), "CONT    ");
+    EXPECT_EQ(field_data(2), padded(c.child_data));
+  }
 }
 
 }  // namespace
