@@ -5,6 +5,7 @@
 #include "runtime/common/request_handlers.h"
 #include "runtime/converse/converse_engine.h"
 #include "runtime/converse/child_conversations.h"
+#include "runtime/converse/child_panel_services.h"
 #include "runtime/converse/converse_action.h"
 #include "runtime/converse/converse_fields.h"
 #include "runtime/converse/converse_events.h"
@@ -29,30 +30,8 @@
 
 namespace wdx {
 
-
-// Child panels are not conversed: a child conversation finds nothing to converse.
-int converse_with_child_panel(std::uint8_t*) { return 1; }
-int child_panel_state() { return 0; }
-void get_child_converse_panel(std::uint8_t* name8) { std::memset(name8, ' ', 8); }
-void get_child_converse_window(std::uint8_t* name8) { std::memset(name8, ' ', 8); }
-void clear_child_panel_state() {}
-
-namespace {
-
-// Child pseudo panels: no window shows child panels yet.
-class PendingChildPanels final : public ChildPanels {
- public:
-  void push_child_holder_window() override {}
-  void pop_child_holder_window() override {}
-  int track_child_panel_window(std::int16_t) override { return 0; }
-  void end_child_converse() override {}
-  int move_focus_across_child(int) override { return 0; }
-};
-
-}  // namespace
-
 void install_converse_engine() {
-  static PendingChildPanels child_panels;
+  static ChildPanelServices child_panels;
   static PanelLineTexts line_texts;
   install_picture_field_conversation();
   install_group_colouring();

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "runtime/model/child_panel_state.h"
+
 namespace wdx {
 
 struct ConverseState {
@@ -12,6 +14,7 @@ struct ConverseState {
   bool converse_control_used = false; // set by converse-control and never cleared
   std::int16_t save_mode = -1;        // "?SAV"; -1 until read
   std::int16_t rows_asked_by = 0;     // the repeat group whose rows the pending key -7 asks for
+  ChildPanelState child_panels;
   bool operator==(const ConverseState&) const = default;
 };
 

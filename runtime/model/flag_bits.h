@@ -44,6 +44,9 @@ inline constexpr std::uint8_t kAnchorExistingWindow = 0x40;
 inline constexpr std::uint8_t kContainerPanel = 0x80;
 // Byte 69.
 inline constexpr std::uint8_t kReturnOnWindowOpen = 0x01;
+inline constexpr std::uint8_t kReturnOnWindowEntry = 0x02;
+inline constexpr std::uint8_t kReturnOnWindowExit = 0x04;
+inline constexpr std::uint8_t kReturnOnWindowClose = 0x08;
 inline constexpr std::uint8_t kVerticalScrollRepeat = 0x10;
 inline constexpr std::uint8_t kHidden = 0x40;
 inline constexpr std::uint8_t kGridPanel = 0x80;

@@ -20,6 +20,7 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/model/window_view.h"
+#include "runtime/window/child_conversation_window.h"
 #include "runtime/window/converse_wait_state.h"
 #include "runtime/window/key_buffer.h"
 #include "runtime/window/panel_thread_handoff.h"
@@ -120,6 +121,7 @@ int clear_window() {
   const CurrentWindow& window = runtime_context().window;
   if (window.record == nullptr) return 1;
   const std::int16_t id = current_window_id();
+  close_owned_windows();
   for (const Name& name : panels_of_window(id)) {
     remove_panel_controls(name.data());
     release_panel_by_name(name.data());

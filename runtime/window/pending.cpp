@@ -109,9 +109,7 @@ void install_pending_window_parts() {
 }
 
 // What the window procedures and the converse wait ask of the converse engine and the controls:
-// no child conversation, no control that takes a key.
-int in_child_converse_window() { return 0; }
+// no control that takes a key.
 int converse_insert_mode() { return 0; }
-void activate_current_panel() {}
 
 }  // namespace wdx

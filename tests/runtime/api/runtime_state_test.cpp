@@ -179,7 +179,9 @@ class RuntimeStateTest : public ::testing::Test {
   // Marks the run cannot leave without windows or a conversation.
   static void mark_the_rest() {
     const RuntimeState s = runtime_state();
-    s.model.converse = ConverseState{2, 1, 3, true, 0};
+    s.model.converse = ConverseState{2, 1, 3, true, 0, 0, {}};
+    s.model.converse.child_panels.container_window = 5;
+    s.model.converse.child_panels.queue_opened_window(5);
     s.converse.engine.cursor_row = 4;
     s.converse.kept_input.length = 1;
     s.api.dispatcher.last_internal_result = 7;
