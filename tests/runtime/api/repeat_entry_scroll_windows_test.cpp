@@ -185,6 +185,7 @@ TEST_F(RepeatEntryScroll, EveryControlShowsItsRowAfterTheBarScrollsDuringAnEdit)
   });
   user.run([&](HWND) {
     after = edit_texts(window_);
+    test::WindowPicture(window_).save("repeat_entries_after_bar_scroll");
     return true;
   });
   user.key(VK_RETURN);
