@@ -2,8 +2,6 @@
 // scroll bars; list boxes are in list_display.cpp.
 //
 // Decisions where the text leaves room:
-// - No rows of a repeat group are repainted by the runtime yet, so a repaint never forces a
-//   control's value.
 // - A system entry gets the value's length up to the display's limit; a combo box its value
 //   cut or blank-padded to the item length.
 // - A scroll bar's program data is read as its decimal digits (other characters are skipped)
@@ -28,6 +26,7 @@
 #include "runtime/model/item_areas.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/repeat_group_record.h"
+#include "runtime/model/repeat_group_rows.h"
 #include "runtime/model/repeat_text_shift.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
@@ -152,7 +151,8 @@ int show_system_entry(const ShownValue& value) {
     }
   }
   const bool windowed_static = (get<fa::Flags52>(place.definition.s2) & fa::kWindowedStatic) != 0;
-  if (!edit_pass_running() || !facts.shown || (windowed_static && panel_display_state())) {
+  // Scrolled rows show their own values, the edited one too: its control now stands for another row.
+  if (!edit_pass_running() || repeat_rows_repainting() || !facts.shown || (windowed_static && panel_display_state())) {
     std::size_t initial_length = 0;
     const char* initial = field_initial_value(initial_length);
     if (is_multiline_entry() != 0 && is_text_file_value(initial, initial_length)) {

@@ -14,6 +14,7 @@ int display_panel(const std::uint8_t* name, int mode);
 inline constexpr std::uint8_t kPictureLoaded = 0x01;
 struct PanelDisplayState {
   std::uint8_t picture_cell = 0;
+  std::uint16_t repeat_row_repaints = 0;  // repaint_repeat_rows calls running
   bool operator==(const PanelDisplayState&) const = default;
 };
 std::uint8_t& picture_cell();

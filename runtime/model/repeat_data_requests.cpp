@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "runtime/common/converse_block.h"
 #include "runtime/common/parameter_block.h"
 #include "runtime/model/field_definitions.h"
 #include "runtime/model/field_record.h"
@@ -73,6 +74,26 @@ bool rows_highlighted() {
   runtime_context().field = field;
   runtime_context().group = group;
   return highlighted;
+}
+
+// The occurrence the ended conversation asked to come back to (w4) counts from the group's
+// base row like word 8: when the base moves, it moves along, so that the next conversation
+// starts on the same absolute row.
+void move_start_occurrence(std::int16_t id, std::int64_t base_moved_by) {
+  const ConverseArea data = runtime_context().converse.data_area();
+  if (base_moved_by == 0) return;
+  const std::int16_t occurrence = data.get<converse_data::StartOccurrence>();
+  if (occurrence <= 0) return;
+  const RuntimeContext kept = runtime_context();
+  const bool in_group = select_field(data.get<converse_data::StartField>()) == 0 &&
+                        get<field_base::RepeatGroupId>(current_field_place().definition.s1) == id;
+  runtime_context().field = kept.field;
+  runtime_context().group = kept.group;
+  runtime_context().repeat_group = kept.repeat_group;
+  if (!in_group) return;
+  // A row in front of the new base is out of reach: the first row is the nearest.
+  data.put<converse_data::StartOccurrence>(
+      static_cast<std::int16_t>(std::clamp<std::int64_t>(occurrence - base_moved_by, 1, row_buffer::kMostRows)));
 }
 
 int set_window_page_data(const ParameterBlock& b, const std::uint8_t* position) {
@@ -186,6 +207,7 @@ int set_repeat_data(std::uint8_t* block, bool handing_off) {
         const std::uint32_t first = std::min(wanted, row_buffer::kHighestFirstLoaded);
         const std::int64_t new_base = std::int64_t{wanted} - first;
         top += base - new_base;  // the absolute first visible row stays
+        move_start_occurrence(id, new_base - base);
         base = new_base;
         buffer.set_first_loaded(static_cast<std::uint16_t>(first));
         wi::BaseRow::put(item, static_cast<std::uint32_t>(base));

@@ -13,6 +13,7 @@
 #include "runtime/model/field_records.h"
 #include "runtime/model/field_values.h"
 #include "runtime/model/item_areas.h"
+#include "runtime/model/model_state.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/repeat_data.h"
 #include "runtime/model/repeat_group_record.h"
@@ -108,7 +109,18 @@ void set_field_bar(std::int16_t bar, int position) {
   runtime_context().field = field;
 }
 
+std::uint16_t& repaints() { return model_state().panel_display.repeat_row_repaints; }
+
+struct RowRepaint {
+  RowRepaint() { ++repaints(); }
+  ~RowRepaint() { --repaints(); }
+  RowRepaint(const RowRepaint&) = delete;
+  RowRepaint& operator=(const RowRepaint&) = delete;
+};
+
 }  // namespace
+
+bool repeat_rows_repainting() { return repaints() != 0; }
 
 int refresh_repeat_group_view() {
   if (group().at == 0) return 0;
@@ -142,6 +154,7 @@ int repaint_repeat_rows() {
     load_virtual_rows();
   }
   const CurrentRecord current_group = runtime_context().repeat_group;
+  const RowRepaint repainting;
   for (const std::uint32_t record : group_fields(word<rf::Id>())) {
     select_field_record(record);
     const std::uint8_t kind = get<fa::ControlKind>(current_field_place().definition.s2);

@@ -11,6 +11,8 @@ namespace wdx {
 int refresh_repeat_group_view();
 // Repaints the group's visible rows, loading them from its data file first when needed. 0.
 int repaint_repeat_rows();
+// While the rows are repainted every control takes its row's value, even the one being edited.
+bool repeat_rows_repainting();
 // Sets the group's vertical (horizontal) scroll bar; -1 takes the position from the view. 0.
 int set_repeat_vscroll(int position);
 int set_repeat_hscroll(int position);

@@ -263,16 +263,23 @@ int load_virtual_rows() {
   if (owned) {
     const RowBufferSlot buffer(slot);
     const std::int32_t top = std::max<std::int16_t>(get<rf::FirstVisible>(group.s1), 0);
-    if (buffer.first_loaded() == top) return 0;
+    // The buffer is laid out for the visible rows it was filled with: after a resize its rows
+    // and offsets stand elsewhere, so it is filled again.
+    const bool resized = buffer.loaded_count() != v;
+    if (buffer.first_loaded() == top && !resized) return 0;
     if (rows - top < kRowsAhead && fi::EndOfFile::get(item) == 0) rows = std::min(rows + kRowsAhead, row_buffer::kMostRows);
-    if (!file_still_open(fi::DataFile::get(item))) {
+    const bool reopen = !file_still_open(fi::DataFile::get(item));
+    if (reopen) {
       // Another group opened its own file: this one starts again from the file's start.
       file = open_virtual_rows_file();
       if (file < 0) return 0;
       item = find_runtime_item(row_buffer::item_key(slot));
-      std::memset(item + fi::kOffsets, 0, 4 * (std::size_t{v} + 1));
       fi::DataFile::put(item, file_stamp());
+    }
+    if (reopen || resized) {
+      std::memset(item + fi::kOffsets, 0, 4 * (std::size_t{v} + 1));
       buffer.set_first_loaded(0);
+      buffer.set_loaded_count(static_cast<std::uint16_t>(v));
     }
   } else {
     file = open_virtual_rows_file();

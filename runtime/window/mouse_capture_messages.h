@@ -25,6 +25,9 @@ void destroy_caret_for_capture_paint(HWND window);
 // After the current window was sized or moved: when its zone is armed, it is armed again from
 // its client area now (or from the captured window's rectangle now).
 void rearm_capture_zone();
+// After the runtime sized the current window: a capture running in it takes its zone from the
+// window's client area now.
+void renew_capture_after_size();
 // A system key or command ends a capture held with the button, else a running hover.
 void end_capture_for_system_key();
 // The capture window got the focus back: a capture the pointer left is taken up again.

@@ -238,6 +238,12 @@ void rearm_capture_zone() {
   if (captured != 0) set_capture_window_zone(window_of(captured));
 }
 
+void renew_capture_after_size() {
+  const MouseCaptureState& state = capture();
+  if (state.mode == cm::kNone || state.capture_window == 0 || state.capture_window != current_window_id()) return;
+  rearm_capture_zone();
+}
+
 void note_capture_press(int x, int y) {
   MouseCaptureState& state = capture();
   if (state.mode == cm::kSplit) state.pressed_inside = zone_test(x, y) >= 0;

@@ -29,6 +29,7 @@
 #include "runtime/window/combo_height_probe.h"
 #include "runtime/window/gradient_fill.h"
 #include "runtime/window/message_pump.h"
+#include "runtime/window/mouse_capture_messages.h"
 #include "runtime/window/panel_window_frames.h"
 #include "runtime/window/panel_window_geometry.h"
 #include "runtime/window/panel_window_services.h"
@@ -435,6 +436,7 @@ int OsPanelWindows::size_panel_window(int mode) {
   fx::VisibleRows::put(fixed, rows);
   if (fx::PanelColumns::get(fixed) == old_columns) fx::PanelColumns::put(fixed, columns);
   if (fx::PanelRows::get(fixed) == old_rows) fx::PanelRows::put(fixed, rows);
+  renew_capture_after_size();
   state().panel_window = kept_cell;
   return 0;
 }
