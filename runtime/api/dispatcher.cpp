@@ -9,6 +9,7 @@
 #include "runtime/config/product.h"
 #include "runtime/config/trace.h"
 #include "runtime/memory/user_alerts.h"
+#include "runtime/model/window_pool.h"
 #include "runtime/text/conversions.h"
 
 namespace wdx {
@@ -59,12 +60,14 @@ std::int16_t api_dispatch(const void* code_block, void* parameter_block) {
   if (is_valid_code(code)) {
     const FunctionCodeEntry& entry = function_code_entry(code);
     if (block != nullptr || !block_required(entry.kind)) {
+      const RememberedWindow window_before = remember_current_window();
       if (state.forward) {
         call_api_internal(code, block);
         result = static_cast<std::int16_t>(state.last_internal_result);
       } else {
         result = entry.handler(block);
       }
+      let_go_of_caller_window(window_before);
     }
   }
 

@@ -74,14 +74,9 @@ void name_from_options(std::uint8_t* name, const std::uint8_t* options, std::siz
 
 bool same_name(const std::uint8_t* a, const std::uint8_t* b) { return std::memcmp(a, b, kWindowNameSize) == 0; }
 
-// What is remembered as the window current before an operation: a pool record by its name
-// (records move), a caller's block by its address.
-struct RememberedWindow {
-  bool any = false;
-  bool pooled = false;
-  std::uint8_t name[kWindowNameSize] = {};
-  std::uint8_t* block = nullptr;
-};
+std::uint8_t* current_options() { return runtime_context().window.options; }
+
+}  // namespace
 
 RememberedWindow remember_current_window() {
   RememberedWindow remembered;
@@ -98,7 +93,7 @@ RememberedWindow remember_current_window() {
   return remembered;
 }
 
-void reselect(const RememberedWindow& remembered) {
+void reselect_window(const RememberedWindow& remembered) {
   if (!remembered.any) {
     select_window_record(nullptr);
   } else if (!remembered.pooled) {
@@ -108,9 +103,16 @@ void reselect(const RememberedWindow& remembered) {
   }
 }
 
-std::uint8_t* current_options() { return runtime_context().window.options; }
-
-}  // namespace
+void let_go_of_caller_window(const RememberedWindow& before) {
+  const CurrentWindow& window = runtime_context().window;
+  std::uint32_t offset = 0;
+  if (window.record == nullptr || in_pool(window.record, offset)) return;
+  if (before.pooled) {
+    reselect_window(before);
+  } else {
+    select_window_record(nullptr);
+  }
+}
 
 WindowPoolState& window_pool_state() { return model_state().window_pool; }
 
@@ -331,7 +333,7 @@ int set_window(std::uint8_t* block, int mode) {
     if ((op::Flags32::get(old_options.data()) & op::kStatusBar) == 0 && (op::Flags32::get(options) & op::kStatusBar) != 0) {
       create_status_bar();
     }
-    reselect(before);
+    reselect_window(before);
     if (runtime_context().window.record != nullptr) {
       std::uint8_t panel[kWindowNameSize];
       name_from_options(panel, current_options(), runtime_context().window.options_length, op::PanelName::offset);
@@ -365,7 +367,7 @@ int get_window_definition(std::uint8_t* block) {
   const std::int16_t id = fixed_word(fx::Id::offset);
   const bool found = window_name_is_empty(name) && id != 0 ? select_window_by_id(id) == 0 : find_window_by_name(name) != 0;
   if (!found) {
-    reselect(before);
+    reselect_window(before);
     return 1;
   }
   const CurrentWindow window = runtime_context().window;
@@ -401,7 +403,7 @@ int get_window_definition(std::uint8_t* block) {
     }
     ansi_to_oem(count, reinterpret_cast<const char*>(window.title), reinterpret_cast<char*>(given.title));
   }
-  reselect(before);
+  reselect_window(before);
   return 0;
 }
 

@@ -142,6 +142,19 @@ std::size_t window_record_count();
 // Makes a pool record or a caller's block current (the four window pointers of the context,
 // from its own length list); null: no window is current. 0.
 int select_window_record(std::uint8_t* record);
+// The window current before a request that makes its caller's block current: a pool record by
+// its name (records move), a caller's block by its address. Selected again when the request ends.
+struct RememberedWindow {
+  bool any = false;
+  bool pooled = false;
+  std::uint8_t name[kWindowNameSize] = {};
+  std::uint8_t* block = nullptr;
+};
+RememberedWindow remember_current_window();
+void reselect_window(const RememberedWindow& remembered);
+// After a request: a caller's block left current gives way to the pool window current before
+// (or to none), since the caller's block need not outlive the call.
+void let_go_of_caller_window(const RememberedWindow& before);
 // Walks the pool: null starts at the first record; each record answered is selected; null at
 // the end (the last record walked stays selected). bytes_left follows the walk.
 std::uint8_t* next_window_record(std::uint8_t* record, std::uint32_t& bytes_left);

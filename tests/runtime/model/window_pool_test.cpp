@@ -131,6 +131,18 @@ TEST_F(WindowPool, ADuplicateNameIsRefusedOrRenamedByTheDupOption) {
   EXPECT_EQ(id_of("winid003"), 3);
 }
 
+// A refused open-window leaves the window current that was current before, never the caller's
+// block, which need not outlive the call: the next request read it after it was freed.
+TEST_F(WindowPool, ARefusedOpenWindowLeavesNoCallersBlockCurrent) {
+  ASSERT_EQ(open("MAIN"), 0);
+  ASSERT_EQ(open("OTHER"), 0);
+  EXPECT_EQ(open("MAIN"), 1);
+  EXPECT_EQ(current_window_name(), "OTHER");
+  std::vector<std::uint8_t> get = test::window_name_block("MAIN");
+  EXPECT_EQ(dispatch(kGetWindow, get), 0);
+  EXPECT_EQ(current_window_name(), "OTHER");
+}
+
 TEST_F(WindowPool, WithIdsOneToNinetyNineTakenOpenWindowAnswersOneAndIdsStayUnique) {
   for (int n = 1; n <= 99; ++n) ASSERT_EQ(open("W" + std::to_string(n)), 0) << n;
   EXPECT_EQ(open("W100"), 1);
