@@ -117,6 +117,10 @@ void ConverseRequest::set_record(const std::string& text) {
   std::memcpy(record_bytes(), text.data(), std::min(text.size(), record_length_));
 }
 
+void ConverseRequest::set_options(const std::string& options) {
+  std::memcpy(record_bytes() - kOptionsLength, options.data(), std::min(options.size(), kOptionsLength));
+}
+
 std::int16_t converse_while(UserDriver& user, std::int16_t code, std::uint8_t* block) {
   user.start();
   const std::int16_t answer = dispatch(code, block);

@@ -72,6 +72,8 @@ class ConverseRequest {
   std::string record() const;
   std::uint8_t* record_bytes() { return bytes_.data() + record_at_; }
   void set_record(const std::string& text);
+  // converse-panel's two option bytes (blank: none).
+  void set_options(const std::string& options);
 
  private:
   std::vector<std::uint8_t> bytes_;

@@ -25,6 +25,7 @@
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/model/panel_fixtures.h"
 #include "tests/runtime/window/window_picture.h"
+#include "tests/support/conversation_fixture.h"
 #include "tests/support/user_driver.h"
 
 namespace wdx {
@@ -33,21 +34,11 @@ namespace {
 using test::dispatch;
 using test::UserDriver;
 
-constexpr std::int16_t kOpenWindow = 0, kLoadPanel = 2, kTerminate = 16, kConversePanel = 19,
-                       kAddMemoryPanel = 128;
+constexpr std::int16_t kOpenWindow = 0, kLoadPanel = 2, kConversePanel = 19, kAddMemoryPanel = 128;
 constexpr std::int16_t kFieldLength = 10;
 constexpr std::size_t kRecordLength = 3 * kFieldLength;
 
-std::string key_list(std::initializer_list<std::int16_t> keys) {
-  std::string bytes;
-  for (const std::int16_t key : keys) {
-    bytes.push_back(static_cast<char>(key & 0xFF));
-    bytes.push_back(static_cast<char>((key >> 8) & 0xFF));
-  }
-  return bytes;
-}
-const std::string kCursorKeys = key_list({331, 333, 328, 336, 9, 271, 0, 0, 339, 8, 0, 338, 327, 335});
-const std::string kControlKeys = key_list({13, 27, -315, 316, 317, 318, 319, 320, 321, 322, 323, 324, 329, 337});
+const std::string kControlKeys = test::key_list({13, 27, -315, 316, 317, 318, 319, 320, 321, 322, 323, 324, 329, 337});
 
 test::FieldSpec entry(std::int16_t number, std::int16_t row, std::int16_t offset) {
   test::FieldSpec field;
@@ -61,7 +52,7 @@ test::FieldSpec entry(std::int16_t number, std::int16_t row, std::int16_t offset
   return field;
 }
 
-// The record of a panel image whose fixed part and options get what the spec cannot say.
+// The record of a panel image whose fixed part and options carry what a PanelSpec does not describe.
 std::vector<std::uint8_t> image_of(const test::PanelSpec& spec, std::uint8_t flags68, std::uint8_t window_type = 0) {
   std::vector<std::uint8_t> record = test::panel_record_bytes(spec);
   const std::size_t fixed_at = 2 + get_u16le(record.data() + 2);
@@ -72,7 +63,7 @@ std::vector<std::uint8_t> image_of(const test::PanelSpec& spec, std::uint8_t fla
   return test::panel_image_with_record(record, spec);
 }
 
-class ChildPanelConversation : public test::FreshRuntime {
+class ChildPanelConversation : public test::ConversationTest {
  protected:
   void SetUp() override {
     test::FreshRuntime::SetUp();
@@ -81,7 +72,7 @@ class ChildPanelConversation : public test::FreshRuntime {
     container.name = "CONT";
     container.width = 50;
     container.height = 14;
-    container.texts[2] = kCursorKeys;
+    container.texts[2] = test::kCursorKeys;
     container.texts[3] = kControlKeys;
     test::FieldSpec holder;
     holder.number = 2;
@@ -101,7 +92,7 @@ class ChildPanelConversation : public test::FreshRuntime {
     child.origin_row = 16;
     child.origin_column = 16;
     child.texts[1] = "";
-    child.texts[2] = kCursorKeys;
+    child.texts[2] = test::kCursorKeys;
     child.texts[3] = kControlKeys;
     child.fields = {entry(1, 1, 10)};
     images_ = {image_of(container, panel_options::kContainerPanel), image_of(child, 0, 's')};
@@ -123,53 +114,21 @@ class ChildPanelConversation : public test::FreshRuntime {
     ASSERT_EQ(dispatch(kLoadPanel, load), 0);
     test::settle_shown_windows();
   }
-  void TearDown() override {
-    std::vector<std::uint8_t> none(2, 0);
-    dispatch(kTerminate, none);
-    test::FreshRuntime::TearDown();
-  }
 
-  // A converse-panel block with the caller's record as user area 1.
-  void make_request() {
-    const std::size_t head = 2 + converse_list::kConversePanelList;
-    request_.assign(head + converse_data::kSize + converse_names::kSize + 6 + 2 + kRecordLength, 0);
-    std::uint8_t* block = request_.data();
-    converse_list::ListLength::put(block, converse_list::kConversePanelList);
-    converse_list::DataLength::put(block, converse_data::kSize);
-    converse_list::NamesLength::put(block, converse_names::kSize);
-    converse_list::PositionLength::put(block, 6);
-    converse_list::OptionsLength::put(block, 2);
-    converse_list::UserArea1Length::put(block, static_cast<std::uint16_t>(kRecordLength));
-    data_at_ = head;
-    record_at_ = head + converse_data::kSize + converse_names::kSize + 8;
-    std::memset(block + record_at_ - 2, ' ', 2 + kRecordLength);
-    std::uint8_t* names = block + data_at_ + converse_data::kSize;
-    std::memset(names, ' ', 8);
-    std::memcpy(names, "CONT", 4);
-  }
-  std::int16_t ending_key() const { return converse_data::EndingKey::get(request_.data() + data_at_); }
-  std::int16_t ending_field() const { return converse_data::EndField::get(request_.data() + data_at_); }
-  std::string panel_named() const {
-    return std::string(reinterpret_cast<const char*>(request_.data() + data_at_ + converse_data::kSize), 8);
-  }
-  std::string field_data(int n) const {
-    return std::string(reinterpret_cast<const char*>(request_.data() + record_at_ + kFieldLength * (n - 1)),
-                       kFieldLength);
-  }
+  std::int16_t ending_key() { return request_.get<converse_data::EndingKey>(); }
+  std::int16_t ending_field() { return request_.get<converse_data::EndField>(); }
+  std::string panel_named() { return std::string(reinterpret_cast<const char*>(request_.names()), 8); }
+  std::string field_data(int n) const { return request_.record().substr(kFieldLength * (n - 1), kFieldLength); }
 
   std::int16_t converse(UserDriver& user) {
-    make_request();
-    user.start();
-    const std::int16_t answer = dispatch(kConversePanel, request_.data());
-    EXPECT_TRUE(user.finish()) << user.failure();
-    return answer;
+    request_ = test::ConverseRequest::panel("CONT", kRecordLength);
+    return test::converse_while(user, kConversePanel, request_.block());
   }
 
   HWND window_ = nullptr;
   std::vector<std::vector<std::uint8_t>> images_;
   std::vector<std::vector<std::uint8_t>> lists_;
-  std::vector<std::uint8_t> request_;
-  std::size_t data_at_ = 0, record_at_ = 0;
+  test::ConverseRequest request_;
 };
 
 std::string padded(const std::string& text) { return text + std::string(kFieldLength - text.size(), ' '); }

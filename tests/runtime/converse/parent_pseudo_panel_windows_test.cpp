@@ -22,6 +22,7 @@
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/model/panel_fixtures.h"
 #include "tests/runtime/window/window_picture.h"
+#include "tests/support/conversation_fixture.h"
 #include "tests/support/user_driver.h"
 
 namespace wdx {
@@ -29,23 +30,13 @@ namespace {
 
 using test::dispatch;
 
-constexpr std::int16_t kDisplayPanel = 3, kTerminate = 16, kConversePanel = 19, kGetWindow = 34, kSetFocus = 73,
-                       kRescaleParent = 75, kActivateParent = 76, kActivateChild = 77, kResetParent = 79,
-                       kAddMemoryPanel = 128;
+constexpr std::int16_t kDisplayPanel = 3, kConversePanel = 19, kGetWindow = 34, kSetFocus = 73, kRescaleParent = 75,
+                       kActivateParent = 76, kActivateChild = 77, kResetParent = 79, kAddMemoryPanel = 128;
 constexpr std::int16_t kToolbarHeight = 28;  // pixels: the frame's cells are 1 by 1
 constexpr std::int16_t kSaveKey = 500;
 constexpr std::int16_t kFieldLength = 10;
 constexpr std::uint8_t kButtonColour = 5;
 constexpr std::uint8_t kEntryColour = 5;  // white on grey
-
-std::string key_list(std::initializer_list<std::int16_t> keys) {
-  std::string bytes;
-  for (const std::int16_t key : keys) {
-    bytes.push_back(static_cast<char>(key & 0xFF));
-    bytes.push_back(static_cast<char>((key >> 8) & 0xFF));
-  }
-  return bytes;
-}
 
 // What get-window answers of a window: fixed words and option bytes.
 struct WindowFacts {
@@ -66,47 +57,17 @@ WindowFacts window_facts(const std::string& name) {
 std::vector<std::uint8_t> no_block() { return std::vector<std::uint8_t>(2, 0); }
 
 // A converse-panel block for a panel with a record of its own behind it; options as given.
-class PanelRequest {
- public:
-  PanelRequest(const std::string& panel, const std::string& options, std::size_t record_length) {
-    const std::size_t head = 2 + converse_list::kConversePanelList;
-    bytes_.assign(head + converse_data::kSize + converse_names::kSize + 6 + 2 + record_length, ' ');
-    std::memset(bytes_.data(), 0, head + converse_data::kSize + converse_names::kSize + 6);
-    std::uint8_t* block = bytes_.data();
-    converse_list::ListLength::put(block, converse_list::kConversePanelList);
-    converse_list::DataLength::put(block, converse_data::kSize);
-    converse_list::NamesLength::put(block, converse_names::kSize);
-    converse_list::PositionLength::put(block, 6);
-    converse_list::OptionsLength::put(block, 2);
-    converse_list::UserArea1Length::put(block, static_cast<std::uint16_t>(record_length));
-    std::memset(names(), ' ', 8);
-    std::memcpy(names(), panel.data(), panel.size());
-    std::memcpy(names() + converse_names::kSize + 6, options.data(), options.size());
-  }
-  std::uint8_t* block() { return bytes_.data(); }
-  std::uint8_t* data() { return bytes_.data() + 2 + converse_list::kConversePanelList; }
-  std::uint8_t* names() { return data() + converse_data::kSize; }
-  template <typename Word>
-  std::int16_t get() {
-    return Word::get(data());
-  }
-  std::string end_field_name() const {
-    const std::uint8_t* at = bytes_.data() + 2 + converse_list::kConversePanelList + converse_data::kSize +
-                             converse_names::EndFieldName::offset;
-    return std::string(reinterpret_cast<const char*>(at), 8);
-  }
+test::ConverseRequest panel_request(const std::string& panel, const std::string& options, std::size_t record_length) {
+  test::ConverseRequest request = test::ConverseRequest::panel(panel, record_length);
+  request.set_options(options);
+  return request;
+}
+std::string end_field_name(test::ConverseRequest& request) {
+  return std::string(reinterpret_cast<const char*>(request.names() + converse_names::EndFieldName::offset), 8);
+}
 
- private:
-  std::vector<std::uint8_t> bytes_;
-};
-
-class ParentPseudoPanel : public test::FreshRuntime {
+class ParentPseudoPanel : public test::ConversationTest {
  protected:
-  void TearDown() override {
-    std::vector<std::uint8_t> none = no_block();
-    dispatch(kTerminate, none);
-    test::FreshRuntime::TearDown();
-  }
 
   // MAIN (40 by 12 cells, toolbar TOOLS) and TOOLS (320 by 28 pixels, the key 500 ends it) as
   // panels supplied in memory.
@@ -114,15 +75,15 @@ class ParentPseudoPanel : public test::FreshRuntime {
     test::PanelSpec main;
     main.name = "MAIN";
     main.texts[1] = "Orders";
-    main.texts[2] = key_list({331, 333, 328, 336, 9, 271});
-    main.texts[3] = key_list({13, 27});
+    main.texts[2] = test::key_list({331, 333, 328, 336, 9, 271});
+    main.texts[3] = test::kControlKeys;
     std::vector<std::uint8_t> main_record = test::panel_record_bytes(main);
     std::memcpy(view_panel_record(main_record.data()).options + panel_options::ToolbarName::offset, "TOOLS   ", 8);
     test::PanelSpec tools;
     tools.name = "TOOLS";
     tools.width = 320;
     tools.height = kToolbarHeight;
-    tools.texts[3] = key_list({kSaveKey});
+    tools.texts[3] = test::key_list({kSaveKey});
     memory_panels_[0] = test::memory_list({{"MAIN", test::panel_image_with_record(main_record, main)}});
     memory_panels_[1] = test::memory_list({{"TOOLS", test::panel_image(tools)}});
     for (std::vector<std::uint8_t>& list : memory_panels_) ASSERT_EQ(dispatch(kAddMemoryPanel, list), 0);
@@ -132,7 +93,7 @@ class ParentPseudoPanel : public test::FreshRuntime {
   // and two entries into MAIN, both shown.
   void open_main() {
     ASSERT_NO_FATAL_FAILURE(add_panels());
-    PanelRequest open("MAIN", "yo", 2 * kFieldLength);
+    test::ConverseRequest open = panel_request("MAIN", "yo", 2 * kFieldLength);
     ASSERT_EQ(dispatch(kConversePanel, open.block()), 0);
     ASSERT_EQ(test::current_window_name(), "MAIN");
 
@@ -202,7 +163,7 @@ class ParentPseudoPanel : public test::FreshRuntime {
 // pixel cells and the toolbar's 28 rows added; the child owned by it, 7 rows of 4 pixels down.
 TEST_F(ParentPseudoPanel, APanelWithAToolbarOpensInAFrameWhoseUpperPartHoldsTheToolbar) {
   ASSERT_NO_FATAL_FAILURE(add_panels());
-  PanelRequest open("MAIN", "yo", 0);
+  test::ConverseRequest open = panel_request("MAIN", "yo", 0);
   ASSERT_EQ(dispatch(kConversePanel, open.block()), 0);
   const WindowFacts child = window_facts("MAIN");
   const WindowFacts frame = window_facts("$par0001");
@@ -257,18 +218,16 @@ TEST_F(ParentPseudoPanel, TheToolbarIsDrawnAboveTheChildWindow) {
 // the field the panel was on, w5 and names 38-67 the button.
 TEST_F(ParentPseudoPanel, AClickOnAToolbarButtonEndsTheChildsConversationWithItsKey) {
   ASSERT_NO_FATAL_FAILURE(open_main());
-  PanelRequest conversation("MAIN", "  ", 2 * kFieldLength);
+  test::ConverseRequest conversation = panel_request("MAIN", "  ", 2 * kFieldLength);
   test::UserDriver user;
   user.type("ab").key(VK_TAB).type("cd").click(frame_, 20, 12);
-  user.start();
-  const std::int16_t answer = dispatch(kConversePanel, conversation.block());
-  EXPECT_TRUE(user.finish()) << user.failure();
+  const std::int16_t answer = test::converse_while(user, kConversePanel, conversation.block());
   ASSERT_EQ(answer, 0);
   EXPECT_EQ(conversation.get<converse_data::EndingKey>(), -15);
   EXPECT_EQ(conversation.get<converse_data::EndingValue>(), kSaveKey);
   EXPECT_EQ(conversation.get<converse_data::StartField>(), 2);
   EXPECT_EQ(conversation.get<converse_data::EndField>(), 1);
-  EXPECT_EQ(conversation.end_field_name(), "SAVE    ");
+  EXPECT_EQ(end_field_name(conversation), "SAVE    ");
   EXPECT_EQ(test::current_window_name(), "MAIN");
 }
 

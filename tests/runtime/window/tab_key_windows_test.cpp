@@ -21,6 +21,7 @@
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/window/window_picture.h"
+#include "tests/support/conversation_fixture.h"
 #include "tests/support/user_driver.h"
 
 namespace wdx {
@@ -28,9 +29,8 @@ namespace {
 
 using test::dispatch;
 
-constexpr std::int16_t kOpenWindow = 0, kPutPanel = 5, kTerminate = 16, kConversePanel = 19;
+constexpr std::int16_t kOpenWindow = 0, kPutPanel = 5, kConversePanel = 19;
 constexpr std::size_t kOptionsAt = window_record::kOptionsOffset;
-constexpr std::size_t kDataAt = 2 + converse_list::kConversePanelList;
 
 std::array<std::uint8_t, 8> name8(const std::string& text) {
   std::array<std::uint8_t, 8> name;
@@ -39,28 +39,7 @@ std::array<std::uint8_t, 8> name8(const std::string& text) {
   return name;
 }
 
-std::string key_list(std::initializer_list<std::int16_t> keys) {
-  std::string bytes;
-  for (const std::int16_t key : keys) {
-    bytes.push_back(static_cast<char>(key & 0xFF));
-    bytes.push_back(static_cast<char>((key >> 8) & 0xFF));
-  }
-  return bytes;
-}
-
-std::vector<std::uint8_t> converse_panel_block(const std::string& panel) {
-  std::vector<std::uint8_t> block(kDataAt + converse_data::kSize + converse_names::kSize + 8, 0);
-  converse_list::ListLength::put(block.data(), converse_list::kConversePanelList);
-  converse_list::DataLength::put(block.data(), converse_data::kSize);
-  converse_list::NamesLength::put(block.data(), converse_names::kSize);
-  converse_list::PositionLength::put(block.data(), 6);
-  converse_list::OptionsLength::put(block.data(), 2);
-  std::memcpy(block.data() + kDataAt + converse_data::kSize, name8(panel).data(), 8);
-  std::memset(block.data() + block.size() - 2, ' ', 2);
-  return block;
-}
-
-class TabKey : public test::FreshRuntime {
+class TabKey : public test::ConversationTest {
  protected:
   void SetUp() override {
     test::FreshRuntime::SetUp();
@@ -68,11 +47,9 @@ class TabKey : public test::FreshRuntime {
     window_layer_state().tab_pages = TabPageState{};
   }
   void TearDown() override {
-    std::vector<std::uint8_t> none(2, 0);
-    dispatch(kTerminate, none);
+    test::ConversationTest::TearDown();
     test::set_option("TAB", "");
     window_layer_state().tab_pages = TabPageState{};
-    test::FreshRuntime::TearDown();
   }
   void open_owner() {
     test::WindowSpec spec;
@@ -103,8 +80,8 @@ class TabKey : public test::FreshRuntime {
     panel.name = name;
     panel.width = 40;
     panel.height = 8;
-    panel.texts[2] = key_list({331, 333, 328, 336, 9, 271});
-    panel.texts[3] = key_list({13, 27});
+    panel.texts[2] = test::key_list({331, 333, 328, 336, 9, 271});
+    panel.texts[3] = test::kControlKeys;
     std::vector<std::uint8_t> put_panel = test::put_panel_block(panel);
     ASSERT_EQ(dispatch(kPutPanel, put_panel), 0) << name;
     for (std::int16_t n = 1; n <= 2; ++n) {
@@ -133,7 +110,7 @@ TEST_F(TabKey, TabPastTheLastFieldGoesToTheTabsAndTabThereComesBack) {
   test::settle_shown_windows();
   ASSERT_NE(tabs(), nullptr);
   EXPECT_EQ(GetWindowLongPtrA(tabs(), GWL_STYLE) & TCS_FOCUSNEVER, 0) << "the tabs may take the focus";
-  std::vector<std::uint8_t> conversation = converse_panel_block("PAGE2");
+  test::ConverseRequest conversation = test::ConverseRequest::panel("PAGE2");
   HWND page = test::window_of("PAGE2");
   HWND focus_on_tabs = nullptr;
   test::UserDriver user;
@@ -146,13 +123,11 @@ TEST_F(TabKey, TabPastTheLastFieldGoesToTheTabsAndTabThereComesBack) {
       .key(VK_TAB)
       .run([&](HWND focus) { return focus == page; })
       .key(VK_RETURN);
-  user.start();
-  ASSERT_EQ(dispatch(kConversePanel, conversation), 0);
-  EXPECT_TRUE(user.finish()) << user.failure();
+  ASSERT_EQ(test::converse_while(user, kConversePanel, conversation.block()), 0);
   EXPECT_EQ(focus_on_tabs, tabs()) << "after Tab past the last field";
-  EXPECT_EQ(converse_data::EndingKey::get(conversation.data() + kDataAt), 13);
+  EXPECT_EQ(conversation.get<converse_data::EndingKey>(), 13);
   // Back on the first field: the cursor field word names it.
-  EXPECT_EQ(converse_data::EndFieldNumber::get(conversation.data() + kDataAt), 1);
+  EXPECT_EQ(conversation.get<converse_data::EndFieldNumber>(), 1);
   EXPECT_EQ(window_layer_state().tab_pages.focus, tab_focus::kNormal);
 }
 
