@@ -284,6 +284,16 @@ const char* get_field_value(std::size_t& length, char& source) {
   return value;
 }
 
+std::string_view current_field_text(std::size_t i) {
+  const RecordPlace& record = current_field_place().definition;
+  if (record.at == 0 || record.header_length < fh::header_reaching_text(i)) return {};
+  std::size_t at = 0;
+  for (std::size_t k = 0; k < i; ++k) at += header_word(record, fh::kTextLengthWord + k);
+  const std::size_t length = header_word(record, fh::kTextLengthWord + i);
+  if (at + length > record.s3.length) return {};
+  return {reinterpret_cast<const char*>(section_bytes(record.s3)) + at, length};
+}
+
 const char* field_caption_text(std::size_t& length) {
   length = 0;
   const FieldPlace place = current_field_place();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string_view>
 
 namespace wdx {
 
@@ -15,6 +16,8 @@ const char* field_initial_value(std::size_t& length);
 const char* get_field_value(std::size_t& length, char& source);
 // Text 1 (the caption) of the current field, null with length 0 when empty.
 const char* field_caption_text(std::size_t& length);
+// Text i of the current field's record, empty where its record does not hold it.
+std::string_view current_field_text(std::size_t i);
 // Rebuilds and shows the current field's value. 0.
 int refresh_field();
 // A new caption for the current field's button; program data (source 'p') is converted to the

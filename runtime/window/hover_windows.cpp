@@ -52,17 +52,6 @@ std::string trimmed(const char* text, std::size_t length) {
   return std::string(text, length);
 }
 
-// The current field's text i, empty where its record does not hold it.
-std::string field_text_of(std::size_t i) {
-  const RecordPlace& record = current_field_place().definition;
-  if (record.at == 0 || record.header_length < field_header::header_reaching_text(i)) return {};
-  std::size_t at = 0;
-  for (std::size_t k = 0; k < i; ++k) at += header_word(record, field_header::kTextLengthWord + k);
-  const std::size_t length = header_word(record, field_header::kTextLengthWord + i);
-  if (at + length > record.s3.length) return {};
-  return trimmed(reinterpret_cast<const char*>(section_bytes(record.s3)) + at, length);
-}
-
 // The panel's own mouse capture is held by the control's parent: the move is the panel's.
 bool panel_capture_window_is(HWND parent) {
   return window_layer_state().mouse_capture.mode != capture_mode::kNone && parent != nullptr &&
@@ -185,7 +174,8 @@ std::string tip_text() {
       return trimmed(value + kTipNames * item, length - kTipNames * item);
     }
   }
-  return field_text_of(field_text::kMessage);
+  const std::string_view message = current_field_text(field_text::kMessage);
+  return trimmed(message.data(), message.size());
 }
 
 int in_active_window(HWND window) {

@@ -22,6 +22,7 @@
 #include "runtime/model/field_protection.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
+#include "runtime/model/field_values.h"
 #include "runtime/model/item_areas.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/panel_store.h"
@@ -138,17 +139,6 @@ std::int16_t first_enterable_group_member(std::int16_t group) {
   }
   runtime_context().field = kept;
   return found;
-}
-
-// The current field's text i, empty where its record does not hold it.
-std::string_view text_of_field(std::size_t i) {
-  const RecordPlace& record = current_field_place().definition;
-  if (record.at == 0 || record.header_length < field_header::header_reaching_text(i)) return {};
-  std::size_t at = 0;
-  for (std::size_t k = 0; k < i; ++k) at += header_word(record, field_header::kTextLengthWord + k);
-  const std::size_t length = header_word(record, field_header::kTextLengthWord + i);
-  if (at + length > record.s3.length) return {};
-  return {reinterpret_cast<const char*>(section_bytes(record.s3)) + at, length};
 }
 
 // An icon's key that the panel or its keys take stands for an override move to it.
@@ -597,7 +587,7 @@ int open_icon_link() {
   if (current_field_place().definition.header_length < field_header::header_reaching_text(field_text::kHelpKeyword)) {
     return 0;
   }
-  const std::string_view keyword = text_of_field(field_text::kHelpKeyword);
+  const std::string_view keyword = current_field_text(field_text::kHelpKeyword);
   return shell_open_and_wait(keyword);
 }
 
