@@ -2,6 +2,7 @@
 
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
+#include "runtime/model/field_values.h"
 #include "runtime/model/item_areas.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/runtime_context.h"
@@ -10,8 +11,6 @@ namespace wdx {
 
 namespace {
 
-namespace fh = field_header;
-
 struct Text {
   const char* bytes = nullptr;
   std::size_t length = 0;
@@ -19,12 +18,8 @@ struct Text {
 
 // The current field's message text; empty when its texts do not hold it.
 Text field_message_text() {
-  const RecordPlace& definition = current_field_place().definition;
-  std::size_t start = 0;
-  for (std::size_t i = 0; i < field_text::kMessage; ++i) start += header_word(definition, fh::kTextLengthWord + i);
-  const std::size_t length = header_word(definition, fh::kTextLengthWord + field_text::kMessage);
-  if (length == 0 || start + length > definition.s3.length) return {};
-  return {reinterpret_cast<const char*>(section_bytes(definition.s3) + start), length};
+  const std::string_view text = current_field_text(field_text::kMessage);
+  return {text.data(), text.size()};
 }
 
 Text panel_message_text() {
