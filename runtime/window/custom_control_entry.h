@@ -44,6 +44,9 @@ struct CustomControlCells {
   // What the last unloading summed up, until the print engine takes it; terminate keeps it, since
   // terminate is what unloads.
   std::intptr_t unload_result = 0;
+  // A control on a work panel that holds another process's window: that process paints it on
+  // its own time, so the panel's painting leaves its rectangle alone.
+  std::uint64_t foreign_control = 0;
   bool operator==(const CustomControlCells&) const = default;
 };
 

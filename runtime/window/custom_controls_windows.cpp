@@ -37,6 +37,7 @@
 #include "runtime/window/picture_names.h"
 #include "runtime/window/system_library.h"
 #include "runtime/window/window_classes.h"
+#include "runtime/window/foreign_controls.h"
 #include "runtime/window/window_later_messages.h"
 #include "runtime/window/window_layer_state.h"
 
@@ -213,6 +214,7 @@ void load_custom_control_picture(const char* value, std::size_t length) {
     return;
   }
   custom_control_dll(control_operation::kCreate, const_cast<char*>(value), length);
+  remember_foreign_control();
 }
 
 void draw_custom_control_picture(const char* value, std::size_t length) {

@@ -11,6 +11,7 @@
 #include "runtime/window/field_controls.h"
 #include "runtime/window/field_text_state.h"
 #include "runtime/window/focus_frame.h"
+#include "runtime/window/foreign_controls.h"
 #include "runtime/window/mouse_capture_messages.h"
 #include "runtime/window/panel_window_services.h"
 #include "runtime/window/field_drag.h"
@@ -47,6 +48,7 @@ void on_panel_paint(HWND window) {
   const bool pushed = push_runtime_context(window_value(window)) == 0;
   // Validated on every path, or WM_PAINT comes back for ever and draining never ends.
   PAINTSTRUCT paint;
+  leave_foreign_control_alone(window);
   BeginPaint(window, &paint);
   const bool was_painting = field_text_state().in_panel_paint;
   set_in_panel_paint(true);

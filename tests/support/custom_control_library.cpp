@@ -2,8 +2,9 @@
 // entry "_wdxvbx" of nine arguments, the second the code. Its controls are child windows that
 // fill themselves with one colour, given by the first six characters of the control's data as
 // "rrggbb" hex; a 'd' after them asks the runtime to pass the data again for drawing. A control
-// named "NONE..." is not made. It counts its calls for the tests, answers requests and queries
-// in ways a test can check, and counts its unloading in the environment, which outlives it.
+// named "NONE..." is not made; one named "FOREIGN..." takes in another process's window. It
+// counts its calls for the tests, answers requests and queries in ways a test can check, and
+// counts its unloading in the environment, which outlives it.
 #include <windows.h>
 
 #include <cstdint>
@@ -15,6 +16,7 @@ namespace {
 
 constexpr char kClassName[] = "WdxTestCustomControl";
 constexpr char kUnloadCounter[] = "WDX_TEST_VBX_UNLOADS";
+constexpr char kForeignWindow[] = "WDX_TEST_VBX_FOREIGN";
 constexpr std::intptr_t kFirstId = 1000;
 constexpr int kCountedCodes = 7;   // calls[-code] for codes 0 to -6
 constexpr std::size_t kQueryNameSize = 30;
@@ -73,6 +75,19 @@ bool register_class() {
   return g_registered;
 }
 
+// A control named "FOREIGN..." shows the window of another process whose handle the test puts
+// in the environment, as a control that hosts another program would.
+void take_in_foreign_window(HWND control, int width, int height) {
+  char text[32] = {};
+  const DWORD got = GetEnvironmentVariableA(kForeignWindow, text, sizeof text);
+  if (got == 0 || got >= sizeof text) return;
+  HWND foreign = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(std::strtoull(text, nullptr, 16)));
+  if (!IsWindow(foreign)) return;
+  SetWindowLongPtrA(foreign, GWL_STYLE, WS_CHILD | WS_VISIBLE);
+  SetParent(foreign, control);
+  MoveWindow(foreign, 0, 0, width, height, TRUE);
+}
+
 std::intptr_t create(std::intptr_t id, HWND parent, int x, int y, int width, int height, const char* name,
                      const char* data, std::intptr_t* draw_flag) {
   if (name == nullptr || std::strncmp(name, "NONE", 4) == 0 || !register_class()) return 0;
@@ -86,6 +101,7 @@ std::intptr_t create(std::intptr_t id, HWND parent, int x, int y, int width, int
   }
   if (control == nullptr) return 0;
   SetWindowLongPtrA(control, GWLP_USERDATA, static_cast<LONG_PTR>(colour));
+  if (std::strncmp(name, "FOREIGN", 7) == 0) take_in_foreign_window(control, width, height);
   InvalidateRect(control, nullptr, TRUE);
   return reinterpret_cast<std::intptr_t>(control);
 }

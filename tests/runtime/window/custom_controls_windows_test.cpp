@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -20,9 +21,11 @@
 #include "runtime/model/item_areas.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/runtime_context.h"
+#include "runtime/model/window_pool.h"
 #include "runtime/window/converse_wait_state.h"
 #include "runtime/window/custom_controls.h"
 #include "runtime/window/field_controls.h"
+#include "runtime/window/foreign_controls.h"
 #include "runtime/window/window_classes.h"
 #include "runtime/window/window_layer_state.h"
 #include "tests/runtime/model/item_blocks.h"
@@ -377,6 +380,107 @@ TEST_F(CustomControls, ARequestToAFieldNotShownYetShowsItFirst) {
   std::vector<std::uint8_t> marked = request_block(1, 0x47, 12);
   EXPECT_EQ(test::dispatch(kControlCall2, marked), 171);
   EXPECT_FALSE(PeekMessageA(&left, window_, WM_NULL, WM_NULL, PM_REMOVE));
+}
+
+// Another process's window, shown by a program of the tests' own, for a control to take in.
+class ForeignWindow {
+ public:
+  explicit ForeignWindow(const fs::path& program) {
+    const std::string tag = "wdx-foreign-" + std::to_string(WDX_LIBRARY_BUILD) + "-" +
+                            std::to_string(GetCurrentProcessId());
+    HANDLE ready = CreateEventA(nullptr, TRUE, FALSE, (tag + "-ready").c_str());
+    std::string command = "\"" + program.string() + "\" " + tag + " " + tag + "-ready";
+    STARTUPINFOA start{};
+    start.cb = sizeof start;
+    if (ready != nullptr &&
+        CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &start, &process_)) {
+      if (WaitForSingleObject(ready, 10000) == WAIT_OBJECT_0) window_ = FindWindowA("WdxForeignWindow", tag.c_str());
+    }
+    if (ready != nullptr) CloseHandle(ready);
+    char text[32];
+    std::snprintf(text, sizeof text, "%llx", static_cast<unsigned long long>(reinterpret_cast<std::uintptr_t>(window_)));
+    SetEnvironmentVariableA(kForeignVariable, text);
+  }
+  ~ForeignWindow() {
+    SetEnvironmentVariableA(kForeignVariable, nullptr);
+    if (process_.hProcess == nullptr) return;
+    TerminateProcess(process_.hProcess, 0);
+    WaitForSingleObject(process_.hProcess, 5000);
+    CloseHandle(process_.hThread);
+    CloseHandle(process_.hProcess);
+  }
+  HWND window() const { return window_; }
+
+ private:
+  static constexpr char kForeignVariable[] = "WDX_TEST_VBX_FOREIGN";
+  PROCESS_INFORMATION process_{};
+  HWND window_ = nullptr;
+};
+
+class ForeignControls : public CustomControls {
+ protected:
+  void on_work_panel(std::uint8_t colour, std::uint8_t window_type) {
+    const CurrentPanel& panel = runtime_context().panel;
+    panel_options::ColourId::put(panel.block + panel.options, colour);
+    window_options::WindowType::put(runtime_context().window.options, window_type);
+  }
+  fs::path program() const { return built_.parent_path() / "wdx_test_foreign_window.exe"; }
+};
+
+TEST_F(ForeignControls, AWorkPanelPaintsAroundAControlHoldingAnotherProcesssWindow) {
+  place_library("T09");
+  put_control(1, "FOREIGN.T09", "20d040");
+  ForeignWindow foreign(program());
+  ASSERT_NE(foreign.window(), nullptr);
+  on_work_panel(4, 'n');
+  display();
+  HWND control = control_of(1);
+  ASSERT_TRUE(IsWindow(control));
+  ASSERT_EQ(GetParent(foreign.window()), control);
+  EXPECT_EQ(window_layer_state().custom_controls.foreign_control, reinterpret_cast<std::uintptr_t>(control));
+
+  // What the panel's paint would cover: all of it but the control.
+  const ControlPlace at = place_of(1);
+  const POINT inside{at.x + at.width / 2, at.y + at.height / 2};
+  const POINT beside{at.x + at.width + 8, at.y + at.height / 2};
+  const auto to_be_painted = [&](POINT point) {
+    InvalidateRect(window_, nullptr, TRUE);
+    leave_foreign_control_alone(window_);
+    HRGN region = CreateRectRgn(0, 0, 0, 0);
+    GetUpdateRgn(window_, region, FALSE);
+    const bool painted = PtInRegion(region, point.x, point.y) != 0;
+    DeleteObject(region);
+    ValidateRect(window_, nullptr);
+    return painted;
+  };
+  EXPECT_FALSE(to_be_painted(inside));
+  EXPECT_TRUE(to_be_painted(beside));
+  ShowWindow(control, SW_HIDE);
+  EXPECT_TRUE(to_be_painted(inside));
+  ShowWindow(control, SW_SHOWNA);
+  DestroyWindow(control);
+  EXPECT_TRUE(to_be_painted(inside));
+  EXPECT_EQ(window_layer_state().custom_controls.foreign_control, 0u);  // gone, forgotten
+}
+
+TEST_F(ForeignControls, OnlyAWorkPanelRemembersTheControl) {
+  place_library("T10");
+  put_control(1, "FOREIGN.T10", "20d040");
+  ForeignWindow foreign(program());
+  ASSERT_NE(foreign.window(), nullptr);
+  on_work_panel(0, 'n');
+  display();
+  ASSERT_EQ(GetParent(foreign.window()), control_of(1));
+  EXPECT_EQ(window_layer_state().custom_controls.foreign_control, 0u);
+}
+
+TEST_F(ForeignControls, AControlWithoutAnotherProcesssWindowIsNotRemembered) {
+  place_library("T11");
+  put_control(1, "A.T11", "20d040");
+  on_work_panel(4, 'n');
+  display();
+  ASSERT_TRUE(IsWindow(control_of(1)));
+  EXPECT_EQ(window_layer_state().custom_controls.foreign_control, 0u);
 }
 
 }  // namespace
