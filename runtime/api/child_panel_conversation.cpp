@@ -1,8 +1,9 @@
 // The conversation on a container panel: it passes between the container and the child panels
 // its sub-window fields show as the user tabs or clicks from one to another, or chooses one by
-// its key; opens and closes popup children; keeps the selector buttons of the children marked;
-// moves splitter children to where they were dragged; and tells the program of windows
-// entered, left, opened and closed when their panels ask for it. Each pass converses the window now current with the plain loop.
+// its key or by a menu item with that key as accelerator; opens and closes popup children;
+// keeps the selector buttons of the children marked; moves splitter children to where they
+// were dragged; and tells the program of windows entered, left, opened and closed when their
+// panels ask for it. Each pass converses the window now current with the plain loop.
 //
 // Decisions where the text leaves room:
 // - A popup child asked for while 19 are open is refused, as a popup that cannot be opened is;
@@ -32,6 +33,7 @@
 #include "runtime/model/panel_image.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/panel_window.h"
+#include "runtime/model/run_time_menus.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/drawing_services.h"
@@ -57,6 +59,7 @@ enum class Mode { none, entered, left };
 constexpr std::int16_t kWindowSwitchKey = -3;
 constexpr std::int16_t kFieldExitKey = -4;
 constexpr std::int16_t kCloseKey = -5;
+constexpr std::int16_t kMenuCommandKey = -6;
 constexpr std::int16_t kHelpRequestKey = -15;
 constexpr std::int16_t kWindowOpenedKey = -26;
 constexpr std::int16_t kPopupClosedKey = -27;
@@ -266,6 +269,16 @@ bool child_return_requested(std::int16_t holder) {
   return yes;
 }
 
+// The accelerator key of the item of the window's menu with the command id; 0 none. A part of
+// a parent window has its menu in its owner.
+std::int16_t menu_item_key(std::int16_t command_id) {
+  switch_to_owner_window(1);
+  const int index = find_window_menu_item(command_id);
+  const std::int16_t key = index >= 0 ? current_menu_view().key(static_cast<std::uint32_t>(index)) : 0;
+  switch_to_owner_window(0);
+  return key;
+}
+
 bool current_window_is_splitter() {
   const std::uint8_t* options = runtime_context().window.options;
   if (options == nullptr) return false;
@@ -335,6 +348,7 @@ int handle_child_key(Mode& mode, std::uint8_t* block) {
   const std::int16_t w0 = w<cd::EndingKey>();
   std::int16_t key = w0;
   if (w0 == kCloseKey && state.popup_depth != 0) key = kEscape;
+  if (w0 == kMenuCommandKey) key = menu_item_key(w<cd::EndingValue>());
   if (key < 1) return 0;
   bool moved = false;
   ChildName8 reached{};

@@ -3,9 +3,10 @@
 // the child, what is typed there lands in the child's part of the caller's record, and Tab,
 // Shift+Tab or a field typed full brings the conversation back to the container's field after or
 // before the holder; Enter there ends the conversation with the container's name. A child chosen
-// by its holder's key opens as a popup that Escape cancels and Enter keeps. The selector button
-// of the child entered is drawn selected, a splitter child dragged is moved in its owner, and a
-// container anchored to its window is fitted to it once.
+// by its holder's key opens as a popup that Escape cancels and Enter keeps; a menu item with that
+// key as its accelerator chooses the child as the key does. The selector button of the child
+// entered is drawn selected, a splitter child dragged is moved in its owner, and a container
+// anchored to its window is fitted to it once.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/picture_cache.h"
+#include "tests/runtime/model/menu_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/model/panel_fixtures.h"
 #include "tests/runtime/window/bmp_files.h"
@@ -41,7 +43,8 @@ namespace {
 using test::dispatch;
 using test::UserDriver;
 
-constexpr std::int16_t kOpenWindow = 0, kLoadPanel = 2, kDisplayPanel = 3, kConversePanel = 19, kAddMemoryPanel = 128;
+constexpr std::int16_t kOpenWindow = 0, kLoadPanel = 2, kDisplayPanel = 3, kPutMenu = 17, kConversePanel = 19,
+                       kAddMemoryPanel = 128;
 constexpr std::int16_t kFieldLength = 10;
 constexpr std::size_t kRecordLength = 3 * kFieldLength;
 
@@ -151,7 +154,7 @@ class ChildPanelConversation : public test::ConversationTest {
   test::ConverseRequest request_;
 };
 
-constexpr std::int16_t kF3 = 317, kF4 = 318;
+constexpr std::int16_t kF3 = 317, kF4 = 318, kF11 = 389;
 
 std::string padded(const std::string& text) { return text + std::string(kFieldLength - text.size(), ' '); }
 
@@ -226,6 +229,37 @@ TEST_F(ChildPanelConversation, APopupChildChosenByItsKeyIsCancelledWithEscapeAnd
     EXPECT_EQ(ending_key(), 13);
     EXPECT_EQ(panel_named(), "CONT    ");
     EXPECT_EQ(field_data(2), padded(c.child_data));
+  }
+}
+
+// A menu item whose accelerator is the key code of the holder field selects the child as that
+// key would: chosen from the menu, or by its accelerator typed, the conversation goes on in the
+// child instead of returning the menu command.
+TEST_F(ChildPanelConversation, AMenuItemWhoseAcceleratorIsAHoldersKeyActivatesThatChild) {
+  ASSERT_EQ(select_field(2), 0);
+  put<field_base::HelpKey>(current_field_place().own.s1, kF11);
+  constexpr std::int16_t kItem = 41;
+  std::vector<std::uint8_t> menu = test::menus::menu_block_of("CMENU", {{kItem, 0, kF11, 'x', ' ', "Child"}});
+  ASSERT_EQ(dispatch(kPutMenu, menu), 0);
+  struct Case {
+    const char* name;
+    bool typed;
+  };
+  const Case cases[] = {{"chosen from the menu", false}, {"its accelerator typed", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UserDriver user;
+    user.type("ab");
+    if (c.typed) {
+      user.key(VK_F11);
+    } else {
+      user.run([this](HWND) { return PostMessageA(window_, WM_COMMAND, MAKEWPARAM(kItem, 0), 0) != FALSE; });
+    }
+    user.type("m").key(VK_ESCAPE);
+    ASSERT_EQ(converse(user), 0);
+    EXPECT_EQ(ending_key(), 27);
+    EXPECT_EQ(field_data(1), padded("ab"));
+    EXPECT_EQ(field_data(2), padded("m"));
   }
 }
 
