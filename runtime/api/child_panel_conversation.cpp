@@ -1,6 +1,8 @@
 // The conversation on a container panel: it passes between the container and the child panels
-// its sub-window fields show as the user tabs or clicks from one to another, opens and closes
-// popup children, and tells the program of windows entered, left, opened and closed when their
+// its sub-window fields show as the user tabs or clicks from one to another, or chooses one by
+// its key or by a menu item with that key as accelerator; opens and closes popup children;
+// keeps the selector buttons of the children marked; moves splitter children to where they
+// were dragged; and tells the program of windows entered, left, opened and closed when their
 // panels ask for it. Each pass converses the window now current with the plain loop.
 //
 // Decisions where the text leaves room:
@@ -8,10 +10,12 @@
 //   a window opened while the queue of opened windows holds 50 is not told of.
 // - A popup child's window is owned by the window it was opened from, so its events belong to
 //   the conversation.
-// - Splitter windows among the children are conversed as plain children.
+// - A key answered on a splitter's pass without conversing (a pending one) goes on as a key:
+//   no cursor of that pass says where the splitter went.
 // - The window switched to gets no check-mode round of its own before its conversation: that
 //   round takes the keys typed meanwhile and drops them when it times out, and the next pass
 //   places the cursor as the round would.
+#include <algorithm>
 #include <cstring>
 
 #include "runtime/api/converse_requests.h"
@@ -29,9 +33,12 @@
 #include "runtime/model/panel_image.h"
 #include "runtime/model/panel_store.h"
 #include "runtime/model/panel_window.h"
+#include "runtime/model/run_time_menus.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
+#include "runtime/window/drawing_services.h"
 #include "runtime/window/file_request_hook.h"
+#include "runtime/window/panel_resize.h"
 #include "runtime/window/panel_window_services.h"
 #include "runtime/window/window_event_hooks.h"
 
@@ -43,6 +50,7 @@ namespace cn = converse_names;
 namespace cd = converse_data;
 namespace fa = field_attributes;
 namespace fb = field_base;
+namespace fx = window_fixed;
 namespace op = window_options;
 namespace po = panel_options;
 
@@ -51,6 +59,7 @@ enum class Mode { none, entered, left };
 constexpr std::int16_t kWindowSwitchKey = -3;
 constexpr std::int16_t kFieldExitKey = -4;
 constexpr std::int16_t kCloseKey = -5;
+constexpr std::int16_t kMenuCommandKey = -6;
 constexpr std::int16_t kHelpRequestKey = -15;
 constexpr std::int16_t kWindowOpenedKey = -26;
 constexpr std::int16_t kPopupClosedKey = -27;
@@ -64,6 +73,9 @@ constexpr std::uint8_t kNestedSet = 'y';
 constexpr std::uint8_t kReturnOnExit = 'a';
 constexpr std::uint8_t kReturnOnExitOrSelect = 'o';
 constexpr std::uint8_t kReturnIfModified = 'm';
+constexpr std::uint8_t kEveryKeyEnds = '1';  // names byte 102
+constexpr std::uint8_t kVerticalSplitter = 'v';
+constexpr std::uint8_t kHorizontalSplitter = 'h';
 
 ChildPanelState& s() { return child_panel_conversation(); }
 ConverseArea names() { return runtime_context().converse.names_area(); }
@@ -257,6 +269,78 @@ bool child_return_requested(std::int16_t holder) {
   return yes;
 }
 
+// The accelerator key of the item of the window's menu with the command id; 0 none. A part of
+// a parent window has its menu in its owner.
+std::int16_t menu_item_key(std::int16_t command_id) {
+  switch_to_owner_window(1);
+  const int index = find_window_menu_item(command_id);
+  const std::int16_t key = index >= 0 ? current_menu_view().key(static_cast<std::uint32_t>(index)) : 0;
+  switch_to_owner_window(0);
+  return key;
+}
+
+bool current_window_is_splitter() {
+  const std::uint8_t* options = runtime_context().window.options;
+  if (options == nullptr) return false;
+  const std::uint8_t type = op::WindowType::get(options);
+  return type == kVerticalSplitter || type == kHorizontalSplitter;
+}
+
+bool is_blank(const ChildName8& name) {
+  for (const std::uint8_t c : name) {
+    if (c != ' ' && c != 0) return false;
+  }
+  return true;
+}
+
+// The window and its panel current, and its window handle the one laid out.
+void relayout_window(std::int16_t id) {
+  if (select_window_by_id(id) != 0) return;
+  refresh_current_hwnd();
+  const ChildName8 panel = current_window_panel();
+  select_panel_by_name(panel.data());
+  relayout_panel();
+}
+
+// The splitter that is the current window goes where the last conversation's cursor left it:
+// its row ('h') or column ('v') position in its owner, which is laid out again; then the
+// child name (blank: the container) is activated.
+void move_splitter(const ChildName8& name) {
+  const CurrentWindow& window = runtime_context().window;
+  if (window.fixed != nullptr && window.options != nullptr) {
+    const std::int16_t splitter = current_window_id();
+    const bool across = op::WindowType::get(window.options) == kVerticalSplitter;
+    const std::int32_t cursor = across ? w<cd::CursorColumn>() : w<cd::CursorRow>();
+    const std::int32_t cell = across ? fx::CellWidth::get(window.fixed) : fx::CellHeight::get(window.fixed);
+    const std::int16_t owner = fx::Owner::get(window.fixed);
+    if (owner > 0 && select_window_by_id(owner) == 0) {
+      const std::uint8_t* owner_fixed = runtime_context().window.fixed;
+      const std::int32_t visible = across ? fx::VisibleColumns::get(owner_fixed) : fx::VisibleRows::get(owner_fixed);
+      const std::int32_t owner_cell = across ? fx::CellWidth::get(owner_fixed) : fx::CellHeight::get(owner_fixed);
+      const std::int32_t unit = std::max(1, across ? window_pos_unit_x() : window_pos_unit_y());
+      const std::int32_t limit = std::max<std::int32_t>(0, (visible - 1) * owner_cell);
+      const std::int32_t at = std::clamp<std::int32_t>(cursor * cell, 0, limit);
+      const std::int16_t frame = fx::ParentFrame::get(owner_fixed);
+      const std::int16_t frame_owner = fx::Owner::get(owner_fixed);
+      if (std::uint8_t* record = window_record_by_id(splitter)) {
+        std::uint8_t* fixed = record + window_record::kFixedOffset;
+        const auto position = static_cast<std::int16_t>(at / unit);
+        if (across) {
+          fx::Column::put(fixed, position);
+        } else {
+          fx::Row::put(fixed, position);
+        }
+      }
+      relayout_window(owner);
+      if (frame != 0 && frame_owner > 0) relayout_window(frame_owner);
+    }
+  }
+  if (names_reach(cn::ChildPanel::end)) put_name(cn::ChildPanel::offset, name.data());
+  activate_named(is_blank(name) ? s().container_window_name : name);
+  const ChildName8 panel = current_window_panel();
+  put_name(cn::PanelName::offset, panel.data());
+}
+
 // 1 when another child (or the popup's holder) became the one conversed, 0 when the key goes
 // to the program or means nothing here.
 int handle_child_key(Mode& mode, std::uint8_t* block) {
@@ -264,6 +348,7 @@ int handle_child_key(Mode& mode, std::uint8_t* block) {
   const std::int16_t w0 = w<cd::EndingKey>();
   std::int16_t key = w0;
   if (w0 == kCloseKey && state.popup_depth != 0) key = kEscape;
+  if (w0 == kMenuCommandKey) key = menu_item_key(w<cd::EndingValue>());
   if (key < 1) return 0;
   bool moved = false;
   ChildName8 reached{};
@@ -320,6 +405,14 @@ int handle_child_key(Mode& mode, std::uint8_t* block) {
   }
   if (names_reach(cn::ChildPanel::end)) put_name(cn::ChildPanel::offset, state.current_child_panel.data());
   return moved ? 1 : 0;
+}
+
+// The selector button of the child that names 0-7 name.
+void show_selector_of_named() {
+  if (const std::uint8_t* named = names().bytes<cn::PanelName>()) {
+    const ChildName8 name = name_at(named);
+    show_child_selector(name.data());
+  }
 }
 
 // What the current window is after a switch: the container, a child of it, or outside the
@@ -458,6 +551,7 @@ int converse_with_child_panel(std::uint8_t* block) {
   for (;;) {
     split_converse_block(block);
     if (mode != Mode::none) {
+      show_selector_of_named();
       if (mode == Mode::left) note_child_return_flags();
       mode = Mode::none;
     }
@@ -474,12 +568,16 @@ int converse_with_child_panel(std::uint8_t* block) {
       break;
     }
     set_names_byte(cn::WindowSwitchEnds::offset, state.popup_depth == 0 ? kNestedSet : 0);
+    const bool splitter = current_window_is_splitter();
+    const ChildName8 splitter_child = state.current_child_panel;
+    if (splitter) set_names_byte(cn::WaitMode::offset, kEveryKeyEnds);
     const std::int16_t holder = current_window_id();
     if (names_reach(cn::LastChildPanel::end)) put_name(cn::LastChildPanel::offset, state.current_child_panel.data());
     state.child_option_byte = current_flags69();
     if (state.queued_windows != 0) focus_child_holder();
 
-    if (state.pending_child_key != 0) {
+    const bool answered_pending = state.pending_child_key != 0;
+    if (answered_pending) {
       const std::int16_t key = state.pending_child_key;
       state.pending_child_key = 0;
       set_w<cd::EndingKey>(key);
@@ -492,6 +590,10 @@ int converse_with_child_panel(std::uint8_t* block) {
       if (answer != 0) return answer;
     }
     set_names_byte(cn::WaitMode::offset, kept102);
+    if (splitter && !answered_pending && w<cd::EndingKey>() != kWindowSwitchKey) {
+      move_splitter(splitter_child);
+      continue;
+    }
 
     const KeptFieldWords kept = keep_field_words();
     if (handle_child_key(mode, block) != 0) continue;
@@ -527,6 +629,7 @@ int converse_with_child_panel(std::uint8_t* block) {
     const bool stop = child_return_requested(holder);
     restore_field_words(kept);
     if (stop) {
+      show_selector_of_named();
       note_child_return_flags();
       set_w<cd::EndingKey>(kFieldExitKey);
       break;

@@ -6,6 +6,8 @@
 
 #include "runtime/common/byte_layout.h"
 #include "runtime/converse/child_conversations.h"
+#include "runtime/converse/choice_marks.h"
+#include "runtime/converse/control_display.h"
 #include "runtime/converse/converse_services.h"
 #include "runtime/converse/subwindow_fields.h"
 #include "runtime/model/converse_state.h"
@@ -21,6 +23,7 @@
 #include "runtime/model/panel_window.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
+#include "runtime/model/window_view.h"
 #include "runtime/window/converse_wait_state.h"
 #include "runtime/window/event_window.h"
 #include "runtime/window/panel_resize.h"
@@ -38,6 +41,7 @@ constexpr std::uint8_t kContainerConversedPlain = 4;  // panel options byte 38
 constexpr std::uint8_t kDrawnIntoWindow = 'n';        // field usage
 constexpr std::uint8_t kBroughtForward = 't';
 constexpr std::uint8_t kSizeChildrenToFit = 0x04;  // panel options byte 66
+constexpr std::uint8_t kBitmapRadioButton = 3;     // attributes byte 30 of a picture
 // Subpanels drawn into a window may hold subpanels in turn; a cycle of them ends here.
 constexpr int kSubpanelDepth = 8;
 
@@ -182,6 +186,51 @@ void remember_panel_name() {
   std::memcpy(window_pool_state().last_panel, name.data(), name.size());
 }
 
+// The first bitmap radio button of the current panel with the key code is drawn selected,
+// unless it is marked already.
+void select_selector_icon(std::int16_t key) {
+  if (key == 0) return;
+  for (const std::int16_t number : fields_in_order()) {
+    if (select_field(number) != 0) continue;
+    const FieldPlace place = current_field_place();
+    if (get<fa::ControlKind>(place.definition.s2) != field_kind::kPicture ||
+        get<fa::DataType>(place.definition.s2) != kBitmapRadioButton || get<fb::HelpKey>(place.own.s1) != key) {
+      continue;
+    }
+    if (current_item_marked() == 0) show_icon_picture(0);
+    return;
+  }
+}
+
+// The panel the window shows made current; false when it has none loaded.
+bool select_window_panel() {
+  char panel[8];
+  current_window_panel_name(panel);
+  return select_panel_by_name(reinterpret_cast<const std::uint8_t*>(panel)) == 0;
+}
+
+// A container anchored to an existing window has its fields fitted to the window's size the
+// first time its children are shown.
+void anchor_to_window_once() {
+  const RuntimeContext& context = runtime_context();
+  const CurrentPanel& panel = context.panel;
+  if (panel.block == nullptr || !panel.has_image || panel.runtime_end == 0 || context.window.options == nullptr) return;
+  const std::uint8_t* options = panel.block + panel.options;
+  std::uint8_t* runtime = panel.block + panel.runtime_area;
+  if ((panel_options::Flags68::get(options) & panel_options::kAnchorExistingWindow) == 0 ||
+      (op::Flags36::get(context.window.options) & op::kAnchorExisting) == 0 ||
+      (panel_runtime::Flags::get(runtime) & panel_runtime::kFieldsFitted) != 0) {
+    return;
+  }
+  const std::uint8_t* fixed = panel.block + panel.fixed;
+  adjust_fields_to_window_size(panel_fixed::Width::get(fixed), panel_fixed::Height::get(fixed));
+  // The adjustment may have moved the panel's block.
+  const CurrentPanel& after = runtime_context().panel;
+  if (after.block == nullptr || after.runtime_end == 0) return;
+  std::uint8_t* area = after.block + after.runtime_area;
+  panel_runtime::Flags::put(area, static_cast<std::uint8_t>(panel_runtime::Flags::get(area) | panel_runtime::kFieldsFitted));
+}
+
 }  // namespace
 
 ChildPanelState& child_panel_conversation() { return state(); }
@@ -211,6 +260,31 @@ void clear_child_panel_state() {
 
 int find_child_panel_field(std::int16_t key, std::uint8_t* name8, std::int16_t window) {
   return find_child_field_at(key, name8, window, 0);
+}
+
+void show_child_selector(const std::uint8_t* name8) {
+  const KeptPlace kept = keep_place();
+  // Marking the button makes its group current.
+  const CurrentRecord group = runtime_context().group;
+  const std::int16_t container = state().container_window;
+  std::int16_t id = kept.window;
+  // Owners could be made to point at each other; no chain is longer than the pool.
+  for (std::size_t steps = 0; id > 0 && steps <= window_record_count(); ++steps) {
+    const std::uint8_t* record = window_record_by_id(id);
+    if (record == nullptr || select_window_by_id(id) != 0) break;
+    const std::int16_t owner = window_fixed::Owner::get(record + window_record::kFixedOffset);
+    ChildName8 name{};
+    std::memcpy(name.data(), name8, name.size());
+    std::vector<ChildName8> noted;
+    if (select_window_panel() && search_current_panel(0, name.data(), noted) != 0) {
+      select_selector_icon(get<fb::HelpKey>(current_field_place().own.s1));
+      break;
+    }
+    if (id == container) break;
+    id = owner;
+  }
+  return_to(kept);
+  if (runtime_context().panel.block != nullptr) runtime_context().group = group;
 }
 
 void keep_popup_data(ChildPopupLevel& level, int save) {
@@ -319,6 +393,7 @@ void ChildPanelServices::display_child_panels() {
     return_to(kept);
   }
   if (bring && activate_window_by_name(brought.data()) == 0) {
+    show_child_selector(brought.data());
     std::uint8_t container[kWindowNameSize];
     const std::uint8_t* options = window_record_by_id(kept.window) != nullptr
                                       ? window_record_by_id(kept.window) + window_record::kOptionsOffset
@@ -334,6 +409,7 @@ void ChildPanelServices::display_child_panels() {
       (panel_options::Flags66::get(panel.block + panel.options) & kSizeChildrenToFit) != 0) {
     relayout_panel();
   }
+  anchor_to_window_once();
   --s.child_display_depth;
 }
 

@@ -23,6 +23,11 @@ bool current_panel_holds_children();
 // panel current before.
 int find_child_panel_field(std::int16_t key, std::uint8_t* name8, std::int16_t window);
 
+// From the current window up its owners to the container's window, the first window whose
+// panel has a sub-window field showing the child name8: the bitmap radio button with that
+// field's key code is drawn selected. The window, panel and field current before stay so.
+void show_child_selector(const std::uint8_t* name8);
+
 // save 1: the popup panel's program data, from its first field with a program length to the end
 // of the record, is copied into the level; save 0: the copy is written back and dropped. The
 // copy never reaches past the record's program length.

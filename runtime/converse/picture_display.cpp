@@ -4,6 +4,7 @@
 
 #include "runtime/converse/choice_marks.h"
 #include "runtime/converse/control_display.h"
+#include "runtime/converse/field_groups.h"
 #include "runtime/converse/panel_lookups.h"
 #include "runtime/converse/protection_state.h"
 #include "runtime/model/field_protection.h"
@@ -11,11 +12,13 @@
 #include "runtime/model/field_records.h"
 #include "runtime/model/field_values.h"
 #include "runtime/model/flag_bits.h"
+#include "runtime/model/group_definitions.h"
 #include "runtime/model/item_areas.h"
 #include "runtime/model/panel_display.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
+#include "runtime/window/field_controls.h"
 #include "runtime/window/picture_cache.h"
 #include "runtime/window/picture_drawing.h"
 
@@ -31,6 +34,9 @@ constexpr std::size_t kUnnamedPrefix = 8;
 constexpr std::uint8_t kBitmapRadioButton = 3;
 constexpr std::uint8_t kBitmapCheckBox = 4;
 constexpr std::uint8_t kProtectedPictureShown = 0x80;  // window options byte 28
+constexpr std::uint8_t kWindowedIcon = 'w';
+// Where the second picture of a plain icon starts when the field has no item length.
+constexpr std::size_t kSecondPictureStart = 20;
 
 struct PictureName {
   const char* text = nullptr;
@@ -132,6 +138,43 @@ int show_icon_pictures(const ShownValue& value, bool changed) {
   if (changed) load_shown_pictures(name);
   // Drawn again the next time the field is brought up to date.
   *state = static_cast<std::uint8_t>(*state & ~panel_runtime::kShown);
+  return 0;
+}
+
+int show_icon_picture(int state) {
+  const FieldPlace place = current_field_place();
+  if (place.own.at == 0 || get<fa::ControlKind>(place.definition.s2) != field_kind::kPicture) return 0;
+  const std::uint8_t kind = get<fa::DataType>(place.definition.s2);
+  if (kind == picture_kind::kCustomControl) return 0;
+  std::size_t length = 0;
+  char source = 0;
+  const char* value = get_field_value(length, source);
+  if (value == nullptr || length == 0) return 0;
+  int drawn = state < 0 ? 0 : state;
+  if (kind == kBitmapRadioButton) {
+    // Let go after a press, it becomes the one member of its group that is marked.
+    if (state == 0) {
+      const std::int16_t group = get<fb::GroupId>(place.definition.s1);
+      if (group != 0 && find_group(group) == 0) unmark_other_group_members();
+      set_item_marked(kMarkItem, get<fb::Occurrence>(place.own.s1));
+    }
+    drawn = state == 1 || current_item_marked() != 0 ? 1 : 0;
+  } else if (kind == kBitmapCheckBox) {
+    const bool marked = current_item_marked() != 0;
+    drawn = (state == 1) != marked ? 1 : 0;
+  }
+  if (get<fa::Usage>(place.definition.s2) == kWindowedIcon) {
+    repaint_control();
+    return 0;
+  }
+  PictureName name = picture_part(value, length);
+  if (kind < picture_kind::kFirstButton && drawn == 1) {
+    const std::size_t item_length = static_cast<std::size_t>(std::max<std::int16_t>(0, get<fb::ItemLength>(place.definition.s1)));
+    const std::size_t start = item_length != 0 ? item_length : kSecondPictureStart;
+    const std::size_t end = std::min(length, item_length != 0 ? 2 * item_length : length);
+    name = start < end ? PictureName{value + start, end - start} : PictureName{};
+  }
+  draw_picture_field(name.text, static_cast<std::uint8_t>(drawn), name.length);
   return 0;
 }
 

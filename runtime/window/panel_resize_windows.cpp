@@ -387,6 +387,9 @@ int layout_split_panes(std::uint64_t handle, std::int32_t width, std::int32_t he
     height -= bar.bottom - bar.top;
   }
   const CellConversionSlots& slots = cell_conversions();
+  // Positions are in window-position units, thicknesses in cells.
+  const std::int32_t unit_x = window_pos_unit_x();
+  const std::int32_t unit_y = window_pos_unit_y();
   // The splitter: its type, position and thickness in pixels.
   std::uint8_t splitter = 0;
   std::int32_t position = 0, thickness = 0;
@@ -398,11 +401,11 @@ int layout_split_panes(std::uint64_t handle, std::int32_t width, std::int32_t he
     const std::uint8_t type = op::WindowType::get(record + window_record::kOptionsOffset);
     if (type == kVerticalSplitter) {
       splitter = type;
-      position = slots.columns(fx::Column::get(part));
+      position = fx::Column::get(part) * unit_x;
       thickness = slots.columns(fx::VisibleColumns::get(part));
     } else if (type == kHorizontalSplitter) {
       splitter = type;
-      position = slots.rows(fx::Row::get(part));
+      position = fx::Row::get(part) * unit_y;
       thickness = slots.rows(fx::VisibleRows::get(part));
     } else if (IsWindowVisible(child)) {
       panes.push_back(child);
@@ -416,10 +419,10 @@ int layout_split_panes(std::uint64_t handle, std::int32_t width, std::int32_t he
     RECT place{0, 0, width, height};
     if (splitter == 0) {
       if (type == 'n') {
-        place.left = slots.columns(fx::Column::get(part));
-        place.top = slots.rows(fx::Row::get(part));
+        place.left = fx::Column::get(part) * unit_x;
+        place.top = fx::Row::get(part) * unit_y;
       } else if (type == 's' && GetParent(child) != nullptr) {
-        place.top = slots.rows(fx::Row::get(part));
+        place.top = fx::Row::get(part) * unit_y;
       }
     } else if (type == splitter) {
       if (splitter == kVerticalSplitter) {
@@ -430,20 +433,18 @@ int layout_split_panes(std::uint64_t handle, std::int32_t width, std::int32_t he
         place.bottom = position + thickness;
       }
     } else if (splitter == kVerticalSplitter) {
-      if (slots.columns(fx::Column::get(part)) < thickness) {
+      if (fx::Column::get(part) * unit_x < thickness) {
         place.right = position;
       } else {
         place.left = position + thickness;
-        const std::int32_t unit = std::max<std::int32_t>(1, slots.columns(1));
-        fx::Column::put(part, static_cast<std::int16_t>(place.left / unit));
+        fx::Column::put(part, static_cast<std::int16_t>(place.left / std::max(1, unit_x)));
       }
     } else {
-      if (slots.rows(fx::Row::get(part)) < thickness) {
+      if (fx::Row::get(part) * unit_y < thickness) {
         place.bottom = position;
       } else {
         place.top = position + thickness;
-        const std::int32_t unit = std::max<std::int32_t>(1, slots.rows(1));
-        fx::Row::put(part, static_cast<std::int16_t>(place.top / unit));
+        fx::Row::put(part, static_cast<std::int16_t>(place.top / std::max(1, unit_y)));
       }
     }
     MoveWindow(child, place.left, place.top, std::max<LONG>(0, place.right - place.left),

@@ -229,6 +229,8 @@ void on_command(HWND window, WPARAM wparam, LPARAM lparam) {
   if (id < kFirstFieldId || (notification == 0 && control == nullptr)) {
     cells.key = ck::kMenuCommand;
     cells.event_field = static_cast<std::int32_t>(id);
+    // The conversation gives the program the item as an accelerator's: in the event value.
+    cells.event_value = static_cast<std::int32_t>(id);
     return;
   }
   // On a panel of many fields an id names more than one field: the control's handle decides.
