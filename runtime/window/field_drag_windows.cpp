@@ -5,6 +5,8 @@
 //   fit, rather than write past it.
 // - A resize applies each axis on its own: a width refused at 4 pixels still lets the height
 //   follow.
+// - A moved field's copy has its texts put back into the program's code page, since the put
+//   translates them again.
 #include <windows.h>
 
 #include <algorithm>
@@ -418,6 +420,7 @@ int drag_apply(std::uint8_t* buffer, std::size_t capacity) {
     if (buffer == nullptr || length > capacity || length < base_at + fb::Height::end) return -1;
     std::memcpy(buffer, block() + field.record, length);
     put_u16le(buffer, 0);
+    field_texts_for_put(field.record, buffer);
     delete_field(buffer);
     std::uint8_t* base = buffer + base_at;
     fb::Row::put(base, word(after.row));

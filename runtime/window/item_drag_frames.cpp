@@ -5,12 +5,15 @@
 // - A repeat group defined again without its members section has no member list either: the
 //   put takes no list longer than its section.
 // - A static stored with height 0 is erased over the row it shows, not over nothing.
+// - The put translates texts from the program's code page, so the copy's static text and
+//   group title are first put back into that page: the item keeps the text it showed.
 #include "runtime/window/item_drag_frames.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "runtime/common/byte_layout.h"
+#include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
 #include "runtime/model/group_definitions.h"
 #include "runtime/model/group_record.h"
@@ -24,6 +27,7 @@
 #include "runtime/model/static_items.h"
 #include "runtime/model/static_record.h"
 #include "runtime/model/window_pool.h"
+#include "runtime/text/codepage.h"
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/drag_frame_state.h"
 
@@ -167,7 +171,33 @@ void resize_static(const RecordPlace& record, const ItemBox& after) {
   put<sf::Height>(again.s1, height);
 }
 
+// The copy's display texts in the program's code page, as a put takes them.
+void texts_for_put(std::int16_t item, const RecordPlace& record, std::uint8_t* copy) {
+  char* variable = reinterpret_cast<char*>(copy + (record.s3.at - record.at));
+  if (item == drag_item::kStatic) {
+    if (static_kind(record) != st::kLine) {
+      ansi_to_oem(std::min(header_word(record, sr::kTextLengthWord), record.s3.length), variable, variable);
+    }
+  } else if (item == drag_item::kGroup && record.header_length >= gr::kHeaderLength) {
+    ansi_to_oem(header_word(record, gr::kTitleWord), variable + header_word(record, gr::kMemberListWord),
+                variable + header_word(record, gr::kMemberListWord));
+  }
+}
+
 }  // namespace
+
+void field_texts_for_put(std::uint32_t record, std::uint8_t* copy) {
+  if (record == 0 || copy == nullptr) return;
+  const RecordPlace place = record_place(record);
+  char* texts = reinterpret_cast<char*>(copy + (place.s3.at - place.at));
+  std::uint32_t at = 0;
+  for (std::size_t i = 0; i < field_header::kTextCount; ++i) {
+    const std::uint32_t length = header_word(place, field_header::kTextLengthWord + i);
+    if (at + length > place.s3.length) return;
+    if (i != field_text::kClass) ansi_to_oem(length, texts + at, texts + at);
+    at += length;
+  }
+}
 
 bool item_drag_frame(std::int16_t item, std::int16_t id, DragRect& rect) {
   const RecordPlace record = item_record(item, id);
@@ -217,6 +247,7 @@ int apply_item_drag(std::int16_t item, std::int16_t id, const DragMotion& motion
   if (buffer == nullptr || record.length > capacity || !definable_again(item, record)) return -1;
   std::memcpy(buffer, block() + record.at, record.length);
   put_u16le(buffer, 0);  // the return code of the put block stands where the length stood
+  texts_for_put(item, record, buffer);
   std::uint8_t* fixed_part = buffer + 2 + record.header_length;
   switch (item) {
     case drag_item::kStatic:

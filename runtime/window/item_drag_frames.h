@@ -1,6 +1,6 @@
 // The drag frames of the items that are not fields: the current static item, a group and a
 // repeat group by id. Their frame rectangle, their height at a press and the change of their
-// definition when the drag is released.
+// definition when the drag is released; and the texts of a moved field's copy.
 #pragma once
 
 #include <cstddef>
@@ -20,5 +20,10 @@ std::int32_t item_down_height(std::int16_t item, std::int16_t id, std::int32_t h
 // record could not be defined again from it, or the item is gone. 0 done.
 int apply_item_drag(std::int16_t item, std::int16_t id, const DragMotion& motion, const CellMetrics& cell,
                     std::uint8_t* buffer, std::size_t capacity);
+
+// The copy of a field record (a block offset) with its texts put back into the program's code
+// page, all but the class, which a put keeps as it is: a put of the copy stores the texts the
+// field had.
+void field_texts_for_put(std::uint32_t record, std::uint8_t* copy);
 
 }  // namespace wdx
