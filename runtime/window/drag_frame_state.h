@@ -49,6 +49,7 @@ struct DragFrameState {
   std::int32_t split_down_y = 0, split_last_y = 0;
   std::uint64_t split_neighbour = 0;
   std::int16_t split_window = 0;  // the window whose zone armed the line
+  std::uint32_t scrolled_static = 0;  // the static record current when a scroll began, 0 none
   bool operator==(const DragFrameState&) const = default;
 };
 

@@ -130,6 +130,18 @@ std::int32_t default_static_height(std::uint8_t type1, std::int32_t height16) {
   return (type1 == 'a' ? 3840 : 2560) / sixteenths(height16);
 }
 
+DragRect frame_around_border(const DragRect& box, std::uint8_t letter, bool repeat_group, std::int32_t cell_width,
+                             std::int32_t cell_height) {
+  const bool drawn_border = letter == 'l' || (!repeat_group && ((letter >= 'a' && letter <= 'e') ||
+                                                                (letter >= 'A' && letter <= 'E') || letter == 'P'));
+  if (drawn_border) {
+    return {box.left + cell_width / 2 - cell_width, box.top + cell_height / 2 - cell_height,
+            box.right + cell_width / 2, box.bottom + cell_height / 2};
+  }
+  const std::int32_t out = letter == '3' ? 2 : letter == 't' ? 1 : 0;
+  return {box.left - out, box.top - out, box.right + out, box.bottom + out};
+}
+
 std::int32_t split_line_step(std::int32_t line_y, std::int32_t y) {
   const std::int32_t difference = y - line_y;
   if (std::abs(difference) < 4) return line_y;

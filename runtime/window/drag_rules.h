@@ -82,6 +82,12 @@ std::int32_t default_field_height(std::uint8_t control_kind, std::uint8_t frame_
 // A static item's, by its type byte 1.
 std::int32_t default_static_height(std::uint8_t type1, std::int32_t height16);
 
+// A group's drag frame (a repeat group's with `repeat_group`) moved out past its box for the
+// border its frame letter draws: half a cell of that many pixels for the drawn borders, 2
+// pixels for '3', 1 for 't'.
+DragRect frame_around_border(const DragRect& box, std::uint8_t letter, bool repeat_group, std::int32_t cell_width,
+                             std::int32_t cell_height);
+
 // The split line follows the pointer in steps of 4 pixels: the new line y.
 std::int32_t split_line_step(std::int32_t line_y, std::int32_t y);
 

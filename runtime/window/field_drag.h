@@ -25,9 +25,10 @@ int drag_mouse_move(std::int32_t x, std::int32_t y, bool held);
 int drag_scroll_adjust(bool before);
 // Whether a frame is on the screen.
 bool drag_frame_shown();
-// Gives the dragged field its new row, column, width and height. A move defines the field again
-// from a copy of its record made in `buffer`: -1, and nothing changes, when the record does not
-// fit in `capacity` bytes or no field was dragged. 0 done.
+// Gives the dragged item its new row, column, width and height. A move (for a group or repeat
+// group any change) defines the item again from a copy of its record made in `buffer`: -1, and
+// nothing changes, when the record does not fit in `capacity` bytes or no item was dragged.
+// 0 done.
 int drag_apply(std::uint8_t* buffer, std::size_t capacity);
 // The keys that drive a frame (arrows move, Ctrl+arrows size, 777 places at the cell): 0 done,
 // 1 key not applicable to the grab, 2 no frame or key not handled.

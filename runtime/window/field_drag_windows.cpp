@@ -1,10 +1,12 @@
 // Decisions where the text leaves room:
-// - Frames are offered for fields and rubber bands; a static item, group or repeat group has
-//   none yet (drag_track answers -1 for them, drag_apply changes nothing).
+// - Frames are offered for fields, rubber bands, the current static item, groups and repeat
+//   groups; the other kinds live in item_drag_frames.cpp.
 // - drag_apply takes the capacity of the caller's buffer and refuses a record that would not
 //   fit, rather than write past it.
 // - A resize applies each axis on its own: a width refused at 4 pixels still lets the height
 //   follow.
+// - A moved field's copy has its texts put back into the program's code page, since the put
+//   translates them again.
 #include <windows.h>
 
 #include <algorithm>
@@ -20,10 +22,12 @@
 #include "runtime/model/item_areas.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/runtime_context.h"
+#include "runtime/model/static_items.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/model/window_view.h"
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/field_drag.h"
+#include "runtime/window/item_drag_frames.h"
 #include "runtime/window/mouse_cursor.h"
 #include "runtime/window/panel_window_services.h"
 #include "runtime/window/window_layer_state.h"
@@ -159,11 +163,16 @@ bool field_frame(DragRect& rect) {
 
 CellMetrics cell() { return current_cell_metrics(); }
 
-// The field's height in tenths at the press: stored, or its kind's default.
+// The item's height in tenths at the press: stored, or its kind's default, or the frame's.
 std::int32_t down_height() {
   const DragFrameState& d = drag();
   const std::int32_t frame_pixels = d.rect.bottom - d.rect.top;
-  if (d.item <= 0 || select_field(d.item) != 0) return frame_pixels * 160 / std::max(cell().height16, 1);
+  const std::int32_t of_frame = frame_pixels * 160 / std::max(cell().height16, 1);
+  if (d.item < 0) {
+    const std::int32_t height = item_down_height(d.item, d.item_id, cell().height16);
+    return height != 0 ? height : of_frame;
+  }
+  if (d.item == 0 || select_field(d.item) != 0) return of_frame;
   const CurrentField& field = runtime_context().field;
   const std::int32_t stored = fb::Height::get(block() + field.base);
   if (stored != 0) return stored;
@@ -214,9 +223,12 @@ int drag_track(std::int16_t item, int mode, std::int16_t item_id) {
     hide_frame();
     return 0;
   }
-  if (item <= 0 || select_field(item) != 0) return -1;
   DragRect rect;
-  if (!field_frame(rect)) return -1;
+  if (item < 0) {
+    if (!item_drag_frame(item, item_id, rect)) return -1;
+  } else if (item == 0 || select_field(item) != 0 || !field_frame(rect)) {
+    return -1;
+  }
   d.rect = rect;
   d.item = item;
   d.item_id = item_id;
@@ -234,7 +246,13 @@ int drag_scroll_adjust(bool before) {
   if (before) {
     if (d.frame == drag_frame::kHidden) return -1;
     erase_for_change();
+    // The repaint of the scroll leaves another static current.
+    d.scrolled_static = d.item == drag_item::kStatic ? runtime_context().static_item.record : 0;
     return 0;
+  }
+  if (d.scrolled_static != 0) {
+    select_static_record(d.scrolled_static);
+    d.scrolled_static = 0;
   }
   if (d.frame != drag_frame::kChanging) return 0;
   const CellConversionSlots& slots = cell_conversions();
@@ -381,7 +399,12 @@ int drag_mouse_move(std::int32_t x, std::int32_t y, bool held) {
 int drag_apply(std::uint8_t* buffer, std::size_t capacity) {
   set_mouse_cursor(kArrowCursor);
   DragFrameState& d = drag();
-  if (d.item <= 0 || select_field(d.item) != 0) return -1;
+  if (d.item < 0) {
+    DragMotion motion = d.motion;
+    motion.grab = d.grab;
+    return apply_item_drag(d.item, d.item_id, motion, cell(), buffer, capacity);
+  }
+  if (d.item == 0 || select_field(d.item) != 0) return -1;
   const CurrentField& field = runtime_context().field;
   const ItemBox before{fb::Row::get(block() + field.own_base), fb::Column::get(block() + field.own_base),
                        fb::Width::get(block() + field.base), fb::Height::get(block() + field.base)};
@@ -397,6 +420,7 @@ int drag_apply(std::uint8_t* buffer, std::size_t capacity) {
     if (buffer == nullptr || length > capacity || length < base_at + fb::Height::end) return -1;
     std::memcpy(buffer, block() + field.record, length);
     put_u16le(buffer, 0);
+    field_texts_for_put(field.record, buffer);
     delete_field(buffer);
     std::uint8_t* base = buffer + base_at;
     fb::Row::put(base, word(after.row));

@@ -145,6 +145,31 @@ TEST(DragHeights, DefaultsByKindAndFrameStyle) {
   EXPECT_EQ(default_static_height('b', 256), 10);
 }
 
+struct BorderCase {
+  std::uint8_t letter;
+  bool repeat_group;
+  DragRect expected;
+};
+std::ostream& operator<<(std::ostream& out, const BorderCase& c) {
+  return out << (c.repeat_group ? "repeat group " : "group ") << static_cast<int>(c.letter);
+}
+
+// A cell of 9 by 17 pixels: the half cell outward is 5 and 9 before the box, 4 and 8 after it.
+class BorderFrames : public ::testing::TestWithParam<BorderCase> {};
+TEST_P(BorderFrames, ReachPastTheBorderTheLetterDraws) {
+  EXPECT_EQ(frame_around_border(kFrame, GetParam().letter, GetParam().repeat_group, 9, 17), GetParam().expected);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Letters, BorderFrames,
+    ::testing::Values(BorderCase{'l', false, {5, 11, 114, 78}}, BorderCase{'a', false, {5, 11, 114, 78}},
+                      BorderCase{'e', false, {5, 11, 114, 78}}, BorderCase{'C', false, {5, 11, 114, 78}},
+                      BorderCase{'P', false, {5, 11, 114, 78}}, BorderCase{'3', false, {8, 18, 112, 72}},
+                      BorderCase{'t', false, {9, 19, 111, 71}}, BorderCase{'f', false, kFrame},
+                      BorderCase{'F', false, kFrame}, BorderCase{0, false, kFrame},
+                      BorderCase{'l', true, {5, 11, 114, 78}}, BorderCase{'a', true, kFrame},
+                      BorderCase{'P', true, kFrame}, BorderCase{'3', true, {8, 18, 112, 72}},
+                      BorderCase{'t', true, {9, 19, 111, 71}}));
+
 TEST(RubberBand, StartsOnlyRightOrDown) {
   EXPECT_TRUE(rubber_band_starts(10, 10, 15, 10));
   EXPECT_TRUE(rubber_band_starts(10, 10, 5, 15));

@@ -1,7 +1,8 @@
 // Dragging on a real panel window: an entry field moved and sized with posted mouse messages
 // and with the keys, snapped to tenths of a cell, the rubber band drawn in inverting ink and
-// read back as cells, the record copied only into a buffer that holds it, and the split line
-// between two stacked windows of one owner dragged in steps of 4 pixels.
+// read back as cells, the record copied only into a buffer that holds it, the split line
+// between two stacked windows of one owner dragged in steps of 4 pixels, and static items,
+// groups and repeat groups moved and sized by their frames.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -14,8 +15,10 @@
 #include "runtime/model/field_records.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/runtime_context.h"
+#include "runtime/model/static_items.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/cell_metrics.h"
+#include "runtime/window/drag_frame_state.h"
 #include "runtime/window/field_drag.h"
 #include "runtime/window/mouse_capture_state.h"
 #include "runtime/window/panel_mouse_capture.h"
@@ -348,6 +351,204 @@ TEST_F(FieldDrag, TheSplitLineBetweenTwoWindowsOfOneOwnerMovesInStepsOfFourPixel
   EXPECT_EQ(distance, 8);
   EXPECT_EQ(split_line_state(), 1);
   EXPECT_EQ(finish_drag(&distance), 0);
+}
+
+
+constexpr std::int16_t kStaticId = 5, kGroupId = 7, kRepeatId = 3;
+
+class ItemDrag : public FieldDrag {
+ protected:
+  // Drags from a point by a distance with the button held, releases, hides the frame of the
+  // item and applies the drag through a buffer of that room with guard bytes behind it.
+  int drag(std::int16_t item, std::int16_t id, std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy,
+           std::size_t room = kRecordRoom) {
+    press(window_, x, y);
+    move(window_, x + dx / 2, y + dy / 2);
+    move(window_, x + dx, y + dy);
+    release(window_, x + dx, y + dy);
+    select_drag_window();
+    EXPECT_EQ(drag_track(item, 1, id), 0);
+    std::vector<std::uint8_t> buffer(room + 32, kGuard);
+    const int result = drag_apply(buffer.data(), room);
+    EXPECT_TRUE(std::all_of(buffer.begin() + static_cast<std::ptrdiff_t>(room), buffer.end(),
+                            [](std::uint8_t b) { return b == kGuard; }));
+    pump();
+    select_drag_window();
+    return result;
+  }
+
+  void put_static(const test::StaticDef& item) {
+    std::vector<std::uint8_t> block = test::static_put_block(item);
+    ASSERT_EQ(dispatch(test::kPutStatic, block), 0);
+    pump();
+    select_drag_window();
+    ASSERT_NE(find_static(item.id, item.row, item.column, nullptr), 0u);  // the frame marks the current one
+  }
+  // Fixed words 1 to 4 of a static by id.
+  std::vector<std::int16_t> static_box(std::int16_t id) {
+    std::vector<std::uint8_t> block = test::static_get_block(id, 0, 0);
+    EXPECT_EQ(dispatch(test::kGetStatic, block), 0);
+    const test::BlockAreas areas = test::areas_of(block);
+    return words_of(areas.binary, 1, 4);
+  }
+  static std::vector<std::int16_t> words_of(const std::vector<std::uint8_t>& bytes, std::size_t first,
+                                            std::size_t count) {
+    std::vector<std::int16_t> words;
+    for (std::size_t i = first; i < first + count && 2 * i + 2 <= bytes.size(); ++i) {
+      words.push_back(static_cast<std::int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8));
+    }
+    return words;
+  }
+
+  // Pixels of a column of the window that are not the panel's background, between two rows.
+  int ink_in_column(std::int32_t x, std::int16_t row, std::int16_t rows) {
+    test::WindowPicture picture(window_);
+    const COLORREF background = picture.at(x_of(kColumns - 1), y_of(kRows - 1));
+    return picture.count_not(background, x, y_of(row), x + 1, y_of(static_cast<std::int16_t>(row + rows)));
+  }
+};
+
+TEST_F(ItemDrag, AStaticItemMovesByWholeCells) {
+  test::StaticDef label;
+  label.id = kStaticId;
+  label.row = 4;
+  label.column = 10;
+  label.width = 50;
+  label.text = "LABEL";
+  put_static(label);
+  ASSERT_EQ(drag_track(drag_item::kStatic, 0, kStaticId), 0);
+  const DragRect frame = window_layer_state().drag.rect;
+  EXPECT_EQ(frame, (DragRect{x_of(10) - 2, y_of(4) - 2, x_of(10) + 2 + x_of(5), y_of(4) + 2 + y_of(1)}));
+  test::WindowPicture picture(window_);
+  picture.save("item_drag_static_frame");
+  const std::int32_t x = x_of(12) + 3, y = y_of(4) + 5;
+  EXPECT_NE(picture.at(x, frame.top), picture.at(x, frame.top - 6));  // the frame's ink
+  EXPECT_EQ(drag(drag_item::kStatic, kStaticId, x, y, x_of(3), y_of(2)), 0);
+  EXPECT_EQ(static_box(kStaticId), (std::vector<std::int16_t>{6, 13, 50, 0}));
+  std::vector<std::uint8_t> old_place = test::static_get_block(0, 4, 10);
+  EXPECT_EQ(dispatch(test::kGetStatic, old_place), 1);
+  // The text is drawn at its new place only.
+  EXPECT_GT(test::WindowPicture(window_).count_not(picture.at(x_of(kColumns - 1), y_of(kRows - 1)), x_of(13),
+                                                  y_of(6), x_of(18), y_of(7)),
+            0);
+  EXPECT_EQ(test::WindowPicture(window_).count_not(picture.at(x_of(kColumns - 1), y_of(kRows - 1)), x_of(10),
+                                                  y_of(4), x_of(13), y_of(5)),
+            0);
+}
+
+TEST_F(ItemDrag, AStaticItemOnlySizedIsErasedOverItsOldAreaAndStoresItsNewSize) {
+  test::StaticDef line;
+  line.id = kStaticId;
+  line.row = 6;
+  line.column = 5;
+  line.width = 200;
+  line.kind = 'l';
+  line.text = "\xC4";
+  put_static(line);
+  ASSERT_GT(ink_in_column(x_of(22), 6, 1), 0);
+  ASSERT_EQ(drag_track(drag_item::kStatic, 0, kStaticId), 0);
+  const DragRect frame = window_layer_state().drag.rect;
+  const std::int32_t x = frame.right - 1, y = (frame.top + frame.bottom) / 2;
+  EXPECT_EQ(drag(drag_item::kStatic, kStaticId, x, y, -x_of(10), 0), 0);
+  EXPECT_EQ(static_box(kStaticId), (std::vector<std::int16_t>{6, 5, 100, 0}));
+  EXPECT_EQ(ink_in_column(x_of(22), 6, 1), 0);  // the old right end is gone
+  EXPECT_GT(ink_in_column(x_of(12), 6, 1), 0);  // the shorter line is drawn again
+}
+
+TEST_F(ItemDrag, AStaticFrameFollowsAScrollAndTheStaticStaysCurrent) {
+  test::StaticDef label;
+  label.id = kStaticId;
+  label.row = 4;
+  label.column = 10;
+  label.width = 50;
+  label.text = "LABEL";
+  put_static(label);
+  const std::uint32_t record = runtime_context().static_item.record;
+  ASSERT_EQ(drag_track(drag_item::kStatic, 0, kStaticId), 0);
+  const DragRect before = window_layer_state().drag.rect;
+  fx::FirstColumn::put(runtime_context().window.fixed, 2);
+  scroll_panel_contents(0, 0);
+  const DragFrameState& d = window_layer_state().drag;
+  EXPECT_EQ(d.frame, drag_frame::kShown);
+  EXPECT_EQ(d.rect, (DragRect{before.left - x_of(2), before.top, before.right - x_of(2), before.bottom}));
+  EXPECT_EQ(runtime_context().static_item.record, record);
+}
+
+TEST_F(ItemDrag, AGroupMovesWithItsMembersAndAZeroMemberCount) {
+  test::GroupDef group;
+  group.id = kGroupId;
+  group.row = 1;
+  group.column = 2;
+  group.width = 120;
+  group.height = 30;
+  group.members = {1};
+  group.border_type = 'l';
+  std::vector<std::uint8_t> put = test::group_put_block(group);
+  ASSERT_EQ(dispatch(test::kPutGroup, put), 0);
+  pump();
+  select_drag_window();
+  ASSERT_EQ(drag_track(drag_item::kGroup, 0, kGroupId), 0);
+  const std::int32_t half_column = x_of(1) / 2, half_row = y_of(1) / 2;
+  EXPECT_EQ(window_layer_state().drag.rect,
+            (DragRect{x_of(2) - 2 + half_column - x_of(1), y_of(1) - 2 + half_row - y_of(1),
+                      x_of(2) + 3 + x_of(12) + half_column, y_of(1) + 3 + y_of(3) + half_row}));
+  const std::int32_t x = x_of(8) + 3, y = y_of(2) + 5;
+  test::WindowPicture(window_).save("item_drag_group_frame");
+  // A buffer too short for the record leaves the group where it is.
+  EXPECT_EQ(drag(drag_item::kGroup, kGroupId, x, y, x_of(2), y_of(3), 40), -1);
+  ASSERT_EQ(drag_track(drag_item::kGroup, 0, kGroupId), 0);
+  EXPECT_EQ(drag(drag_item::kGroup, kGroupId, x, y, x_of(2), y_of(3)), 0);
+  std::vector<std::uint8_t> get = test::group_get_block(kGroupId);
+  ASSERT_EQ(dispatch(test::kGetGroup, get), 0);
+  const test::BlockAreas areas = test::areas_of(get);
+  EXPECT_EQ(words_of(areas.binary, 0, 6), (std::vector<std::int16_t>{kGroupId, 4, 4, 120, 30, 0}));
+  EXPECT_EQ(words_of(areas.variable, 0, 1), (std::vector<std::int16_t>{1}));
+  std::vector<std::uint8_t> member = test::field_get_block(1);
+  ASSERT_EQ(dispatch(test::kGetField, member), 0);
+  EXPECT_EQ(test::base_word(member, 38), kGroupId);
+}
+
+TEST_F(ItemDrag, ARepeatGroupMovesAndIsDefinedAgainWithoutItsMembers) {
+  test::RepeatDef repeat;
+  repeat.id = kRepeatId;
+  repeat.row = 8;
+  repeat.column = 18;
+  repeat.width = 150;
+  repeat.height = 20;
+  repeat.style = '3';
+  repeat.members = {2};
+  std::vector<std::uint8_t> put = test::repeat_put_block(repeat);
+  ASSERT_EQ(dispatch(test::kPutRepeatGroup, put), 0);
+  pump();
+  select_drag_window();
+  ASSERT_EQ(drag_track(drag_item::kRepeatGroup, 0, kRepeatId), 0);
+  EXPECT_EQ(window_layer_state().drag.rect,
+            (DragRect{x_of(18) - 4, y_of(8) - 4, x_of(18) + 5 + x_of(15), y_of(8) + 5 + y_of(2)}));
+  const std::int32_t x = x_of(24) + 3, y = y_of(9) + 3;
+  EXPECT_EQ(drag(drag_item::kRepeatGroup, kRepeatId, x, y, -x_of(4), y_of(1)), 0);
+  std::vector<std::uint8_t> get = test::repeat_get_block(kRepeatId);
+  ASSERT_EQ(dispatch(test::kGetRepeatGroup, get), 0);
+  const test::BlockAreas areas = test::areas_of(get);
+  const std::vector<std::int16_t> words = words_of(areas.binary, 0, 22);
+  ASSERT_EQ(words.size(), 22u);
+  EXPECT_EQ((std::vector<std::int16_t>{words[0], words[1], words[2], words[3], words[4]}),
+            (std::vector<std::int16_t>{kRepeatId, 9, 14, 150, 20}));
+  EXPECT_EQ(words[10], 0);
+  EXPECT_EQ(words[16], 0);
+  EXPECT_EQ(words[21], 0);
+  EXPECT_EQ(test::list_word(get, 3), 0);  // no members section
+  std::vector<std::uint8_t> member = test::field_get_block(2);
+  ASSERT_EQ(dispatch(test::kGetField, member), 0);
+  EXPECT_EQ(test::base_word(member, 40), 0);
+}
+
+TEST_F(ItemDrag, AnItemThatIsNotThereHasNoFrame) {
+  EXPECT_EQ(drag_track(drag_item::kGroup, 0, 44), -1);
+  EXPECT_EQ(drag_track(drag_item::kRepeatGroup, 0, 44), -1);
+  runtime_context().static_item = CurrentRecord{};
+  EXPECT_EQ(drag_track(drag_item::kStatic, 0, 0), -1);
+  EXPECT_EQ(drag_track(-4, 0, 0), -1);
+  EXPECT_FALSE(drag_frame_shown());
 }
 
 }  // namespace
