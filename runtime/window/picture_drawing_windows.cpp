@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "runtime/config/option_cache.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
+#include "runtime/model/fonts_colours.h"
 #include "runtime/model/item_areas.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
+#include "runtime/window/applied_styles.h"
 #include "runtime/window/button_looks_windows.h"
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/colour_cache.h"
@@ -19,6 +22,7 @@
 #include "runtime/window/field_control_windows.h"
 #include "runtime/window/field_controls.h"
 #include "runtime/window/field_text.h"
+#include "runtime/window/field_text_state.h"
 #include "runtime/window/gradient_fill.h"
 #include "runtime/window/picture_aspect.h"
 #include "runtime/window/picture_cache.h"
@@ -181,9 +185,14 @@ ButtonPicture draw_picture_button(HDC dc, const PictureSlot& slot, PixelRect r, 
   ButtonPicture picture;
   if (caption_only) {
     const std::int32_t shift = state == 1 && !flat ? 1 : 0;
+    const std::int16_t font = get<fb::FontId>(place.definition.s1);
+    if (!((font == 0 || state == 1) && apply_style("FN42", 0) != 0)) apply_font(font);
+    const std::uint8_t justify = get<fa::Justify>(place.definition.s2);
+    set_text_alignment(justify != 0 ? justify : kAlignCentreBoth);
     draw_field_text(clamp16(r.y + shift), clamp16(r.x + shift), clamp16(r.w), clamp16(r.h), value,
                     state == 1 && focus != 0 ? focus : colour, static_cast<std::int16_t>(std::min<std::size_t>(length, 0x7FFF)),
                     kCaptionFlags);
+    set_text_alignment(0);
     picture.destination = r;
     return picture;
   }

@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
 #include <string>
 #include <vector>
 
+#include "runtime/api/dispatcher.h"
 #include "runtime/config/product.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
@@ -340,6 +342,59 @@ TEST_F(PictureFields, AnImageStripShowsTheFrameTheTextAsksFor) {
   // The 40-pixel frame centred in the 80-pixel width.
   EXPECT_EQ(picture.at(f.x + f.w / 2, f.y + f.h / 2), kRight);
   EXPECT_NE(picture.at(f.x + 10, f.y + f.h / 2), kRight);
+}
+
+// A caption-only button draws its value aligned by its justification, centred both ways when
+// it has none.
+TEST_F(PictureFields, ACaptionIsPlacedByItsJustification) {
+  enum class Place { left, right, centred };
+  struct Case {
+    std::uint8_t justify;
+    Place place;
+    const char* shot;
+  };
+  for (const Case c : {Case{0, Place::centred, "picture_caption_centred"}, Case{'r', Place::right, "picture_caption_right"},
+                       Case{'l', Place::left, "picture_caption_left"}}) {
+    SCOPED_TRACE(c.shot);
+    test::fill_client(window_, kGround);
+    test::FieldDef field = picture_field(1, 2, 't');
+    field.width = 200;
+    field.height = 40;
+    field.attributes[field_attributes::ColourId::offset] = 5;  // white on grey
+    field.attributes[field_attributes::Justify::offset] = c.justify;
+    put(field);
+    const FieldPixels f = place(1);
+    draw(1, "OK");
+    const test::WindowPicture picture = shot(c.shot);
+    // The text's box within the button, its edges left out; no caption reaches its bottom corners.
+    const COLORREF fill = picture.at(f.x + 4, f.y + f.h - 5);
+    int left = f.x + f.w, right = f.x, top = f.y + f.h, bottom = f.y;
+    for (int y = f.y + 3; y < f.y + f.h - 3; ++y) {
+      for (int x = f.x + 3; x < f.x + f.w - 3; ++x) {
+        if (picture.at(x, y) == fill) continue;
+        left = std::min(left, x);
+        right = std::max(right, x + 1);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y + 1);
+      }
+    }
+    ASSERT_LT(left, right) << "no caption inside the button";
+    const int left_gap = left - f.x, right_gap = f.x + f.w - right;
+    const int top_gap = top - f.y, bottom_gap = f.y + f.h - bottom;
+    switch (c.place) {
+      case Place::centred:
+        EXPECT_LE(std::abs(left_gap - right_gap), 3) << left_gap << " " << right_gap;
+        EXPECT_LE(std::abs(top_gap - bottom_gap), 4) << top_gap << " " << bottom_gap;
+        break;
+      case Place::right:
+        EXPECT_LT(right_gap, left_gap / 4) << left_gap << " " << right_gap;
+        break;
+      case Place::left:
+        EXPECT_LT(left_gap, right_gap / 4) << left_gap << " " << right_gap;
+        EXPECT_LT(top_gap, bottom_gap / 2) << top_gap << " " << bottom_gap;
+        break;
+    }
+  }
 }
 
 TEST_F(PictureFields, AMissingFileIsDrawnAsTheCrossHatchPlaceholder) {
