@@ -132,9 +132,39 @@ std::uint8_t panel_background_colour() {
   return context.window.options != nullptr ? window_options::ColourId::get(context.window.options) : 0;
 }
 
+// The clip of a device context narrowed to a region for one drawing, and given back after it.
+class NarrowedClip {
+ public:
+  NarrowedClip(HDC dc, HRGN region) : dc_(dc), kept_(CreateRectRgn(0, 0, 0, 0)) {
+    had_clip_ = kept_ != nullptr && GetClipRgn(dc, kept_) == 1;
+    if (region != nullptr) ExtSelectClipRgn(dc, region, had_clip_ ? RGN_AND : RGN_COPY);
+  }
+  ~NarrowedClip() {
+    SelectClipRgn(dc_, had_clip_ ? kept_ : nullptr);
+    if (kept_ != nullptr) DeleteObject(kept_);
+  }
+  NarrowedClip(const NarrowedClip&) = delete;
+  NarrowedClip& operator=(const NarrowedClip&) = delete;
+
+ private:
+  HDC dc_;
+  HRGN kept_;
+  bool had_clip_ = false;
+};
+
+// The corner radius of the rounded styles: the style sheet's pixels, else 50 pixels over the
+// cell width, as tenths of a cell made pixels again.
+std::int32_t rounded_radius() {
+  const std::uint8_t* fixed = runtime_context().window.fixed;
+  const std::int32_t cell = fixed != nullptr ? std::max<std::int32_t>(window_fixed::CellWidth::get(fixed), 1) : 8;
+  const std::int32_t styled = apply_style("FX01", 0);
+  const std::int32_t tenths = styled > 0 ? styled * 10 / cell : 50 / cell;
+  return cell_conversions().tenth_columns(tenths);
+}
+
 ButtonPicture draw_picture_button(HDC dc, const PictureSlot& slot, PixelRect r, const char* value, std::size_t length,
                                   std::size_t name_end, std::uint8_t state, bool stretch,
-                                  const PictureFieldFacts& facts) {
+                                  const PictureFieldFacts& facts, std::optional<NarrowedClip>& clip) {
   const FieldPlace place = current_field_place();
   std::uint8_t style = facts.frame_style;
   if (style == 'p' || style == 'q') {
@@ -144,6 +174,13 @@ ButtonPicture draw_picture_button(HDC dc, const PictureSlot& slot, PixelRect r, 
   const bool flat = style == 'l' || style == 'n' || style == 'k' || style == 'm';
   const std::int32_t inset = flat ? 0 : 1;
   const std::int32_t extension = flat && (get<fa::Flags51>(place.definition.s2) & 1) != 0 ? 5 : 0;
+  const bool rounded = style == 'm' || style == 'k';
+  const std::int32_t radius = rounded ? rounded_radius() : 0;
+  if (rounded) {
+    HRGN region = CreateRoundRectRgn(r.x, r.y, r.x + r.w + 1, r.y + r.h + 1 + extension, radius, radius);
+    clip.emplace(dc, region);
+    if (region != nullptr) DeleteObject(region);
+  }
 
   std::uint8_t colour = static_cast<std::uint8_t>(field_colour_id());
   const std::uint8_t focus = get<fa::CurrentColour>(place.definition.s2);
@@ -165,7 +202,7 @@ ButtonPicture draw_picture_button(HDC dc, const PictureSlot& slot, PixelRect r, 
     HGDIOBJ kept_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
     const int left = r.x - inset, top = r.y - inset, right = r.x + r.w + inset, bottom = r.y + r.h + inset + extension;
     if (style == 'k') {
-      RoundRect(dc, left, top, right, bottom, 8, 8);
+      RoundRect(dc, left, top, right, bottom, radius, radius);
     } else {
       Rectangle(dc, left, top, right, bottom);
     }
@@ -410,6 +447,7 @@ void draw_picture_field(const char* value, std::uint8_t state, std::size_t lengt
   if (!caption_only && external_picture_op(picture_op::kDraw, slot, -1, found.name) != 0) return;
 
   std::int32_t sx = 0, sw = picture->width, sh = picture->height;
+  std::optional<NarrowedClip> clip;  // the rounded styles' corners, until the picture is drawn
   if (plain) {
     if (!stretch) {
       r.w = std::min(r.w, sw);
@@ -419,7 +457,7 @@ void draw_picture_field(const char* value, std::uint8_t state, std::size_t lengt
     }
   } else {
     const ButtonPicture button = draw_picture_button(dc, *picture, r, value + found.offset, length - found.offset,
-                                                     found.length, state, stretch, facts);
+                                                     found.length, state, stretch, facts, clip);
     r = button.destination;
     sx = button.source_x;
     sw = button.source_width;

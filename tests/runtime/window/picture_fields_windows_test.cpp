@@ -23,6 +23,7 @@
 #include "runtime/window/field_request_display.h"
 #include "runtime/window/picture_cache.h"
 #include "runtime/window/picture_drawing.h"
+#include "runtime/window/window_layer_state.h"
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/window/bmp_files.h"
@@ -323,6 +324,59 @@ TEST_F(PictureFields, APressedPictureButtonIsSunkAndMovedByOnePixel) {
   // Raised: the top edge light and the bottom dark; sunken: the other way round.
   EXPECT_NE(up.at(f.x + 2, f.y), up.at(f.x + 2, f.y + f.h - 1));
   EXPECT_EQ(up.at(f.x + 2, f.y), down.at(f.x + 2, f.y + f.h - 1));
+}
+
+// Styles 'm' and 'k' round their corners: what lies outside the rounded shape is left alone.
+TEST_F(PictureFields, RoundedButtonStylesLeaveTheirCornersAlone) {
+  BmpSpec spec = halves(24);
+  spec.pixel = [](int, int) { return rgb_of(kLeft); };
+  const std::string path = write_bmp("round.bmp", spec);
+  for (const std::uint8_t style : {'m', 'k'}) {
+    SCOPED_TRACE(style);
+    test::fill_client(window_, kGround);
+    test::FieldDef field = picture_field(1, 2, ' ');
+    field.attributes[field_attributes::ColourId::offset] = 5;  // white on grey
+    field.attributes[field_attributes::BorderType::offset] = style;
+    put(field);
+    const FieldPixels f = place(1);
+    draw(1, path);
+    const test::WindowPicture picture = shot(style == 'm' ? "picture_round_m" : "picture_round_k");
+    EXPECT_EQ(picture.at(f.x, f.y), kGround);
+    EXPECT_EQ(picture.at(f.x + f.w - 1, f.y + f.h - 1), kGround);
+    EXPECT_NE(picture.at(f.x + f.w / 2, f.y + 1), kGround);  // filled inside the corners
+  }
+}
+
+// The style sheet's border radius of the field's class, in pixels, replaces the default one.
+TEST_F(PictureFields, TheStyleSheetsBorderRadiusRoundsTheCorners) {
+  const std::string sheet = ".round { border-radius: 16 }\n";
+  const std::string css = write("round.css", std::vector<std::uint8_t>(sheet.begin(), sheet.end()));
+  struct Sheet {
+    explicit Sheet(const std::string& file) {
+      window_layer_state().style_sheet = StyleSheetState{};
+      test::set_option("CSS", file.c_str());
+    }
+    ~Sheet() {
+      test::set_option("CSS", nullptr);
+      window_layer_state().style_sheet = StyleSheetState{};
+    }
+  } sheet_in_use(css);
+  BmpSpec spec = halves(24);
+  spec.pixel = [](int, int) { return rgb_of(kLeft); };
+  const std::string path = write_bmp("styled.bmp", spec);
+  for (const std::string& style_class : {std::string(), std::string("round")}) {
+    SCOPED_TRACE(style_class);
+    test::fill_client(window_, kGround);
+    test::FieldDef field = picture_field(1, 2, ' ');
+    field.attributes[field_attributes::ColourId::offset] = 5;
+    field.attributes[field_attributes::BorderType::offset] = 'm';
+    field.texts[field_text::kClass] = style_class;
+    put(field);
+    const FieldPixels f = place(1);
+    draw(1, path);
+    const test::WindowPicture picture = shot("picture_round_" + (style_class.empty() ? std::string("plain") : style_class));
+    EXPECT_EQ(picture.at(f.x + 1, f.y + 1) == kGround, !style_class.empty());
+  }
 }
 
 TEST_F(PictureFields, AnImageStripShowsTheFrameTheTextAsksFor) {
