@@ -570,6 +570,29 @@ TEST_F(PictureFields, TheImageLibraryLoadsDrawsAndFreesOtherPictures) {
   EXPECT_EQ(GetModuleHandleA(library.c_str()), nullptr);
 }
 
+// The library reports its own failures only while every failing call is reported.
+TEST_F(PictureFields, TheImageLibraryIsToldWhetherEveryFailingCallIsReported) {
+  const std::string text = "WDXPIC 10 6 20d040";
+  const std::string path = write("told.pic", std::vector<std::uint8_t>(text.begin(), text.end()));
+  put(picture_field(1, 0, ' '));
+  struct KeptMode {
+    ErrorReportMode mode = dispatcher_state().error_report_mode;
+    ~KeptMode() { dispatcher_state().error_report_mode = mode; }
+  } kept;
+  dispatcher_state().error_report_mode = ErrorReportMode::every_failure;
+  draw(1, path);
+  HMODULE module = GetModuleHandleA((std::string(runtime_prefix()) + "IMA64.DLL").c_str());
+  ASSERT_NE(module, nullptr);
+  using Flag = int (*)(int);
+  const auto flag = reinterpret_cast<Flag>(reinterpret_cast<void*>(GetProcAddress(module, "wdx_test_image_error_flag")));
+  ASSERT_NE(flag, nullptr);
+  EXPECT_EQ(flag(1), 1);
+  EXPECT_EQ(flag(2), 1);
+  dispatcher_state().error_report_mode = ErrorReportMode::open_failures;
+  draw(1, path);
+  EXPECT_EQ(flag(2), 0);
+}
+
 TEST_F(PictureFields, ALibraryPictureWhosePathDoesNotFitTheRequestIsRefused) {
   std::string long_name = folder_ + std::string(240, 'x') + ".pic";
   test::FieldDef field = picture_field(1, 0, ' ');
