@@ -11,6 +11,7 @@
 #include "runtime/memory/user_alerts.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/text/conversions.h"
+#include "runtime/window/error_reports.h"
 
 namespace wdx {
 namespace {
@@ -114,5 +115,13 @@ void clear_error_mode_3() {
 }
 
 int error_mode_is_all() { return dispatcher_state().error_report_mode == ErrorReportMode::every_failure ? 1 : 0; }
+
+void install_dispatcher() {
+  class Reports final : public ErrorReports {
+    bool every_failure_reported() override { return error_mode_is_all() != 0; }
+  };
+  static Reports reports;
+  install<ErrorReports>(reports);
+}
 
 }  // namespace wdx

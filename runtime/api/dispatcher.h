@@ -23,5 +23,7 @@ void report_api_error(std::int16_t code, std::int16_t result);
 // set-file-request-callback: mode 3 becomes 0, modes 0 and 1 stay.
 void clear_error_mode_3();
 int error_mode_is_all();
+// Lets the window layer ask error_mode_is_all.
+void install_dispatcher();
 
 }  // namespace wdx

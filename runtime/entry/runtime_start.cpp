@@ -2,6 +2,7 @@
 
 #include "converse_layer/converse_layer_hooks.h"
 #include "editor/editor_hooks.h"
+#include "runtime/api/dispatcher.h"
 #include "runtime/converse/converse_engine.h"
 #include "runtime/entry/program_end.h"
 #include "runtime/model/runtime_context.h"
@@ -16,6 +17,7 @@ void install_runtime_layers() {
   install_panel_model();
   install_window_layer();
   install_converse_engine();
+  install_dispatcher();
   install_panel_editor();
   install_application_converse_layer();
   install_program_end();

@@ -18,6 +18,10 @@ inline constexpr std::uint8_t kPixelLetter = 'i';
 inline constexpr std::uint8_t kPrinterEscapeLetter = 27;
 inline constexpr std::int16_t kMultiLineFlag = 128;
 inline constexpr std::int16_t kEscapeCommandsFlag = 256;
+// The frame style letter of a flags word: its low byte less the multi-line bit.
+constexpr std::uint8_t frame_letter_of(std::int16_t flags) {
+  return static_cast<std::uint8_t>(flags & 0xFF & ~kMultiLineFlag);
+}
 inline constexpr std::size_t kMostWideText = 32000;
 inline constexpr std::size_t kMostCaretText = 500;
 inline constexpr std::size_t kMostSpacedText = 500;

@@ -118,7 +118,7 @@ FrameRect field_cell_rect(std::int16_t row, std::int16_t column, std::int16_t wi
 FrameRect field_text_area(std::int16_t row, std::int16_t column, std::int16_t width, std::int16_t height,
                           std::int16_t flags) {
   if (width == 0) return {};
-  const auto letter = static_cast<std::uint8_t>(flags & 0xFF);
+  const std::uint8_t letter = frame_letter_of(flags);
   return inset_text_rect(field_cell_rect(row, column, width, height, letter), text_insets(letter, current_3d_level()));
 }
 
@@ -285,7 +285,7 @@ class FieldTextDrawing {
   FieldTextDrawing(std::int16_t row, std::int16_t column, std::int16_t width, std::int16_t height, std::uint8_t colour,
                    std::int16_t flags)
       : row_(row), column_(column), width_(width), height_(height), colour_(colour), flags_(flags),
-        letter_(static_cast<std::uint8_t>(flags & 0xFF)) {}
+        letter_(frame_letter_of(flags)) {}
 
   void draw(HDC dc, const char* text, std::int16_t length) {
     // A single character is drawn with a blank behind it.

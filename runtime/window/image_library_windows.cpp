@@ -14,6 +14,7 @@
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/window/cell_metrics.h"
+#include "runtime/window/error_reports.h"
 #include "runtime/window/field_control_windows.h"
 #include "runtime/window/file_request_hook.h"
 #include "runtime/window/image_library_request.h"
@@ -58,6 +59,9 @@ rq::Entry library_entry() {
                                                              : nullptr;
 }
 
+// The library reports its own failures when every failing call is to be reported.
+int error_flag() { return every_failure_reported() ? 1 : 0; }
+
 std::uint64_t handle_value(const void* handle) { return reinterpret_cast<std::uintptr_t>(handle); }
 
 void request_for_slot(std::uint8_t* request, const PictureSlot& slot, HDC dc) {
@@ -79,7 +83,7 @@ int load_library_picture(PictureSlot& slot) {
   SharedDcHold hold;
   rq::DeviceContext::put(request, handle_value(hold.get()));
   rq::Window::put(request, handle_value(current_panel_window()));
-  if (entry(rq::kLoad, 0, request) != 0) return 1;
+  if (entry(rq::kLoad, error_flag(), request) != 0) return 1;
   slot.bitmap = static_cast<std::uintptr_t>(rq::Bitmap::get(request));
   slot.palette = static_cast<std::uintptr_t>(rq::Palette::get(request));
   slot.width = static_cast<std::int16_t>(rq::Right::get(request));
@@ -110,7 +114,7 @@ int draw_library_picture(std::int16_t slot_number, const PictureSlot& slot, std:
   } else if (sizing == 'f' || sizing == 'a' || (design_scaling_on() && option_oic() != 0)) {
     operation = rq::kDrawStretched;
   }
-  entry(operation, 0, request);
+  entry(operation, error_flag(), request);
   return 1;
 }
 
@@ -121,7 +125,7 @@ int free_library_picture(const PictureSlot& slot) {
   if (entry == nullptr || slot.bitmap == 0) return 1;
   std::uint8_t request[rq::kSize] = {};
   request_for_slot(request, slot, nullptr);
-  entry(rq::kFree, 0, request);
+  entry(rq::kFree, error_flag(), request);
   return 1;
 }
 

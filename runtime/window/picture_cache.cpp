@@ -138,7 +138,8 @@ void load_picture(const char* value, std::size_t length) {
 }
 
 void release_cached_picture(const char* name, std::size_t length) {
-  if (name == nullptr) return;
+  // A caption-only field names no picture; its lookup's 0 is no slot of its own.
+  if (name == nullptr || current_picture_facts().sizing == picture_sizing::kCaptionOnly) return;
   std::string padded(name, std::min(length, kLongestPictureName));
   padded.resize(kLongestPictureName, ' ');
   CachedPictureName found;

@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 #include "runtime/config/option_cache.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
+#include "runtime/model/fonts_colours.h"
 #include "runtime/model/item_areas.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
+#include "runtime/window/applied_styles.h"
 #include "runtime/window/button_looks_windows.h"
 #include "runtime/window/cell_metrics.h"
 #include "runtime/window/colour_cache.h"
@@ -19,6 +22,7 @@
 #include "runtime/window/field_control_windows.h"
 #include "runtime/window/field_controls.h"
 #include "runtime/window/field_text.h"
+#include "runtime/window/field_text_state.h"
 #include "runtime/window/gradient_fill.h"
 #include "runtime/window/picture_aspect.h"
 #include "runtime/window/picture_cache.h"
@@ -128,9 +132,39 @@ std::uint8_t panel_background_colour() {
   return context.window.options != nullptr ? window_options::ColourId::get(context.window.options) : 0;
 }
 
+// The clip of a device context narrowed to a region for one drawing, and given back after it.
+class NarrowedClip {
+ public:
+  NarrowedClip(HDC dc, HRGN region) : dc_(dc), kept_(CreateRectRgn(0, 0, 0, 0)) {
+    had_clip_ = kept_ != nullptr && GetClipRgn(dc, kept_) == 1;
+    if (region != nullptr) ExtSelectClipRgn(dc, region, had_clip_ ? RGN_AND : RGN_COPY);
+  }
+  ~NarrowedClip() {
+    SelectClipRgn(dc_, had_clip_ ? kept_ : nullptr);
+    if (kept_ != nullptr) DeleteObject(kept_);
+  }
+  NarrowedClip(const NarrowedClip&) = delete;
+  NarrowedClip& operator=(const NarrowedClip&) = delete;
+
+ private:
+  HDC dc_;
+  HRGN kept_;
+  bool had_clip_ = false;
+};
+
+// The corner radius of the rounded styles: the style sheet's pixels, else 50 pixels over the
+// cell width, as tenths of a cell made pixels again.
+std::int32_t rounded_radius() {
+  const std::uint8_t* fixed = runtime_context().window.fixed;
+  const std::int32_t cell = fixed != nullptr ? std::max<std::int32_t>(window_fixed::CellWidth::get(fixed), 1) : 8;
+  const std::int32_t styled = apply_style("FX01", 0);
+  const std::int32_t tenths = styled > 0 ? styled * 10 / cell : 50 / cell;
+  return cell_conversions().tenth_columns(tenths);
+}
+
 ButtonPicture draw_picture_button(HDC dc, const PictureSlot& slot, PixelRect r, const char* value, std::size_t length,
                                   std::size_t name_end, std::uint8_t state, bool stretch,
-                                  const PictureFieldFacts& facts) {
+                                  const PictureFieldFacts& facts, std::optional<NarrowedClip>& clip) {
   const FieldPlace place = current_field_place();
   std::uint8_t style = facts.frame_style;
   if (style == 'p' || style == 'q') {
@@ -140,6 +174,13 @@ ButtonPicture draw_picture_button(HDC dc, const PictureSlot& slot, PixelRect r, 
   const bool flat = style == 'l' || style == 'n' || style == 'k' || style == 'm';
   const std::int32_t inset = flat ? 0 : 1;
   const std::int32_t extension = flat && (get<fa::Flags51>(place.definition.s2) & 1) != 0 ? 5 : 0;
+  const bool rounded = style == 'm' || style == 'k';
+  const std::int32_t radius = rounded ? rounded_radius() : 0;
+  if (rounded) {
+    HRGN region = CreateRoundRectRgn(r.x, r.y, r.x + r.w + 1, r.y + r.h + 1 + extension, radius, radius);
+    clip.emplace(dc, region);
+    if (region != nullptr) DeleteObject(region);
+  }
 
   std::uint8_t colour = static_cast<std::uint8_t>(field_colour_id());
   const std::uint8_t focus = get<fa::CurrentColour>(place.definition.s2);
@@ -161,7 +202,7 @@ ButtonPicture draw_picture_button(HDC dc, const PictureSlot& slot, PixelRect r, 
     HGDIOBJ kept_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
     const int left = r.x - inset, top = r.y - inset, right = r.x + r.w + inset, bottom = r.y + r.h + inset + extension;
     if (style == 'k') {
-      RoundRect(dc, left, top, right, bottom, 8, 8);
+      RoundRect(dc, left, top, right, bottom, radius, radius);
     } else {
       Rectangle(dc, left, top, right, bottom);
     }
@@ -181,9 +222,14 @@ ButtonPicture draw_picture_button(HDC dc, const PictureSlot& slot, PixelRect r, 
   ButtonPicture picture;
   if (caption_only) {
     const std::int32_t shift = state == 1 && !flat ? 1 : 0;
+    const std::int16_t font = get<fb::FontId>(place.definition.s1);
+    if (!((font == 0 || state == 1) && apply_style("FN42", 0) != 0)) apply_font(font);
+    const std::uint8_t justify = get<fa::Justify>(place.definition.s2);
+    set_text_alignment(justify != 0 ? justify : kAlignCentreBoth);
     draw_field_text(clamp16(r.y + shift), clamp16(r.x + shift), clamp16(r.w), clamp16(r.h), value,
                     state == 1 && focus != 0 ? focus : colour, static_cast<std::int16_t>(std::min<std::size_t>(length, 0x7FFF)),
                     kCaptionFlags);
+    set_text_alignment(0);
     picture.destination = r;
     return picture;
   }
@@ -401,6 +447,7 @@ void draw_picture_field(const char* value, std::uint8_t state, std::size_t lengt
   if (!caption_only && external_picture_op(picture_op::kDraw, slot, -1, found.name) != 0) return;
 
   std::int32_t sx = 0, sw = picture->width, sh = picture->height;
+  std::optional<NarrowedClip> clip;  // the rounded styles' corners, until the picture is drawn
   if (plain) {
     if (!stretch) {
       r.w = std::min(r.w, sw);
@@ -410,7 +457,7 @@ void draw_picture_field(const char* value, std::uint8_t state, std::size_t lengt
     }
   } else {
     const ButtonPicture button = draw_picture_button(dc, *picture, r, value + found.offset, length - found.offset,
-                                                     found.length, state, stretch, facts);
+                                                     found.length, state, stretch, facts, clip);
     r = button.destination;
     sx = button.source_x;
     sw = button.source_width;

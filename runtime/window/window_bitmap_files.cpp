@@ -8,7 +8,8 @@
 // - The panel whose pictures a page start turned into files is remembered here, not in its
 //   options byte 68: bit 0x02 there places the panel's items in pixels.
 // - Mode 0 makes the current field pending only when it has a width and a height; the entry
-//   asked to paint is the one the custom controls used last.
+//   asked to paint is that of the field's own library (the one the custom controls used last
+//   for a field that names none): another library does not know the control's window.
 #include "runtime/window/window_bitmap_files.h"
 
 #include <algorithm>
@@ -22,6 +23,7 @@
 #include "runtime/model/panel_image.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/panelfile/os_files.h"
+#include "runtime/window/custom_controls.h"
 #include "runtime/window/field_controls.h"
 #include "runtime/window/window_layer_state.h"
 
@@ -146,9 +148,13 @@ int capture(std::int16_t named) {
     capture.pending_field = named;
     return 0;
   }
-  const CustomControlEntry entry = window_layer_state().custom_controls.last_used;
-  if (named == capture.pending_field || entry == nullptr) return 0;
-  if (select_field(capture.pending_field) == 0 && current_field_has_size()) capture_pending(entry);
+  const CustomControlCells& libraries = window_layer_state().custom_controls;
+  if (named == capture.pending_field || libraries.last_used == nullptr) return 0;
+  if (select_field(capture.pending_field) == 0 && current_field_has_size()) {
+    const CustomControlEntry own =
+        custom_control_entry_of(libraries, get<fa::CustomControlState>(current_field_place().definition.s2));
+    capture_pending(own != nullptr ? own : libraries.last_used);
+  }
   if (named != 0) select_field(named);
   capture.pending_field = named;
   return 0;

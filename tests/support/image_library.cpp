@@ -1,7 +1,7 @@
 // A stand-in for the optional image library, of the shape the runtime expects of one: a single
 // entry "_wdximage" (operation, error flag, request record). The pictures it reads are text
 // files "WDXPIC <width> <height> <rrggbb>": one colour over the whole picture. It counts the
-// calls of each operation for the tests.
+// calls of each operation and keeps the error flag of each for the tests.
 #include <windows.h>
 
 #include <cstdint>
@@ -15,6 +15,7 @@ namespace {
 namespace rq = wdx::image_request;
 
 int calls[6] = {};
+int error_flags[6] = {};
 
 HBITMAP load_picture_file(const char* name, int& width, int& height) {
   std::FILE* file = std::fopen(name, "rb");
@@ -65,9 +66,10 @@ int draw(std::uint8_t* request, bool stretched) {
 
 }  // namespace
 
-extern "C" __declspec(dllexport) int _wdximage(int operation, int, std::uint8_t* request) {
+extern "C" __declspec(dllexport) int _wdximage(int operation, int error_flag, std::uint8_t* request) {
   if (request == nullptr || operation < 1 || operation > 5) return 1;
   ++calls[operation];
+  error_flags[operation] = error_flag;
   switch (operation) {
     case rq::kLoad: {
       char name[rq::Name::size + 1] = {};
@@ -97,4 +99,8 @@ extern "C" __declspec(dllexport) int _wdximage(int operation, int, std::uint8_t*
 // How often an operation was called since the library was loaded.
 extern "C" __declspec(dllexport) int wdx_test_image_calls(int operation) {
   return operation >= 1 && operation <= 5 ? calls[operation] : 0;
+}
+// The error flag of the last call of an operation.
+extern "C" __declspec(dllexport) int wdx_test_image_error_flag(int operation) {
+  return operation >= 1 && operation <= 5 ? error_flags[operation] : -1;
 }

@@ -90,6 +90,15 @@ TEST_F(PictureCacheSlots, ReleaseFreesTheSlotSoTheFileIsReadAgain) {
   EXPECT_EQ(find_cached_picture("TWO.BMP", 7, found), picture_slot_count());
 }
 
+// display-field of a caption-only field releases nothing: the picture in slot 0 stays.
+TEST_F(PictureCacheSlots, ReleasingACaptionLeavesTheCachedPictures) {
+  put_picture();
+  load_picture("ONE.BMP", 7);
+  put_picture('t');
+  release_cached_picture("Caption", 7);
+  EXPECT_EQ(slot_name(0), "ONE.BMP");
+}
+
 TEST_F(PictureCacheSlots, CaptionOnlyFieldsReportTheirTextAndLoadNothing) {
   put_picture('t');
   CachedPictureName found;

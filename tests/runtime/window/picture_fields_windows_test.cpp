@@ -7,12 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
 #include <string>
 #include <vector>
 
+#include "runtime/api/dispatcher.h"
 #include "runtime/config/product.h"
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
@@ -21,6 +23,7 @@
 #include "runtime/window/field_request_display.h"
 #include "runtime/window/picture_cache.h"
 #include "runtime/window/picture_drawing.h"
+#include "runtime/window/window_layer_state.h"
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/window/bmp_files.h"
@@ -323,6 +326,59 @@ TEST_F(PictureFields, APressedPictureButtonIsSunkAndMovedByOnePixel) {
   EXPECT_EQ(up.at(f.x + 2, f.y), down.at(f.x + 2, f.y + f.h - 1));
 }
 
+// Styles 'm' and 'k' round their corners: what lies outside the rounded shape is left alone.
+TEST_F(PictureFields, RoundedButtonStylesLeaveTheirCornersAlone) {
+  BmpSpec spec = halves(24);
+  spec.pixel = [](int, int) { return rgb_of(kLeft); };
+  const std::string path = write_bmp("round.bmp", spec);
+  for (const std::uint8_t style : {'m', 'k'}) {
+    SCOPED_TRACE(style);
+    test::fill_client(window_, kGround);
+    test::FieldDef field = picture_field(1, 2, ' ');
+    field.attributes[field_attributes::ColourId::offset] = 5;  // white on grey
+    field.attributes[field_attributes::BorderType::offset] = style;
+    put(field);
+    const FieldPixels f = place(1);
+    draw(1, path);
+    const test::WindowPicture picture = shot(style == 'm' ? "picture_round_m" : "picture_round_k");
+    EXPECT_EQ(picture.at(f.x, f.y), kGround);
+    EXPECT_EQ(picture.at(f.x + f.w - 1, f.y + f.h - 1), kGround);
+    EXPECT_NE(picture.at(f.x + f.w / 2, f.y + 1), kGround);  // filled inside the corners
+  }
+}
+
+// The style sheet's border radius of the field's class, in pixels, replaces the default one.
+TEST_F(PictureFields, TheStyleSheetsBorderRadiusRoundsTheCorners) {
+  const std::string sheet = ".round { border-radius: 16 }\n";
+  const std::string css = write("round.css", std::vector<std::uint8_t>(sheet.begin(), sheet.end()));
+  struct Sheet {
+    explicit Sheet(const std::string& file) {
+      window_layer_state().style_sheet = StyleSheetState{};
+      test::set_option("CSS", file.c_str());
+    }
+    ~Sheet() {
+      test::set_option("CSS", nullptr);
+      window_layer_state().style_sheet = StyleSheetState{};
+    }
+  } sheet_in_use(css);
+  BmpSpec spec = halves(24);
+  spec.pixel = [](int, int) { return rgb_of(kLeft); };
+  const std::string path = write_bmp("styled.bmp", spec);
+  for (const std::string& style_class : {std::string(), std::string("round")}) {
+    SCOPED_TRACE(style_class);
+    test::fill_client(window_, kGround);
+    test::FieldDef field = picture_field(1, 2, ' ');
+    field.attributes[field_attributes::ColourId::offset] = 5;
+    field.attributes[field_attributes::BorderType::offset] = 'm';
+    field.texts[field_text::kClass] = style_class;
+    put(field);
+    const FieldPixels f = place(1);
+    draw(1, path);
+    const test::WindowPicture picture = shot("picture_round_" + (style_class.empty() ? std::string("plain") : style_class));
+    EXPECT_EQ(picture.at(f.x + 1, f.y + 1) == kGround, !style_class.empty());
+  }
+}
+
 TEST_F(PictureFields, AnImageStripShowsTheFrameTheTextAsksFor) {
   BmpSpec spec = halves(24);
   spec.width = 120;
@@ -340,6 +396,59 @@ TEST_F(PictureFields, AnImageStripShowsTheFrameTheTextAsksFor) {
   // The 40-pixel frame centred in the 80-pixel width.
   EXPECT_EQ(picture.at(f.x + f.w / 2, f.y + f.h / 2), kRight);
   EXPECT_NE(picture.at(f.x + 10, f.y + f.h / 2), kRight);
+}
+
+// A caption-only button draws its value aligned by its justification, centred both ways when
+// it has none.
+TEST_F(PictureFields, ACaptionIsPlacedByItsJustification) {
+  enum class Place { left, right, centred };
+  struct Case {
+    std::uint8_t justify;
+    Place place;
+    const char* shot;
+  };
+  for (const Case c : {Case{0, Place::centred, "picture_caption_centred"}, Case{'r', Place::right, "picture_caption_right"},
+                       Case{'l', Place::left, "picture_caption_left"}}) {
+    SCOPED_TRACE(c.shot);
+    test::fill_client(window_, kGround);
+    test::FieldDef field = picture_field(1, 2, 't');
+    field.width = 200;
+    field.height = 40;
+    field.attributes[field_attributes::ColourId::offset] = 5;  // white on grey
+    field.attributes[field_attributes::Justify::offset] = c.justify;
+    put(field);
+    const FieldPixels f = place(1);
+    draw(1, "OK");
+    const test::WindowPicture picture = shot(c.shot);
+    // The text's box within the button, its edges left out; no caption reaches its bottom corners.
+    const COLORREF fill = picture.at(f.x + 4, f.y + f.h - 5);
+    int left = f.x + f.w, right = f.x, top = f.y + f.h, bottom = f.y;
+    for (int y = f.y + 3; y < f.y + f.h - 3; ++y) {
+      for (int x = f.x + 3; x < f.x + f.w - 3; ++x) {
+        if (picture.at(x, y) == fill) continue;
+        left = std::min(left, x);
+        right = std::max(right, x + 1);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y + 1);
+      }
+    }
+    ASSERT_LT(left, right) << "no caption inside the button";
+    const int left_gap = left - f.x, right_gap = f.x + f.w - right;
+    const int top_gap = top - f.y, bottom_gap = f.y + f.h - bottom;
+    switch (c.place) {
+      case Place::centred:
+        EXPECT_LE(std::abs(left_gap - right_gap), 3) << left_gap << " " << right_gap;
+        EXPECT_LE(std::abs(top_gap - bottom_gap), 4) << top_gap << " " << bottom_gap;
+        break;
+      case Place::right:
+        EXPECT_LT(right_gap, left_gap / 4) << left_gap << " " << right_gap;
+        break;
+      case Place::left:
+        EXPECT_LT(left_gap, right_gap / 4) << left_gap << " " << right_gap;
+        EXPECT_LT(top_gap, bottom_gap / 2) << top_gap << " " << bottom_gap;
+        break;
+    }
+  }
 }
 
 TEST_F(PictureFields, AMissingFileIsDrawnAsTheCrossHatchPlaceholder) {
@@ -459,6 +568,29 @@ TEST_F(PictureFields, TheImageLibraryLoadsDrawsAndFreesOtherPictures) {
   EXPECT_EQ(calls(2), 2);
   free_picture_cache();
   EXPECT_EQ(GetModuleHandleA(library.c_str()), nullptr);
+}
+
+// The library reports its own failures only while every failing call is reported.
+TEST_F(PictureFields, TheImageLibraryIsToldWhetherEveryFailingCallIsReported) {
+  const std::string text = "WDXPIC 10 6 20d040";
+  const std::string path = write("told.pic", std::vector<std::uint8_t>(text.begin(), text.end()));
+  put(picture_field(1, 0, ' '));
+  struct KeptMode {
+    ErrorReportMode mode = dispatcher_state().error_report_mode;
+    ~KeptMode() { dispatcher_state().error_report_mode = mode; }
+  } kept;
+  dispatcher_state().error_report_mode = ErrorReportMode::every_failure;
+  draw(1, path);
+  HMODULE module = GetModuleHandleA((std::string(runtime_prefix()) + "IMA64.DLL").c_str());
+  ASSERT_NE(module, nullptr);
+  using Flag = int (*)(int);
+  const auto flag = reinterpret_cast<Flag>(reinterpret_cast<void*>(GetProcAddress(module, "wdx_test_image_error_flag")));
+  ASSERT_NE(flag, nullptr);
+  EXPECT_EQ(flag(1), 1);
+  EXPECT_EQ(flag(2), 1);
+  dispatcher_state().error_report_mode = ErrorReportMode::open_failures;
+  draw(1, path);
+  EXPECT_EQ(flag(2), 0);
 }
 
 TEST_F(PictureFields, ALibraryPictureWhosePathDoesNotFitTheRequestIsRefused) {

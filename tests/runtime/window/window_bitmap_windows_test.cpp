@@ -55,6 +55,14 @@ std::intptr_t painting_entry(std::intptr_t control, std::intptr_t code, std::int
   return 0;
 }
 
+// Another library's entry, which knows no control of the others: it only counts its drawings.
+int g_other_drawings = 0;
+std::intptr_t other_entry(std::intptr_t, std::intptr_t code, std::intptr_t, std::intptr_t, std::intptr_t,
+                          std::intptr_t, std::intptr_t, std::intptr_t, std::intptr_t) {
+  if (code == custom_control_code::kDraw) ++g_other_drawings;
+  return 0;
+}
+
 // A pixel of a capture file, from its header's format (24 or 32 bits, rows bottom-up).
 struct CaptureFile {
   std::vector<std::uint8_t> bytes;
@@ -73,6 +81,7 @@ class WindowBitmapCapture : public test::FreshRuntime {
   void SetUp() override {
     test::FreshRuntime::SetUp();
     g_drawn_controls.clear();
+    g_other_drawings = 0;
     window_layer_state().capture = CaptureState{};
     window_layer_state().custom_controls.last_used = &painting_entry;
     folder_ = std::filesystem::temp_directory_path() /
@@ -201,6 +210,23 @@ TEST_F(WindowBitmapCapture, WithEveryLetterTakenNothingIsCaptured) {
   EXPECT_EQ(window_layer_state().capture.series, 0);
   EXPECT_EQ(window_layer_state().capture.pending_field, 2);
   EXPECT_TRUE(g_drawn_controls.empty());
+}
+
+// The capture asks the library that made the control, not the one called last.
+TEST_F(WindowBitmapCapture, EachControlIsPaintedByItsOwnLibrary) {
+  CustomControlCells& cells = window_layer_state().custom_controls;
+  cells.libraries[0] = CustomControlLibrary{1, {'O', 'N', 'E'}, &painting_entry};
+  cells.libraries[1] = CustomControlLibrary{2, {'T', 'W', 'O'}, &other_entry};
+  for (std::int16_t n = 1; n <= 2; ++n) {
+    ASSERT_EQ(select_field(n), 0);
+    put<field_attributes::CustomControlState>(current_field_place().definition.s2, static_cast<std::uint8_t>(n));
+  }
+  cells.last_used = &other_entry;
+  ASSERT_NO_FATAL_FAILURE(capture_field_1());
+  ASSERT_EQ(g_drawn_controls.size(), 1u);
+  EXPECT_EQ(g_other_drawings, 0);
+  ASSERT_TRUE(exists("HA000001.bmp"));
+  EXPECT_EQ(test::hex(read("HA000001.bmp").at(1, 1)), test::hex(kLeftColour));
 }
 
 TEST_F(WindowBitmapCapture, APageStartTurnsTheCapturedFieldIntoAPictureOfItsFile) {
