@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "runtime/common/build_config.h"
 #include "runtime/common/parameter_block.h"
@@ -68,14 +69,24 @@ std::int16_t handle_open_window(std::uint8_t* block) {
   }
   const bool has_parent_word = given.fixed_length >= fx::ParentFrame::end;
   if (has_parent_word) {
-    if ((byte(op::Flags32::offset) & kParentWindowFlag) != 0 && word(fx::ParentFrame{}) == 0 &&
-        !names_parent_pseudo(given.options, given.options_length)) {
-      fx::ParentFrame::put(given.fixed, -1);
+    const bool asks_frame = (byte(op::Flags32::offset) & kParentWindowFlag) != 0 && word(fx::ParentFrame{}) == 0 &&
+                            !names_parent_pseudo(given.options, given.options_length);
+    if (asks_frame || word(fx::ParentFrame{}) != 0) {
+      // A window that will be refused opens no frame and keeps the caller's block as it was; the
+      // check runs on a copy, since with ?DUP it renames.
+      std::vector<std::uint8_t> options(given.options, given.options + given.options_length);
+      if (check_duplicate_window(options.data(), given.options_length) == 0) return 1;
     }
+    if (asks_frame) fx::ParentFrame::put(given.fixed, -1);
     if (word(fx::ParentFrame{}) != 0) open_parent_pseudo_panel(block, 0, nullptr);
   }
+  const std::int16_t frame = has_parent_word && word(fx::ParentFrame{}) != 0 ? word(fx::Owner{}) : std::int16_t{0};
   const std::int16_t id = check_duplicate_window(given.options, given.options_length);
-  if (id == 0) return 1;
+  if (id == 0) {
+    // The frame took the last id.
+    if (frame > 0) close_window_tree(frame);
+    return 1;
+  }
 
   apply_window_definition(block);
   std::uint8_t* fixed = runtime_context().window.fixed;

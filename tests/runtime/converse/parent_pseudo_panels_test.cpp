@@ -140,6 +140,24 @@ TEST_F(ParentWindowRecords, RescaleWithoutRowsOrPanelEmptiesTheUpperPart) {
   EXPECT_EQ(test::current_window_name(), "MAIN");
 }
 
+// A parent window refused for its name leaves no frame behind and the caller's block as it was.
+TEST_F(ParentWindowRecords, AParentWindowRefusedForItsNameOpensNoFrame) {
+  ASSERT_NO_FATAL_FAILURE(open_parent());
+  const std::size_t windows = window_record_count();
+  test::WindowSpec spec;
+  spec.name = "MAIN";
+  std::vector<std::uint8_t> block = test::window_block(spec);
+  block[window_record::kOptionsOffset + op::Flags32::offset] = kParentWindowFlag;
+  const std::vector<std::uint8_t> given = block;
+  EXPECT_EQ(dispatch(kOpenWindow, block), 1);
+  EXPECT_EQ(window_record_count(), windows);
+  for (const std::size_t word : {fx::Owner::offset, fx::Row::offset, fx::ParentFrame::offset}) {
+    const std::size_t at = window_record::kFixedOffset + word;
+    EXPECT_EQ(get_i16le(block.data() + at), get_i16le(given.data() + at)) << word;
+  }
+  EXPECT_EQ(block[window_record::kOptionsOffset + op::Flags32::offset], kParentWindowFlag);
+}
+
 TEST_F(ParentWindowRecords, OrdinaryWindowsAreNoParents) {
   std::vector<std::uint8_t> block = none();
   EXPECT_EQ(dispatch(kActivateParent, block), 1);
