@@ -8,8 +8,7 @@
 //   picture drawn on the panel does, so that the field it moved to is taken up.
 // - The pressed look is drawn by painting the picture window again; a picture on a panel
 //   without its own window is not pressed through this procedure.
-// - Over a field that asks for a cursor file the standard up-arrow is shown (no cursor file is
-//   searched); the style sheet's cursor is not applied to pictures.
+// - The style sheet's cursor is not applied to pictures.
 #include <windows.h>
 #include <windowsx.h>
 
@@ -329,7 +328,7 @@ void set_picture_cursor(HWND window, int state) {
       const ChildWindowField field(window, ChildEvent::no);
       if (field.number() == 0 || get<fa::CurrentColour>(current_field_place().definition.s2) == 0) break;
       press.cursor_window = as_value(window);
-      press.cursor = reinterpret_cast<std::uintptr_t>(LoadCursorA(nullptr, IDC_UPARROW));
+      press.cursor = library_picture_cursor();
       break;
     }
     case 2:

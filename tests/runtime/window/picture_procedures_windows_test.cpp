@@ -15,9 +15,12 @@
 #include "runtime/model/field_records.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
+#include "runtime/panelfile/panel_library.h"
 #include "runtime/window/colour_cache.h"
 #include "runtime/window/converse_wait_state.h"
 #include "runtime/window/field_controls.h"
+#include "runtime/window/hover.h"
+#include "runtime/window/mouse_cursor.h"
 #include "runtime/window/picture_cache.h"
 #include "runtime/window/picture_drawing.h"
 #include "runtime/window/window_classes.h"
@@ -254,6 +257,53 @@ TEST_F(PictureProcedures, AWindowThatTakesTheCaptureEndsThePressWithoutAKey) {
   SendMessageA(picture, WM_LBUTTONUP, 0, at(5, 5));
   EXPECT_EQ(converse_wait_state().key, 0);
   EXPECT_EQ(window_layer_state().pressed_picture.window, 0u);
+}
+
+// The hot spot of a cursor: which file it was loaded from.
+int hot_spot_of(HCURSOR cursor) {
+  ICONINFO info{};
+  if (!GetIconInfo(cursor, &info)) return -1;
+  DeleteObject(info.hbmMask);
+  if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+  return static_cast<int>(info.xHotspot);
+}
+
+TEST_F(PictureProcedures, APictureThatAsksForACursorShowsTheLibrarysCursorFileElseTheUpArrow) {
+  char temp[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, temp);
+  const std::string base = std::string(temp) + "wdxpiccur" + std::to_string(GetCurrentProcessId()) + ".";
+  const std::string library = base + "pan", cursor = base + "cur";
+  const LibraryOpenRequest request = library_open_request(library.c_str(), library.size(), true, false);
+  ASSERT_EQ(create_panel_library(request), 0);
+  constexpr std::uint8_t kHotSpot = 6;
+  test::FieldDef field = picture_field();
+  field.attributes[fa::CurrentColour::offset] = 2;
+  HWND picture = show(field);
+  ASSERT_NE(picture, nullptr);
+  HCURSOR up_arrow = LoadCursorA(nullptr, IDC_UPARROW);
+  for (const bool with_file : {true, false}) {
+    if (with_file) {
+      ASSERT_TRUE(test::write_file(cursor, test::cursor_file(0x3C, kHotSpot)));
+    }
+    SendMessageA(picture, WM_MOUSEMOVE, 0, at(5, 5));
+    stop_hover(0);
+    const auto kept = reinterpret_cast<HCURSOR>(static_cast<std::uintptr_t>(window_layer_state().pressed_picture.cursor));
+    ASSERT_NE(kept, nullptr) << with_file;
+    if (with_file) {
+      EXPECT_NE(kept, up_arrow);
+      EXPECT_EQ(hot_spot_of(kept), kHotSpot);
+    } else {
+      EXPECT_EQ(kept, up_arrow);
+    }
+    SendMessageA(picture, WM_SETCURSOR, reinterpret_cast<WPARAM>(picture), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), kept) << with_file;
+    // The next run chooses again.
+    DeleteFileA(cursor.c_str());
+    release_mouse_cursors();
+    window_layer_state().pressed_picture = PressedPictureState{};
+  }
+  close_panel_library();
+  DeleteFileA(library.c_str());
 }
 
 // The tip window of the process that shows the text, null when none.
