@@ -86,6 +86,12 @@ void release_key(std::int16_t number, char protection) {
   }
   pressed().double_click = false;
   if ((get<fa::Flags52>(place.definition.s2) & kHelpAsIconLink) != 0) open_icon_link();
+  // A display-only picture of a group sends the cursor to the group, as a click on it does.
+  const std::int16_t group = get<fb::GroupId>(place.definition.s1);
+  if (protection == static_cast<char>(fa::kDisplayOnly) && group != 0) {
+    const std::int16_t first = first_enterable_group_member(group);
+    if (first != 0) cells.next_field = first;
+  }
 }
 
 // Only framed buttons and caption buttons with a hover look change under the pointer.

@@ -205,6 +205,52 @@ TEST_F(PictureProcedures, ADisplayOnlyPictureReportsItsKeyAsAnEvent) {
   EXPECT_EQ(converse_wait_state().event_field, 1);
 }
 
+TEST_F(PictureProcedures, ADisplayOnlyPictureOfAGroupSendsTheCursorToTheGroupsFirstEnterableMember) {
+  // Fields 2 and 3 of the group come after the picture: 2 is display-only, so 3 is the first
+  // the cursor may stop at.
+  struct Case {
+    const char* what;
+    char second, third;
+    std::int16_t next;  // 0: what the press left
+  };
+  const Case cases[] = {{"an enterable member", 'y', ' ', 3}, {"no enterable member", 'y', 'y', 0}};
+  for (const Case& c : cases) {
+    test::FieldDef field = picture_field();
+    field.protection('y');
+    field.group = 1;
+    std::vector<std::uint8_t> block = test::field_put_block(field);
+    ASSERT_EQ(test::dispatch(test::kPutField, block), 0);
+    for (std::int16_t n = 2; n <= 3; ++n) {
+      test::FieldDef entry;
+      entry.number = n;
+      entry.row = static_cast<std::int16_t>(6 + n);
+      entry.column = 2;
+      entry.named("MEMBER" + std::to_string(n)).kind('e');
+      entry.group = 1;
+      entry.protection(n == 2 ? c.second : c.third);
+      block = test::field_put_block(entry);
+      ASSERT_EQ(test::dispatch(test::kPutField, block), 0) << c.what;
+    }
+    test::GroupDef group;
+    group.id = 1;
+    group.row = 1;
+    group.column = 1;
+    group.width = 300;
+    group.height = 100;
+    group.members = {1, 2, 3};
+    block = test::group_put_block(group);
+    ASSERT_EQ(test::dispatch(test::kPutGroup, block), 0) << c.what;
+    HWND picture = show(field);
+    ASSERT_NE(picture, nullptr) << c.what;
+    converse_wait_state() = ConverseWaitState{};
+    SendMessageA(picture, WM_LBUTTONDOWN, MK_LBUTTON, at(5, 5));
+    const std::int16_t pressed = converse_wait_state().next_field;
+    SendMessageA(picture, WM_LBUTTONUP, 0, at(5, 5));
+    EXPECT_EQ(converse_wait_state().key, ck::kProtectedButton) << c.what;
+    EXPECT_EQ(converse_wait_state().next_field, c.next != 0 ? c.next : pressed) << c.what;
+  }
+}
+
 TEST_F(PictureProcedures, AGreyedPictureTakesNoPressAndIsDrawnGrey) {
   test::FieldDef field = picture_field();
   field.protection('g');
