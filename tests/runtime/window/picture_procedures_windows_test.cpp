@@ -409,35 +409,93 @@ TEST_F(PictureProcedures, APressEndsTheHoverBeforeItsTip) {
   EXPECT_EQ(shown_tip(), nullptr);
 }
 
+// A field of a native control kind at row 2 (field 1) or further down, shown on the panel.
+test::FieldDef control_field(std::int16_t number, char kind, bool hinted) {
+  test::FieldDef field;
+  field.number = number;
+  field.row = static_cast<std::int16_t>(2 + 3 * (number - 1));
+  field.column = 2;
+  field.width = 120;
+  field.height = kind == 'l' || kind == 'o' ? 30 : 0;
+  field.maximum_length = 10;
+  field.program_length = 10;
+  field.named("CONTROL" + std::to_string(number)).kind(kind);
+  field.texts[2] = "Choice";
+  field.texts[6] = "Saves the form";
+  if (hinted) field.attributes[fa::Flags51::offset] = fa::kMessageAsHint;
+  return field;
+}
+
+HWND control_of(std::int16_t number) {
+  if (select_field(number) != 0) return nullptr;
+  return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(current_control_handle()));
+}
+
 TEST_F(PictureProcedures, AControlThatShowsItsMessageAsAHintGetsTheTipToo) {
   test::set_option("HIN", "20");
-  test::FieldDef entry;
-  entry.number = 1;
-  entry.row = 2;
-  entry.column = 2;
-  entry.width = 120;
-  entry.maximum_length = 10;
-  entry.program_length = 10;
-  entry.named("ENTRY").kind('e');
-  entry.texts[6] = "Saves the form";
-  entry.attributes[fa::Flags51::offset] = fa::kMessageAsHint;
-  std::vector<std::uint8_t> block = test::field_put_block(entry);
+  // Each kind's field takes the place of the one before, and its control the control's.
+  for (const char kind : {'e', 'p', 'c', 'r', 'l', 'o'}) {
+    std::vector<std::uint8_t> block = test::field_put_block(control_field(1, kind, true));
+    ASSERT_EQ(test::dispatch(test::kPutField, block), 0) << kind;
+    std::vector<std::uint8_t> none(2, 0);
+    ASSERT_EQ(test::dispatch(kDisplayPanel, none), 0) << kind;
+    HWND control = control_of(1);
+    ASSERT_NE(control, nullptr) << kind;
+    SetActiveWindow(window_);
+    if (GetActiveWindow() != window_) GTEST_SKIP() << "no active window on this display";
+    SendMessageA(control, WM_MOUSEMOVE, 0, at(3, 3));
+    EXPECT_NE(GetCapture(), control) << kind << ": a control keeps the capture as it is";
+    ASSERT_EQ(window_layer_state().hover.phase, HoverPhase::tracking) << kind;
+    ASSERT_TRUE(serve_timers_until(control, [] { return shown_tip() != nullptr; })) << kind;
+    EXPECT_EQ(window_layer_state().hover.shown_text(), "Saves the form") << kind;
+    SendMessageA(control, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(shown_tip(), nullptr) << kind;
+    EXPECT_EQ(window_layer_state().hover.phase, HoverPhase::idle) << kind;
+  }
+}
+
+TEST_F(PictureProcedures, AControlWithoutTheHintKeepsItsClassProcedure) {
+  for (const char kind : {'e', 'p', 'c', 'l'}) {
+    std::vector<std::uint8_t> block = test::field_put_block(control_field(1, kind, false));
+    ASSERT_EQ(test::dispatch(test::kPutField, block), 0) << kind;
+    block = test::field_put_block(control_field(2, kind, true));
+    ASSERT_EQ(test::dispatch(test::kPutField, block), 0) << kind;
+    std::vector<std::uint8_t> none(2, 0);
+    ASSERT_EQ(test::dispatch(kDisplayPanel, none), 0) << kind;
+    HWND plain = control_of(1), hinted = control_of(2);
+    ASSERT_NE(plain, nullptr) << kind;
+    ASSERT_NE(hinted, nullptr) << kind;
+    EXPECT_EQ(GetWindowLongPtrA(plain, GWLP_WNDPROC), GetClassLongPtrA(plain, GCLP_WNDPROC)) << kind;
+    EXPECT_NE(GetWindowLongPtrA(hinted, GWLP_WNDPROC), GetClassLongPtrA(hinted, GCLP_WNDPROC)) << kind;
+    SendMessageA(plain, WM_MOUSEMOVE, 0, at(3, 3));
+    EXPECT_EQ(window_layer_state().hover.phase, HoverPhase::idle) << kind;
+  }
+}
+
+// The first hinted control of the edit slot may be a windowed static: the entry boxes hinted
+// after it are still entry boxes.
+TEST_F(PictureProcedures, AHintedEntryBoxAfterAHintedWindowedStaticIsStillAnEntryBox) {
+  window_layer_state().subclass_slots = ControlSubclassSlots{};
+  test::FieldDef shown_text = control_field(1, 'e', true);
+  shown_text.attributes[fa::Flags52::offset] = fa::kWindowedStatic;
+  std::vector<std::uint8_t> block = test::field_put_block(shown_text);
+  ASSERT_EQ(test::dispatch(test::kPutField, block), 0);
+  block = test::field_put_block(control_field(2, 'e', true));
   ASSERT_EQ(test::dispatch(test::kPutField, block), 0);
   std::vector<std::uint8_t> none(2, 0);
   ASSERT_EQ(test::dispatch(kDisplayPanel, none), 0);
-  ASSERT_EQ(select_field(1), 0);
-  HWND control = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(current_control_handle()));
-  ASSERT_NE(control, nullptr);
-  SetActiveWindow(window_);
-  if (GetActiveWindow() != window_) GTEST_SKIP() << "no active window on this display";
-  SendMessageA(control, WM_MOUSEMOVE, 0, at(3, 3));
-  EXPECT_NE(GetCapture(), control) << "a control keeps the capture as it is";
-  ASSERT_EQ(window_layer_state().hover.phase, HoverPhase::tracking);
-  ASSERT_TRUE(serve_timers_until(control, [] { return shown_tip() != nullptr; }));
-  EXPECT_EQ(window_layer_state().hover.shown_text(), "Saves the form");
-  SendMessageA(control, WM_MOUSELEAVE, 0, 0);
-  EXPECT_EQ(shown_tip(), nullptr);
-  EXPECT_EQ(window_layer_state().hover.phase, HoverPhase::idle);
+  HWND text = control_of(1), entry = control_of(2);
+  ASSERT_NE(text, nullptr);
+  ASSERT_NE(entry, nullptr);
+  char name[32] = {};
+  GetClassNameA(text, name, sizeof name);
+  ASSERT_EQ(std::string(name), window_class_name(WindowClass::Static));
+  EXPECT_EQ(SendMessageA(entry, EM_GETLIMITTEXT, 0, 0), 10);
+  SendMessageA(entry, EM_SETSEL, 0, -1);
+  SendMessageA(entry, WM_CHAR, 'a', 1);
+  char typed[16] = {};
+  GetWindowTextA(entry, typed, sizeof typed);
+  EXPECT_STREQ(typed, "a");
 }
 
 TEST_F(PictureProcedures, ASplitterFieldReleasedEndsTheWaitWithItsField) {
