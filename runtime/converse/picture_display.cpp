@@ -113,6 +113,33 @@ class PictureFieldConversation final : public PanelAreaConversation {
 
 }  // namespace
 
+int show_icon_picture(int state) {
+  const FieldPlace place = current_field_place();
+  if (place.own.at == 0) return 0;
+  const std::uint8_t kind = get<fa::DataType>(place.definition.s2);
+  if (kind == picture_kind::kCustomControl || kind > picture_kind::kLastDrawn) return 0;
+  std::size_t length = 0;
+  char source = 0;
+  const char* value = get_field_value(length, source);
+  PictureName name = picture_part(value, length);
+  if (name.text == nullptr) return 0;
+  const bool marked = (kind == kBitmapRadioButton || kind == kBitmapCheckBox) && current_item_marked() != 0;
+  if (state < 0) {
+    state = marked ? 1 : 0;
+  } else if (kind == kBitmapCheckBox && state == 1) {
+    state = marked ? 0 : 1;
+  }
+  if (kind < picture_kind::kFirstButton && state == 1) {
+    const std::size_t name_length = picture_name_length_of(get<fb::ItemLength>(place.definition.s1));
+    if (name.length > name_length) {
+      name.text += name_length;
+      name.length = std::min(name.length - name_length, name_length);
+    }
+  }
+  draw_picture_field(name.text, static_cast<std::uint8_t>(state), name.length);
+  return 0;
+}
+
 int show_icon_pictures(const ShownValue& value, bool changed) {
   const FieldPlace place = current_field_place();
   if (place.own.at == 0) return 0;

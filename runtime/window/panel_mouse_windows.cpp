@@ -164,6 +164,7 @@ void click_icon(const ClickedField& field, int mode) {
     state.double_click = true;
     return;
   }
+  if (mode == kDown) conversation().show_icon_picture(1);
   if (mode != kUp) return;
   const bool keyed_display_only = field.key != 0 && display_only();
   if (state.double_click) {
@@ -171,6 +172,7 @@ void click_icon(const ClickedField& field, int mode) {
     if (!keyed_display_only) cells.key = ck::kDoubleClick;
     return;
   }
+  conversation().show_icon_picture(0);
   if (keyed_display_only) {
     cells.key = ck::kProtectedButton;
     cells.event_value = field.key;
