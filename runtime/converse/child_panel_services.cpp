@@ -8,6 +8,7 @@
 #include "runtime/converse/child_conversations.h"
 #include "runtime/converse/choice_marks.h"
 #include "runtime/converse/control_display.h"
+#include "runtime/converse/picture_display.h"
 #include "runtime/converse/converse_services.h"
 #include "runtime/converse/subwindow_fields.h"
 #include "runtime/model/converse_state.h"

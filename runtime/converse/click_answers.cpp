@@ -1,11 +1,12 @@
 // The converse engine's answers to the mouse handling of panel windows: the mouse position the
 // conversation measures its mouse cells by, the field under a click, the right-clicked one and
-// whether a child panel is conversing.
+// whether a child panel is conversing, and the pressed look of a picture drawn on the panel.
 #include "runtime/common/installed.h"
 #include "runtime/converse/child_conversations.h"
 #include "runtime/converse/converse_engine.h"
 #include "runtime/converse/converse_layer_state.h"
 #include "runtime/converse/field_finding.h"
+#include "runtime/converse/picture_display.h"
 #include "runtime/window/click_conversation.h"
 
 namespace wdx {
@@ -26,6 +27,7 @@ class ConversationClicks final : public ClickConversation {
   std::int16_t* mouse_y_cell() override { return &converse_layer_state().engine.mouse_y; }
   std::int16_t* mouse_x_cell() override { return &converse_layer_state().engine.mouse_x; }
   int child_panel_conversing() override { return child_panel_state(); }
+  void show_icon_picture(int state) override { wdx::show_icon_picture(state); }
 };
 
 }  // namespace

@@ -22,11 +22,6 @@ int show_scrollbar();
 // changed), which come with the pictures.
 int show_icon_value(const ShownValue& value);
 int show_icon_pictures(const ShownValue& value, bool changed);
-// Draws the current icon field's picture pressed (state 1), released (0) or as it is (-1): a
-// bitmap radio button released becomes the marked member of its group and is drawn set, a
-// bitmap check box pressed is drawn the other way from its mark; a windowed icon is repainted.
-// 0.
-int show_icon_picture(int state);
 
 // A multi-line system entry's initial value "TEXTFILE=" and a file name: the file's text goes
 // into the control, or its name when the file cannot be read whole. 0.

@@ -92,6 +92,7 @@ int create_push_button(const char* caption, std::size_t length) {
                         row_pixels(plan.height), plan.id);
   HWND control = current_control_window();
   if (control == nullptr) return 0;
+  subclass_current_control(SubclassSlot::button);
   if (utf8_controls()) set_wide_control_text(control, shown, kMostWideButtonText);
   UpdateWindow(control);
   return 0;
@@ -112,6 +113,7 @@ int create_check_radio_button(const char* caption) {
                         row_pixels(plan.height), plan.id);
   HWND control = current_control_window();
   if (control == nullptr) return 0;
+  subclass_current_control(SubclassSlot::button);
   if (utf8_controls()) set_wide_control_text(control, text.data(), kMostWideButtonText);
   return 0;
 }

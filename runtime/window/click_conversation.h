@@ -1,7 +1,8 @@
 // What the mouse handling and the control notifications of panel windows ask of the converse
 // engine: where it keeps the mouse for the conversation, which field lies under a click and
-// which was right-clicked, and whether a child panel is conversing. The engine installs its
-// answers at start-up; until then no field lies under a click.
+// which was right-clicked, whether a child panel is conversing, and the look of a picture
+// pressed on the panel. The engine installs its answers at start-up; until then no field lies
+// under a click.
 #pragma once
 
 #include <cstdint>
@@ -22,6 +23,8 @@ class ClickConversation {
   virtual std::int16_t* mouse_x_cell() { return nullptr; }
   // Non-zero while a child panel is conversing.
   virtual int child_panel_conversing() { return 0; }
+  // Draws the current picture field pressed (1) or released (0) where it lies on the panel.
+  virtual void show_icon_picture(int) {}
 };
 
 }  // namespace wdx

@@ -153,6 +153,7 @@ int create_combo_control(const char* value, std::size_t length) {
   HWND control = current_control_window();
   if (control == nullptr) return 0;
   if (!(three_d_library_loaded() && get_3d_level() != 0 && field.border == 'l')) subclass_for_colours(control);
+  subclass_current_control(SubclassSlot::combo);
   if (value != nullptr) fill_combo_list(value, length, item_length_of(field, length));
   ShowWindow(control, SW_SHOWNA);
   const std::uint8_t* options = runtime_context().window.options;

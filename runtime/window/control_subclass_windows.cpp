@@ -1,6 +1,9 @@
 // Controls of fields that show their message as a hover hint are subclassed so the mouse over
 // them is reported; the messages themselves reach the control unchanged. One procedure per
 // class slot calls the class procedure the first control of that class had.
+// A control whose procedure differs from its slot's (a windowed static in the edit slot, a
+// combo box subclassed for its colours or not) keeps its own, so that it still gets its
+// messages the way it did before.
 #include <windows.h>
 
 #include "runtime/config/option_cache.h"
@@ -15,6 +18,7 @@ namespace wdx {
 namespace {
 
 constexpr std::int16_t kUtf8Mode = 32;
+constexpr char kOwnProcedure[] = "WDXHintProc";
 
 WNDPROC slot_procedure(SubclassSlot slot) {
   return reinterpret_cast<WNDPROC>(static_cast<std::uintptr_t>(
@@ -23,7 +27,9 @@ WNDPROC slot_procedure(SubclassSlot slot) {
 
 LRESULT pass_on(SubclassSlot slot, bool may_be_wide, HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   report_control_mouse(window, message, wparam, lparam);
-  WNDPROC procedure = slot_procedure(slot);
+  auto procedure = reinterpret_cast<WNDPROC>(GetPropA(window, kOwnProcedure));
+  if (procedure == nullptr) procedure = slot_procedure(slot);
+  if (message == WM_NCDESTROY) RemovePropA(window, kOwnProcedure);
   if (procedure == nullptr) return DefWindowProcA(window, message, wparam, lparam);
   if (may_be_wide && field_control_state().wide_text) return CallWindowProcW(procedure, window, message, wparam, lparam);
   return CallWindowProcA(procedure, window, message, wparam, lparam);
@@ -60,9 +66,13 @@ int subclass_current_control(SubclassSlot slot) {
   if ((charset_mode() & kUtf8Mode) != 0 && is_button_kind(current_field_letter(field_attributes::ControlKind::offset))) {
     return 0;
   }
+  const auto subclass = reinterpret_cast<LONG_PTR>(kSubclassProcedures[index]);
+  const LONG_PTR own = GetWindowLongPtrA(control, GWLP_WNDPROC);
+  if (own == subclass) return 0;
   std::uint64_t& remembered = window_layer_state().subclass_slots.procedures[index];
-  if (remembered == 0) remembered = static_cast<std::uint64_t>(GetWindowLongPtrA(control, GWLP_WNDPROC));
-  SetWindowLongPtrA(control, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(kSubclassProcedures[index]));
+  if (remembered == 0) remembered = static_cast<std::uint64_t>(own);
+  if (static_cast<std::uint64_t>(own) != remembered) SetPropA(control, kOwnProcedure, reinterpret_cast<HANDLE>(own));
+  SetWindowLongPtrA(control, GWLP_WNDPROC, subclass);
   return 0;
 }
 

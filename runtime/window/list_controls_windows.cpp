@@ -375,6 +375,7 @@ int create_list_control(const char* value, std::size_t length) {
   }
   const ListField field = current_list_field();
   if (field.list == nullptr) return 0;
+  subclass_current_control(SubclassSlot::list);
   const ResolvedValue resolved(value, length);
   kCreationFills[static_cast<std::size_t>(list_box_kind(resolved.text(), resolved.length()))](
       field, resolved.text(), resolved.length());

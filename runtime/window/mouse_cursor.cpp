@@ -8,10 +8,13 @@
 
 #include <array>
 #include <cstring>
+#include <string>
 
 #include "runtime/common/byte_layout.h"
 #include "runtime/common/parameter_block.h"
 #include "runtime/common/request_handlers.h"
+#include "runtime/panelfile/panel_library.h"
+#include "runtime/window/file_request_hook.h"
 #include "runtime/window/window_layer_state.h"
 
 namespace wdx {
@@ -28,6 +31,17 @@ constexpr std::int16_t kKeepRemembered = -1;
 constexpr std::int16_t kAskRemembered = -2;
 
 MouseCursorState& state() { return window_layer_state().mouse_cursor; }
+
+// The cursor of the library's companion file with that extension, 0 when none loads.
+std::uint64_t companion_cursor(const char* extension) {
+  const std::string name = library_companion_path(extension);
+  std::array<char, kMostCursorFileName + 1> searched{};
+  if (name.size() >= searched.size()) return 0;
+  std::memcpy(searched.data(), name.data(), name.size());
+  if (open_file_with_request_hook(searched.data(), searched.size(), kCheckFileNameMode) != 0) return 0;
+  searched.back() = 0;
+  return cursor_system::load_from_file(searched.data());
+}
 
 }  // namespace
 
@@ -72,6 +86,17 @@ int set_cursor_from_file(const char* name, std::size_t length) {
   return 0;
 }
 
+std::uint64_t library_picture_cursor() {
+  MouseCursorState& cursors = state();
+  if (cursors.library_cursor != 0) return cursors.library_cursor;
+  if (panel_library_state().companion_base[0] == 0) return cursor_system::load_standard(Standard::up_arrow);
+  std::uint64_t loaded = companion_cursor("cur");
+  if (loaded == 0) loaded = companion_cursor("ani");
+  cursors.library_cursor_from_file = loaded != 0;
+  cursors.library_cursor = loaded != 0 ? loaded : cursor_system::load_standard(Standard::up_arrow);
+  return cursors.library_cursor;
+}
+
 std::uint64_t remembered_mouse_cursor() { return state().remembered; }
 
 void release_mouse_cursors() {
@@ -80,6 +105,7 @@ void release_mouse_cursors() {
     if (cursors.remembered == cursors.file_cursor) cursor_system::set(0);
     cursor_system::destroy(cursors.file_cursor);
   }
+  if (cursors.library_cursor_from_file) cursor_system::destroy(cursors.library_cursor);
   cursors = MouseCursorState{};
 }
 

@@ -22,10 +22,16 @@ int set_mouse_cursor(std::int16_t number);
 // or the name is empty or longer than kMostCursorFileName, else 0.
 int set_cursor_from_file(const char* name, std::size_t length);
 
+// The cursor of pictures that ask for one of their own: the file named like the current panel
+// library with the extension "cur", else "ani", both found through the runtime's file search,
+// else the standard up-arrow. Chosen once; without a library the up-arrow is answered and
+// nothing is kept.
+std::uint64_t library_picture_cursor();
+
 // The remembered cursor, 0 when none.
 std::uint64_t remembered_mouse_cursor();
 
-// Destroys the file cursor and forgets every cursor (terminate).
+// Destroys the file cursors and forgets every cursor (terminate).
 void release_mouse_cursors();
 
 // The window system's side (mouse_cursor_windows.cpp; the native build counts stand-ins).

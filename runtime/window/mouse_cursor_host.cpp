@@ -1,5 +1,6 @@
 // The native build has no cursors: a standard cursor and a file that exists stand for
-// themselves as distinct values, so the choices of mouse_cursor.cpp run there too.
+// themselves as distinct values, so the choices of mouse_cursor.cpp run there too. A file's
+// value carries the hot spot of its first image (byte 10 of a cursor file) in its low byte.
 #include <cstdio>
 
 #include "runtime/window/mouse_cursor.h"
@@ -9,6 +10,7 @@ namespace wdx::cursor_system {
 namespace {
 constexpr std::uint64_t kStandardBase = 0x1000;
 constexpr std::uint64_t kFileBase = 0x10000;
+constexpr int kHotSpotAt = 10;
 }  // namespace
 
 std::uint64_t load_standard(Standard cursor) { return kStandardBase + static_cast<std::uint64_t>(cursor); }
@@ -16,10 +18,10 @@ std::uint64_t load_standard(Standard cursor) { return kStandardBase + static_cas
 std::uint64_t load_from_file(const char* name) {
   std::FILE* file = std::fopen(name, "rb");
   if (file == nullptr) return 0;
-  // The file's first byte tells two files apart.
-  const int first = std::fgetc(file);
+  int hot_spot = 0;
+  for (int i = 0; i <= kHotSpotAt && hot_spot != EOF; ++i) hot_spot = std::fgetc(file);
   std::fclose(file);
-  return kFileBase + static_cast<std::uint64_t>(first + 1);
+  return kFileBase + static_cast<std::uint64_t>(hot_spot == EOF ? 0 : hot_spot + 1);
 }
 
 void set(std::uint64_t) {}

@@ -29,6 +29,10 @@ std::size_t char_index_at(std::int16_t mouse_x, std::int16_t column, std::int32_
 std::size_t char_index_at_mouse(std::int16_t mouse_x, std::int16_t column, const char* text, std::size_t start,
                                 std::size_t length, std::int16_t width);
 
+// The first member of a group in field order that the cursor may stop at (not display-only),
+// 0 none; the current field stays.
+std::int16_t first_enterable_group_member(std::int16_t group);
+
 // Opens the document the current field's text 8 names with the shell's "open" verb. 0.
 int open_icon_link();
 

@@ -128,19 +128,6 @@ ClickedField clicked_field() {
 
 bool display_only() { return get_entry_protection() == static_cast<char>(fa::kDisplayOnly); }
 
-// The first member of a group the cursor may stop at, 0 none; the current field stays.
-std::int16_t first_enterable_group_member(std::int16_t group) {
-  const CurrentField kept = runtime_context().field;
-  const std::int16_t count = current_field_count();
-  std::int16_t found = 0;
-  for (std::int16_t n = 1; n <= count && found == 0; ++n) {
-    if (select_field(n) != 0) continue;
-    if (get<fb::GroupId>(current_field_place().definition.s1) == group && !display_only()) found = n;
-  }
-  runtime_context().field = kept;
-  return found;
-}
-
 // An icon's key that the panel or its keys take stands for an override move to it.
 bool key_moves_with_override(std::int16_t key, std::int16_t previous_key) {
   if (key == 0) return false;
@@ -177,6 +164,7 @@ void click_icon(const ClickedField& field, int mode) {
     state.double_click = true;
     return;
   }
+  if (mode == kDown) conversation().show_icon_picture(1);
   if (mode != kUp) return;
   const bool keyed_display_only = field.key != 0 && display_only();
   if (state.double_click) {
@@ -184,6 +172,7 @@ void click_icon(const ClickedField& field, int mode) {
     if (!keyed_display_only) cells.key = ck::kDoubleClick;
     return;
   }
+  conversation().show_icon_picture(0);
   if (keyed_display_only) {
     cells.key = ck::kProtectedButton;
     cells.event_value = field.key;
@@ -581,6 +570,18 @@ std::size_t char_index_at_mouse(std::int16_t mouse_x, std::int16_t column, const
     start += static_cast<std::size_t>(run - wide.data());
   }
   return char_index_at(mouse_x, column, offset, start, prefix_extents(run, run_length));
+}
+
+std::int16_t first_enterable_group_member(std::int16_t group) {
+  const CurrentField kept = runtime_context().field;
+  const std::int16_t count = current_field_count();
+  std::int16_t found = 0;
+  for (std::int16_t n = 1; n <= count && found == 0; ++n) {
+    if (select_field(n) != 0) continue;
+    if (get<fb::GroupId>(current_field_place().definition.s1) == group && !display_only()) found = n;
+  }
+  runtime_context().field = kept;
+  return found;
 }
 
 int open_icon_link() {

@@ -8,8 +8,7 @@
 //   picture drawn on the panel does, so that the field it moved to is taken up.
 // - The pressed look is drawn by painting the picture window again; a picture on a panel
 //   without its own window is not pressed through this procedure.
-// - Over a field that asks for a cursor file the standard up-arrow is shown (no cursor file is
-//   searched); the style sheet's cursor is not applied to pictures.
+// - The style sheet's cursor is not applied to pictures.
 #include <windows.h>
 #include <windowsx.h>
 
@@ -87,6 +86,12 @@ void release_key(std::int16_t number, char protection) {
   }
   pressed().double_click = false;
   if ((get<fa::Flags52>(place.definition.s2) & kHelpAsIconLink) != 0) open_icon_link();
+  // A display-only picture of a group sends the cursor to the group, as a click on it does.
+  const std::int16_t group = get<fb::GroupId>(place.definition.s1);
+  if (protection == static_cast<char>(fa::kDisplayOnly) && group != 0) {
+    const std::int16_t first = first_enterable_group_member(group);
+    if (first != 0) cells.next_field = first;
+  }
 }
 
 // Only framed buttons and caption buttons with a hover look change under the pointer.
@@ -329,7 +334,7 @@ void set_picture_cursor(HWND window, int state) {
       const ChildWindowField field(window, ChildEvent::no);
       if (field.number() == 0 || get<fa::CurrentColour>(current_field_place().definition.s2) == 0) break;
       press.cursor_window = as_value(window);
-      press.cursor = reinterpret_cast<std::uintptr_t>(LoadCursorA(nullptr, IDC_UPARROW));
+      press.cursor = library_picture_cursor();
       break;
     }
     case 2:

@@ -1,5 +1,6 @@
 #include "tests/runtime/window/bmp_files.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "runtime/common/byte_layout.h"
@@ -61,6 +62,30 @@ std::vector<std::uint8_t> bmp_file(const BmpSpec& spec) {
     }
   }
   return file;
+}
+
+std::vector<std::uint8_t> cursor_file(std::uint8_t mark, std::uint8_t hot_spot) {
+  std::vector<std::uint8_t> bytes(6 + 16 + 40 + 8 + 128 + 128, 0);
+  put_u16le(bytes.data() + 2, 2);  // cursor
+  put_u16le(bytes.data() + 4, 1);
+  bytes[6] = 32;
+  bytes[7] = 32;
+  put_u16le(bytes.data() + 6 + 4, hot_spot);
+  put_u16le(bytes.data() + 6 + 6, hot_spot);
+  put_u32le(bytes.data() + 6 + 8, 40 + 8 + 256);
+  put_u32le(bytes.data() + 6 + 12, 22);
+  std::uint8_t* header = bytes.data() + 22;
+  put_u32le(header, 40);
+  put_u32le(header + 4, 32);
+  put_u32le(header + 8, 64);
+  put_u16le(header + 12, 1);
+  put_u16le(header + 14, 1);
+  bytes[22 + 40 + 4] = 0xFF;  // palette: black, white
+  bytes[22 + 40 + 5] = 0xFF;
+  bytes[22 + 40 + 6] = 0xFF;
+  for (std::size_t i = 0; i < 128; ++i) bytes[22 + 48 + i] = static_cast<std::uint8_t>(i % 4 == 0 ? mark : 0);
+  std::fill(bytes.begin() + 22 + 48 + 128, bytes.end(), 0xFF);  // AND mask: transparent
+  return bytes;
 }
 
 bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes) {

@@ -21,6 +21,10 @@ struct BmpSpec {
 };
 
 std::vector<std::uint8_t> bmp_file(const BmpSpec& spec);
+// A cursor file of one 32 x 32 monochrome image; `mark` makes two files' images differ and the
+// hot spot (x and y alike) tells which file a loaded cursor came from.
+std::vector<std::uint8_t> cursor_file(std::uint8_t mark, std::uint8_t hot_spot = 1);
+
 // Writes the bytes to a file; false when it could not.
 bool write_file(const std::string& path, const std::vector<std::uint8_t>& bytes);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #ifdef _WIN32
+#include <windows.h>
 #include <process.h>
 #else
 #include <unistd.h>
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -19,7 +21,9 @@
 
 #include "runtime/common/byte_layout.h"
 #include "runtime/common/request_handlers.h"
+#include "runtime/panelfile/panel_library.h"
 #include "runtime/window/window_layer_state.h"
+#include "tests/runtime/window/bmp_files.h"
 
 namespace wdx {
 namespace {
@@ -32,43 +36,35 @@ int process_id() { return _getpid(); }
 int process_id() { return getpid(); }
 #endif
 
+// The hot spot of a cursor loaded from one of the test's files: which file it came from.
+int hot_spot_of(std::uint64_t cursor) {
+#ifdef _WIN32
+  ICONINFO info{};
+  if (!GetIconInfo(reinterpret_cast<HCURSOR>(static_cast<std::uintptr_t>(cursor)), &info)) return -1;
+  DeleteObject(info.hbmMask);
+  if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+  return static_cast<int>(info.xHotspot);
+#else
+  return static_cast<int>(cursor & 0xFF) - 1;  // the stand-in's
+#endif
+}
+
 class MouseCursors : public ::testing::Test {
  protected:
   void TearDown() override {
     release_mouse_cursors();
+    panel_library_state().companion_base[0] = 0;
     for (const std::string& path : files_) std::remove(path.c_str());
   }
-  // A small cursor file of the 32 x 32 monochrome form; `mark` makes two files differ.
-  std::string cursor_file(const std::string& name, std::uint8_t mark) {
-    // Both builds' tests run at once: a file of this process's own.
-    const std::string path =
-        (std::filesystem::temp_directory_path() / (std::to_string(process_id()) + name)).string();
-    std::vector<std::uint8_t> bytes(6 + 16 + 40 + 8 + 128 + 128, 0);
-    put_u16le(bytes.data() + 2, 2);  // cursor
-    put_u16le(bytes.data() + 4, 1);
-    bytes[6] = 32;
-    bytes[7] = 32;
-    put_u16le(bytes.data() + 6 + 4, 1);  // hot spot
-    put_u16le(bytes.data() + 6 + 6, 1);
-    put_u32le(bytes.data() + 6 + 8, 40 + 8 + 256);
-    put_u32le(bytes.data() + 6 + 12, 22);
-    std::uint8_t* header = bytes.data() + 22;
-    put_u32le(header, 40);
-    put_u32le(header + 4, 32);
-    put_u32le(header + 8, 64);
-    put_u16le(header + 12, 1);
-    put_u16le(header + 14, 1);
-    bytes[22 + 40 + 4] = 0xFF;  // palette: black, white
-    bytes[22 + 40 + 5] = 0xFF;
-    bytes[22 + 40 + 6] = 0xFF;
-    for (std::size_t i = 0; i < 128; ++i) bytes[22 + 48 + i] = static_cast<std::uint8_t>(i % 4 == 0 ? mark : 0);
-    std::fill(bytes.begin() + 22 + 48 + 128, bytes.end(), 0xFF);  // AND mask: transparent
-    bytes[0] = 0;
-    std::FILE* file = std::fopen(path.c_str(), "wb");
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
-    std::fclose(file);
+  // A small cursor file of this process's own (both builds' tests run at once).
+  std::string cursor_file(const std::string& name, std::uint8_t mark, std::uint8_t hot_spot = 1) {
+    const std::string path = temp_path(name);
+    EXPECT_TRUE(test::write_file(path, test::cursor_file(mark, hot_spot)));
     files_.push_back(path);
     return path;
+  }
+  static std::string temp_path(const std::string& name) {
+    return (std::filesystem::temp_directory_path() / (std::to_string(process_id()) + name)).string();
   }
   static int load(const std::string& name) { return set_cursor_from_file(name.data(), name.size()); }
   std::vector<std::string> files_;
@@ -156,6 +152,47 @@ TEST_F(MouseCursors, TheHandlersTakeTheShapeFromTheFirstWordAndTheNameFromATextB
   EXPECT_NE(remembered_mouse_cursor(), cursor_system::load_standard(Standard::wait));
   put_u16le(block.data() + 2, 3);
   EXPECT_EQ(handle_load_cursor(block.data()), 1);
+}
+
+// As a library "<pid>wdxcursorlib.pan" opened first leaves it.
+void name_library_base(const std::string& base) {
+  ASSERT_LT(base.size(), sizeof panel_library_state().companion_base);
+  std::memcpy(panel_library_state().companion_base, base.c_str(), base.size() + 1);
+}
+
+TEST_F(MouseCursors, APictureCursorComesFromTheLibrarysCursorFileElseItsAnimatedOneElseTheUpArrow) {
+  const std::string base = temp_path("wdxcursorlib.");
+  const std::uint64_t up_arrow = cursor_system::load_standard(Standard::up_arrow);
+  constexpr std::uint8_t kFromCur = 3, kFromAni = 7, kUpArrow = 0;
+  struct Case {
+    bool cur, ani;
+    std::uint8_t from;
+  };
+  const Case cases[] = {{true, false, kFromCur}, {false, true, kFromAni}, {true, true, kFromCur}, {false, false, kUpArrow}};
+  for (const Case& c : cases) {
+    name_library_base(base);
+    if (c.cur) cursor_file("wdxcursorlib.cur", 0x0F, kFromCur);
+    if (c.ani) cursor_file("wdxcursorlib.ani", 0xF0, kFromAni);
+    const std::uint64_t cursor = library_picture_cursor();
+    if (c.from == kUpArrow) {
+      EXPECT_EQ(cursor, up_arrow);
+    } else {
+      ASSERT_NE(cursor, 0u) << int{c.from};
+      EXPECT_NE(cursor, up_arrow) << int{c.from};
+      EXPECT_EQ(hot_spot_of(cursor), c.from) << c.cur << c.ani;
+    }
+    // Chosen once: the files no longer matter.
+    for (const std::string& path : files_) std::remove(path.c_str());
+    files_.clear();
+    EXPECT_EQ(library_picture_cursor(), cursor);
+    release_mouse_cursors();
+    EXPECT_EQ(window_layer_state().mouse_cursor, MouseCursorState{});
+  }
+}
+
+TEST_F(MouseCursors, WithoutAPanelLibraryAPictureHasTheUpArrowAndNothingIsKept) {
+  EXPECT_EQ(library_picture_cursor(), cursor_system::load_standard(Standard::up_arrow));
+  EXPECT_EQ(window_layer_state().mouse_cursor, MouseCursorState{});
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
 #include "runtime/model/item_areas.h"
+#include "runtime/window/converse_wait_state.h"
 #include "runtime/window/field_controls.h"
 #include "runtime/window/field_request_display.h"
 #include "runtime/window/picture_cache.h"
@@ -376,6 +377,67 @@ TEST_F(PictureFields, TheStyleSheetsBorderRadiusRoundsTheCorners) {
     draw(1, path);
     const test::WindowPicture picture = shot("picture_round_" + (style_class.empty() ? std::string("plain") : style_class));
     EXPECT_EQ(picture.at(f.x + 1, f.y + 1) == kGround, !style_class.empty());
+  }
+}
+
+// A picture drawn on the panel itself, pressed and released with the mouse on the panel
+// window: a picture button sinks while the button is down, a plain picture shows its second
+// picture, and both are drawn as they were on the release, which gives the key.
+TEST_F(PictureFields, APictureOnThePanelIsDrawnPressedWhileTheButtonIsDown) {
+  const auto solid = [](COLORREF colour) {
+    BmpSpec spec = halves(24);
+    spec.width = 16;
+    spec.height = 16;
+    spec.pixel = [colour](int, int) { return rgb_of(colour); };
+    return spec;
+  };
+  const std::string first = write_bmp("released.bmp", solid(kLeft));
+  const std::string second = write_bmp("pressed.bmp", solid(kRight));
+  constexpr std::int16_t kKey = 316;
+  struct Case {
+    const char* what;
+    std::uint8_t kind;
+    int x, y;  // the probe, from the field's top-left corner
+    bool edge;  // the probe lies on the button's frame: it changes, else it shows the second picture
+  };
+  const Case cases[] = {{"picture button", 2, 2, 0, true}, {"plain picture", 0, 3, 3, false}};
+  std::int16_t number = 0;
+  for (const Case& c : cases) {
+    // A field of its own for each case, below the one before: it is drawn when first displayed.
+    test::FieldDef field = picture_field(++number, c.kind, ' ');
+    field.row = static_cast<std::int16_t>(1 + 5 * (number - 1));
+    field.item_length = 100;
+    // An initial value begins with 8 characters before the pictures' names.
+    field.texts[2] = first;
+    field.texts[2].resize(100, ' ');
+    field.texts[2] = "PICTURE " + field.texts[2] + second;
+    field.base_words = {{field_base::HelpKey::offset, kKey}};
+    put(field);
+    std::vector<std::uint8_t> none(2, 0);
+    ASSERT_EQ(test::dispatch(kDisplayPanel, none), 0) << c.what;
+    const FieldPixels f = place(number);
+    UpdateWindow(window_);
+    const auto probe = [&](const std::string& when) {
+      return shot("picture_on_panel_" + std::to_string(number) + "_" + when).at(f.x + c.x, f.y + c.y);
+    };
+    const COLORREF up = probe("up");
+    if (!c.edge) {
+      EXPECT_EQ(up, kLeft) << c.what << " " << hex(up);
+    }
+    converse_wait_state() = ConverseWaitState{};
+    const LPARAM at = MAKELPARAM(f.x + 6, f.y + 6);
+    SendMessageA(window_, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    GdiFlush();
+    const COLORREF down = probe("down");
+    EXPECT_NE(down, up) << c.what << " " << hex(down);
+    if (!c.edge) {
+      EXPECT_EQ(down, kRight) << c.what << " " << hex(down);
+    }
+    SendMessageA(window_, WM_LBUTTONUP, 0, at);
+    GdiFlush();
+    const COLORREF released = probe("released");
+    EXPECT_EQ(released, up) << c.what << " " << hex(released);
+    EXPECT_EQ(converse_wait_state().key, kKey) << c.what;
   }
 }
 

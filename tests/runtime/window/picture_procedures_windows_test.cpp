@@ -15,9 +15,12 @@
 #include "runtime/model/field_records.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
+#include "runtime/panelfile/panel_library.h"
 #include "runtime/window/colour_cache.h"
 #include "runtime/window/converse_wait_state.h"
 #include "runtime/window/field_controls.h"
+#include "runtime/window/hover.h"
+#include "runtime/window/mouse_cursor.h"
 #include "runtime/window/picture_cache.h"
 #include "runtime/window/picture_drawing.h"
 #include "runtime/window/window_classes.h"
@@ -202,6 +205,52 @@ TEST_F(PictureProcedures, ADisplayOnlyPictureReportsItsKeyAsAnEvent) {
   EXPECT_EQ(converse_wait_state().event_field, 1);
 }
 
+TEST_F(PictureProcedures, ADisplayOnlyPictureOfAGroupSendsTheCursorToTheGroupsFirstEnterableMember) {
+  // Fields 2 and 3 of the group come after the picture: 2 is display-only, so 3 is the first
+  // the cursor may stop at.
+  struct Case {
+    const char* what;
+    char second, third;
+    std::int16_t next;  // 0: what the press left
+  };
+  const Case cases[] = {{"an enterable member", 'y', ' ', 3}, {"no enterable member", 'y', 'y', 0}};
+  for (const Case& c : cases) {
+    test::FieldDef field = picture_field();
+    field.protection('y');
+    field.group = 1;
+    std::vector<std::uint8_t> block = test::field_put_block(field);
+    ASSERT_EQ(test::dispatch(test::kPutField, block), 0);
+    for (std::int16_t n = 2; n <= 3; ++n) {
+      test::FieldDef entry;
+      entry.number = n;
+      entry.row = static_cast<std::int16_t>(6 + n);
+      entry.column = 2;
+      entry.named("MEMBER" + std::to_string(n)).kind('e');
+      entry.group = 1;
+      entry.protection(n == 2 ? c.second : c.third);
+      block = test::field_put_block(entry);
+      ASSERT_EQ(test::dispatch(test::kPutField, block), 0) << c.what;
+    }
+    test::GroupDef group;
+    group.id = 1;
+    group.row = 1;
+    group.column = 1;
+    group.width = 300;
+    group.height = 100;
+    group.members = {1, 2, 3};
+    block = test::group_put_block(group);
+    ASSERT_EQ(test::dispatch(test::kPutGroup, block), 0) << c.what;
+    HWND picture = show(field);
+    ASSERT_NE(picture, nullptr) << c.what;
+    converse_wait_state() = ConverseWaitState{};
+    SendMessageA(picture, WM_LBUTTONDOWN, MK_LBUTTON, at(5, 5));
+    const std::int16_t pressed = converse_wait_state().next_field;
+    SendMessageA(picture, WM_LBUTTONUP, 0, at(5, 5));
+    EXPECT_EQ(converse_wait_state().key, ck::kProtectedButton) << c.what;
+    EXPECT_EQ(converse_wait_state().next_field, c.next != 0 ? c.next : pressed) << c.what;
+  }
+}
+
 TEST_F(PictureProcedures, AGreyedPictureTakesNoPressAndIsDrawnGrey) {
   test::FieldDef field = picture_field();
   field.protection('g');
@@ -254,6 +303,53 @@ TEST_F(PictureProcedures, AWindowThatTakesTheCaptureEndsThePressWithoutAKey) {
   SendMessageA(picture, WM_LBUTTONUP, 0, at(5, 5));
   EXPECT_EQ(converse_wait_state().key, 0);
   EXPECT_EQ(window_layer_state().pressed_picture.window, 0u);
+}
+
+// The hot spot of a cursor: which file it was loaded from.
+int hot_spot_of(HCURSOR cursor) {
+  ICONINFO info{};
+  if (!GetIconInfo(cursor, &info)) return -1;
+  DeleteObject(info.hbmMask);
+  if (info.hbmColor != nullptr) DeleteObject(info.hbmColor);
+  return static_cast<int>(info.xHotspot);
+}
+
+TEST_F(PictureProcedures, APictureThatAsksForACursorShowsTheLibrarysCursorFileElseTheUpArrow) {
+  char temp[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, temp);
+  const std::string base = std::string(temp) + "wdxpiccur" + std::to_string(GetCurrentProcessId()) + ".";
+  const std::string library = base + "pan", cursor = base + "cur";
+  const LibraryOpenRequest request = library_open_request(library.c_str(), library.size(), true, false);
+  ASSERT_EQ(create_panel_library(request), 0);
+  constexpr std::uint8_t kHotSpot = 6;
+  test::FieldDef field = picture_field();
+  field.attributes[fa::CurrentColour::offset] = 2;
+  HWND picture = show(field);
+  ASSERT_NE(picture, nullptr);
+  HCURSOR up_arrow = LoadCursorA(nullptr, IDC_UPARROW);
+  for (const bool with_file : {true, false}) {
+    if (with_file) {
+      ASSERT_TRUE(test::write_file(cursor, test::cursor_file(0x3C, kHotSpot)));
+    }
+    SendMessageA(picture, WM_MOUSEMOVE, 0, at(5, 5));
+    stop_hover(0);
+    const auto kept = reinterpret_cast<HCURSOR>(static_cast<std::uintptr_t>(window_layer_state().pressed_picture.cursor));
+    ASSERT_NE(kept, nullptr) << with_file;
+    if (with_file) {
+      EXPECT_NE(kept, up_arrow);
+      EXPECT_EQ(hot_spot_of(kept), kHotSpot);
+    } else {
+      EXPECT_EQ(kept, up_arrow);
+    }
+    SendMessageA(picture, WM_SETCURSOR, reinterpret_cast<WPARAM>(picture), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor(), kept) << with_file;
+    // The next run chooses again.
+    DeleteFileA(cursor.c_str());
+    release_mouse_cursors();
+    window_layer_state().pressed_picture = PressedPictureState{};
+  }
+  close_panel_library();
+  DeleteFileA(library.c_str());
 }
 
 // The tip window of the process that shows the text, null when none.
@@ -313,35 +409,93 @@ TEST_F(PictureProcedures, APressEndsTheHoverBeforeItsTip) {
   EXPECT_EQ(shown_tip(), nullptr);
 }
 
+// A field of a native control kind at row 2 (field 1) or further down, shown on the panel.
+test::FieldDef control_field(std::int16_t number, char kind, bool hinted) {
+  test::FieldDef field;
+  field.number = number;
+  field.row = static_cast<std::int16_t>(2 + 3 * (number - 1));
+  field.column = 2;
+  field.width = 120;
+  field.height = kind == 'l' || kind == 'o' ? 30 : 0;
+  field.maximum_length = 10;
+  field.program_length = 10;
+  field.named("CONTROL" + std::to_string(number)).kind(kind);
+  field.texts[2] = "Choice";
+  field.texts[6] = "Saves the form";
+  if (hinted) field.attributes[fa::Flags51::offset] = fa::kMessageAsHint;
+  return field;
+}
+
+HWND control_of(std::int16_t number) {
+  if (select_field(number) != 0) return nullptr;
+  return reinterpret_cast<HWND>(static_cast<std::uintptr_t>(current_control_handle()));
+}
+
 TEST_F(PictureProcedures, AControlThatShowsItsMessageAsAHintGetsTheTipToo) {
   test::set_option("HIN", "20");
-  test::FieldDef entry;
-  entry.number = 1;
-  entry.row = 2;
-  entry.column = 2;
-  entry.width = 120;
-  entry.maximum_length = 10;
-  entry.program_length = 10;
-  entry.named("ENTRY").kind('e');
-  entry.texts[6] = "Saves the form";
-  entry.attributes[fa::Flags51::offset] = fa::kMessageAsHint;
-  std::vector<std::uint8_t> block = test::field_put_block(entry);
+  // Each kind's field takes the place of the one before, and its control the control's.
+  for (const char kind : {'e', 'p', 'c', 'r', 'l', 'o'}) {
+    std::vector<std::uint8_t> block = test::field_put_block(control_field(1, kind, true));
+    ASSERT_EQ(test::dispatch(test::kPutField, block), 0) << kind;
+    std::vector<std::uint8_t> none(2, 0);
+    ASSERT_EQ(test::dispatch(kDisplayPanel, none), 0) << kind;
+    HWND control = control_of(1);
+    ASSERT_NE(control, nullptr) << kind;
+    SetActiveWindow(window_);
+    if (GetActiveWindow() != window_) GTEST_SKIP() << "no active window on this display";
+    SendMessageA(control, WM_MOUSEMOVE, 0, at(3, 3));
+    EXPECT_NE(GetCapture(), control) << kind << ": a control keeps the capture as it is";
+    ASSERT_EQ(window_layer_state().hover.phase, HoverPhase::tracking) << kind;
+    ASSERT_TRUE(serve_timers_until(control, [] { return shown_tip() != nullptr; })) << kind;
+    EXPECT_EQ(window_layer_state().hover.shown_text(), "Saves the form") << kind;
+    SendMessageA(control, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(shown_tip(), nullptr) << kind;
+    EXPECT_EQ(window_layer_state().hover.phase, HoverPhase::idle) << kind;
+  }
+}
+
+TEST_F(PictureProcedures, AControlWithoutTheHintKeepsItsClassProcedure) {
+  for (const char kind : {'e', 'p', 'c', 'l'}) {
+    std::vector<std::uint8_t> block = test::field_put_block(control_field(1, kind, false));
+    ASSERT_EQ(test::dispatch(test::kPutField, block), 0) << kind;
+    block = test::field_put_block(control_field(2, kind, true));
+    ASSERT_EQ(test::dispatch(test::kPutField, block), 0) << kind;
+    std::vector<std::uint8_t> none(2, 0);
+    ASSERT_EQ(test::dispatch(kDisplayPanel, none), 0) << kind;
+    HWND plain = control_of(1), hinted = control_of(2);
+    ASSERT_NE(plain, nullptr) << kind;
+    ASSERT_NE(hinted, nullptr) << kind;
+    EXPECT_EQ(GetWindowLongPtrA(plain, GWLP_WNDPROC), GetClassLongPtrA(plain, GCLP_WNDPROC)) << kind;
+    EXPECT_NE(GetWindowLongPtrA(hinted, GWLP_WNDPROC), GetClassLongPtrA(hinted, GCLP_WNDPROC)) << kind;
+    SendMessageA(plain, WM_MOUSEMOVE, 0, at(3, 3));
+    EXPECT_EQ(window_layer_state().hover.phase, HoverPhase::idle) << kind;
+  }
+}
+
+// The first hinted control of the edit slot may be a windowed static: the entry boxes hinted
+// after it are still entry boxes.
+TEST_F(PictureProcedures, AHintedEntryBoxAfterAHintedWindowedStaticIsStillAnEntryBox) {
+  window_layer_state().subclass_slots = ControlSubclassSlots{};
+  test::FieldDef shown_text = control_field(1, 'e', true);
+  shown_text.attributes[fa::Flags52::offset] = fa::kWindowedStatic;
+  std::vector<std::uint8_t> block = test::field_put_block(shown_text);
+  ASSERT_EQ(test::dispatch(test::kPutField, block), 0);
+  block = test::field_put_block(control_field(2, 'e', true));
   ASSERT_EQ(test::dispatch(test::kPutField, block), 0);
   std::vector<std::uint8_t> none(2, 0);
   ASSERT_EQ(test::dispatch(kDisplayPanel, none), 0);
-  ASSERT_EQ(select_field(1), 0);
-  HWND control = reinterpret_cast<HWND>(static_cast<std::uintptr_t>(current_control_handle()));
-  ASSERT_NE(control, nullptr);
-  SetActiveWindow(window_);
-  if (GetActiveWindow() != window_) GTEST_SKIP() << "no active window on this display";
-  SendMessageA(control, WM_MOUSEMOVE, 0, at(3, 3));
-  EXPECT_NE(GetCapture(), control) << "a control keeps the capture as it is";
-  ASSERT_EQ(window_layer_state().hover.phase, HoverPhase::tracking);
-  ASSERT_TRUE(serve_timers_until(control, [] { return shown_tip() != nullptr; }));
-  EXPECT_EQ(window_layer_state().hover.shown_text(), "Saves the form");
-  SendMessageA(control, WM_MOUSELEAVE, 0, 0);
-  EXPECT_EQ(shown_tip(), nullptr);
-  EXPECT_EQ(window_layer_state().hover.phase, HoverPhase::idle);
+  HWND text = control_of(1), entry = control_of(2);
+  ASSERT_NE(text, nullptr);
+  ASSERT_NE(entry, nullptr);
+  char name[32] = {};
+  GetClassNameA(text, name, sizeof name);
+  ASSERT_EQ(std::string(name), window_class_name(WindowClass::Static));
+  EXPECT_EQ(SendMessageA(entry, EM_GETLIMITTEXT, 0, 0), 10);
+  SendMessageA(entry, EM_SETSEL, 0, -1);
+  SendMessageA(entry, WM_CHAR, 'a', 1);
+  char typed[16] = {};
+  GetWindowTextA(entry, typed, sizeof typed);
+  EXPECT_STREQ(typed, "a");
 }
 
 TEST_F(PictureProcedures, ASplitterFieldReleasedEndsTheWaitWithItsField) {
