@@ -48,10 +48,10 @@ WindowStyles initial_window_styles(const WindowShape& shape) {
   return styles;
 }
 
-WindowStyles final_window_styles(WindowStyles styles, const WindowShape& shape, bool owned) {
+WindowStyles final_window_styles(WindowStyles styles, const WindowShape& shape, bool owned, bool clip_siblings) {
   const std::uint32_t base = styles.style & ~kScrollBarStyles;
   if (owned) {
-    styles.style |= kChildStyles;
+    styles.style |= clip_siblings ? kChildStyles : kChildStyles & ~kClipSiblingsStyle;
   } else if (base == kBorderStyle || base == 0) {
     styles.style |= kPopupStyle;
   }

@@ -15,6 +15,7 @@ inline constexpr std::uint32_t kCaptionStyle = 0x00C80000;     // caption and sy
 inline constexpr std::uint32_t kBorderStyle = 0x00800000;
 inline constexpr std::uint32_t kScrollBarStyles = 0x00300000;
 inline constexpr std::uint32_t kChildStyles = 0x44000000;  // child, clip siblings
+inline constexpr std::uint32_t kClipSiblingsStyle = 0x04000000;
 inline constexpr std::uint32_t kPopupStyle = 0x80000000;
 inline constexpr std::uint32_t kClipChildrenStyle = 0x02000000;
 inline constexpr std::uint32_t kContextHelpExStyle = 0x400;
@@ -43,8 +44,9 @@ struct WindowStyles {
 };
 WindowStyles initial_window_styles(const WindowShape& shape);
 // The additions once the parent is chosen: owned windows are children of their owner, unowned
-// bordered or plain ones pop-ups, captioned ones a dialog frame (tool window for 'f').
-WindowStyles final_window_styles(WindowStyles styles, const WindowShape& shape, bool owned);
+// bordered or plain ones pop-ups, captioned ones a dialog frame (tool window for 'f'). Owned
+// windows clip their siblings unless told otherwise.
+WindowStyles final_window_styles(WindowStyles styles, const WindowShape& shape, bool owned, bool clip_siblings);
 // The extended style AdjustWindowRectEx uses for a style (0: plain AdjustWindowRect).
 std::uint32_t adjust_ex_style(std::uint32_t style, std::uint8_t type);
 

@@ -270,7 +270,9 @@ int OsPanelWindows::create_panel_window() {
       if (front != nullptr && GetWindowThreadProcessId(front, nullptr) == GetCurrentThreadId()) parent = front;
     }
   }
-  if (!replaced_style) styles = final_window_styles(styles, shape, owner != 0 && parent != nullptr);
+  if (!replaced_style) {
+    styles = final_window_styles(styles, shape, owner != 0 && parent != nullptr, child_windows_clip_siblings());
+  }
   if (shape.type == op::kTabPageType && owner != 0 && parent != nullptr) return create_tab_page(parent);
 
   const std::string class_name =
@@ -535,6 +537,7 @@ int OsPanelWindows::destroy_panel_window() {
   if (state().foreign_owned == handle) state().foreign_owned = nullptr;
   DestroyWindow(handle);
   store_current_window(nullptr);
+  forget_closed_tab_window();
   return 0;
 }
 

@@ -30,6 +30,9 @@ struct TabPageState {
   std::uint8_t flags = 0;
   std::uint8_t focus = tab_focus::kNormal;
   std::uint64_t kept_procedure = 0;  // of the first manual tab control subclassed
+  // Once a manual tab control exists its pages overlap their siblings on purpose: child panel
+  // windows are made without clip-siblings from then on.
+  bool children_unclipped = false;
   bool operator==(const TabPageState&) const = default;
 };
 

@@ -147,13 +147,30 @@ std::uint8_t tab_flags_with(std::uint8_t page_options) {
   return tabs.flags;
 }
 
-// The display area of a tab control in its parent's client coordinates.
-RECT display_area(HWND tabs) {
+// The display area of a tab control in the client coordinates of a page's parent: the control's
+// own parent, or the control itself for the pages of a manual tab window.
+RECT display_area(HWND tabs, HWND page_parent) {
   RECT area;
   GetWindowRect(tabs, &area);
-  MapWindowPoints(nullptr, GetParent(tabs), reinterpret_cast<POINT*>(&area), 2);
+  MapWindowPoints(nullptr, page_parent, reinterpret_cast<POINT*>(&area), 2);
   SendMessageA(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
   return area;
+}
+
+// A manual tab control is the window of the 't' window that made it; the tab control of an owner
+// is nobody's window.
+bool is_window_of_a_record(HWND tabs) { return record_with_window(tabs) != nullptr; }
+
+// The pages of a manual tab control fill its display area whenever the control is laid out.
+void lay_out_pages(HWND tabs) {
+  const int count = tab_count(tabs);
+  for (int index = 0; index < count; ++index) {
+    HWND page = page_of_tab(tabs, index);
+    if (page == nullptr || IsWindow(page) == FALSE) continue;
+    const RECT area = display_area(tabs, GetParent(page));
+    MoveWindow(page, area.left, area.top, std::max<int>(0, area.right - area.left),
+               std::max<int>(0, area.bottom - area.top), TRUE);
+  }
 }
 
 LRESULT CALLBACK tab_subclass_proc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
@@ -166,8 +183,10 @@ LRESULT CALLBACK tab_subclass_proc(HWND window, UINT message, WPARAM wparam, LPA
     SendMessageA(window, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
     ValidateRect(window, &area);
   }
-  if (kept == nullptr) return DefWindowProcA(window, message, wparam, lparam);
-  return CallWindowProcA(kept, window, message, wparam, lparam);
+  const LRESULT answer = kept == nullptr ? DefWindowProcA(window, message, wparam, lparam)
+                                         : CallWindowProcA(kept, window, message, wparam, lparam);
+  if (message == WM_SIZE) lay_out_pages(window);
+  return answer;
 }
 
 struct NewTabs {
@@ -234,6 +253,13 @@ bool hide_other_pages(HWND parent, HWND page) {
   return hid;
 }
 
+void forget_owners_tab_control() {
+  if (std::uint8_t* owner = window_record_by_id(fx::Owner::get(runtime_context().window.fixed)); owner != nullptr) {
+    std::uint8_t* options = owner + window_record::kOptionsOffset;
+    op::Flags32::put(options, static_cast<std::uint8_t>(op::Flags32::get(options) & ~op::kOwnsTabControl));
+  }
+}
+
 }  // namespace
 
 HWND find_tab_control(HWND parent, bool hide_pages) {
@@ -286,6 +312,10 @@ int create_tab_page(HWND parent) {
       // the control's window.
       select_record(page_name);
       store_record_window(runtime_context().window.record, tabs);
+      // The window owns the control its pages are added to; it is no page itself.
+      std::uint8_t* options = runtime_context().window.options;
+      op::Flags32::put(options, static_cast<std::uint8_t>(op::Flags32::get(options) | op::kOwnsTabControl));
+      state().children_unclipped = true;
       panel_windows().refresh_current_hwnd();
       BringWindowToTop(tabs);
       return 0;
@@ -305,7 +335,7 @@ int create_tab_page(HWND parent) {
   item.iImage = -1;
   SendMessageA(tabs, TCM_INSERTITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
 
-  const RECT area = display_area(tabs);
+  const RECT area = display_area(tabs, parent);
   DWORD style = kPageStyle;
   if (clip_children) style |= WS_CLIPCHILDREN;
   const int width = manual ? 0 : std::max<int>(0, area.right - area.left);
@@ -325,6 +355,8 @@ int create_tab_page(HWND parent) {
   item.lParam = reinterpret_cast<LPARAM>(page);
   SendMessageA(tabs, TCM_SETITEMA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
   SendMessageA(tabs, TCM_SETCURSEL, static_cast<WPARAM>(index), 0);
+  // A manual page is made empty at the corner and takes the display area with the control's layout.
+  if (manual) lay_out_pages(tabs);
   BringWindowToTop(manual ? tabs : page);
   return 0;
 }
@@ -344,7 +376,7 @@ void show_tab_page() {
   if (!current_is_tab_page()) return;
   HWND page = current_window();
   HWND parent = GetParent(page);
-  HWND tabs = find_tab_control(parent, false);
+  HWND tabs = tabs_of(parent);
   if (page == nullptr || tabs == nullptr) return;
   select_tab_of_window(tabs);
   if ((tab_flags_with(0) & tab_flag::kManualTabs) == 0 && hide_other_pages(parent, page)) BringWindowToTop(page);
@@ -355,22 +387,32 @@ void show_tab_page() {
 }
 
 void remove_tab_page(HWND page) {
-  HWND parent = GetParent(page);
-  HWND tabs = find_tab_control(parent, false);
+  HWND tabs = tabs_of(GetParent(page));
   if (tabs == nullptr) return;
   const int index = index_of_page(tabs, page);
   if (index < 0) return;
   SendMessageA(tabs, TCM_DELETEITEM, static_cast<WPARAM>(index), 0);
-  if (tab_count(tabs) > 0) return;
+  // A manual tab control stays with the window it is, pages or none.
+  if (tab_count(tabs) > 0 || is_window_of_a_record(tabs)) return;
   DestroyWindow(tabs);
-  if (std::uint8_t* owner = window_record_by_id(fx::Owner::get(runtime_context().window.fixed)); owner != nullptr) {
-    std::uint8_t* options = owner + window_record::kOptionsOffset;
-    op::Flags32::put(options, static_cast<std::uint8_t>(op::Flags32::get(options) & ~op::kOwnsTabControl));
-  }
+  forget_owners_tab_control();
 }
 
+void forget_closed_tab_window() {
+  const CurrentWindow& window = runtime_context().window;
+  if (window.options == nullptr || op::WindowType::get(window.options) != op::kTabPageType ||
+      fx::Owner::get(window.fixed) == 0 || (op::Flags32::get(window.options) & op::kOwnsTabControl) == 0) {
+    return;
+  }
+  // Gone with its window, the manual tab control no longer stands in the owner for a next page.
+  const std::uint8_t* owner = window_record_by_id(fx::Owner::get(window.fixed));
+  if (owner != nullptr && find_tab_control(record_window(owner), false) == nullptr) forget_owners_tab_control();
+}
+
+bool child_windows_clip_siblings() { return !state().children_unclipped; }
+
 void set_tab_label(HWND page, const std::string& title) {
-  HWND tabs = find_tab_control(GetParent(page), false);
+  HWND tabs = tabs_of(GetParent(page));
   const int index = index_of_page(tabs, page);
   if (index < 0) return;
   TCITEMA item{};

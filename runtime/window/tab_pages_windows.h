@@ -20,8 +20,14 @@ void select_tab_of_window(HWND tab_control);
 void show_tab_page();
 // The current record is a page of a tab control.
 bool current_is_tab_page();
-// The page's tab goes; with the last tab the tab control goes too and its owner forgets it.
+// The page's tab goes; with the last tab the tab control goes too and its owner forgets it,
+// unless it is the window of a manual tab window.
 void remove_tab_page(HWND page);
+// After the current record's window is destroyed: a manual tab window's owner forgets the tab
+// control that went with it.
+void forget_closed_tab_window();
+// False once a manual tab control was made: child panel windows then overlap their siblings.
+bool child_windows_clip_siblings();
 // The page's tab shows the title.
 void set_tab_label(HWND page, const std::string& title);
 

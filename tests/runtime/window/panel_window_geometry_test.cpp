@@ -59,15 +59,17 @@ TEST(PanelWindowGeometry, ScrollBarsOnlyForResizableStylesWithoutExtendedStyle) 
 TEST(PanelWindowGeometry, OwnedWindowsAreChildrenAndUnownedPlainOnesPopups) {
   WindowShape plain;
   plain.type = 'p';
-  EXPECT_EQ(final_window_styles(initial_window_styles(plain), plain, false).style, kBorderStyle | kPopupStyle);
-  EXPECT_EQ(final_window_styles(initial_window_styles(plain), plain, true).style, kBorderStyle | kChildStyles);
+  EXPECT_EQ(final_window_styles(initial_window_styles(plain), plain, false, true).style, kBorderStyle | kPopupStyle);
+  EXPECT_EQ(final_window_styles(initial_window_styles(plain), plain, true, true).style, kBorderStyle | kChildStyles);
+  EXPECT_EQ(final_window_styles(initial_window_styles(plain), plain, true, false).style,
+            kBorderStyle | (kChildStyles & ~kClipSiblingsStyle));
   WindowShape tool;
   tool.type = 'f';
-  EXPECT_EQ(final_window_styles(initial_window_styles(tool), tool, false).ex_style, kToolWindowExStyle);
+  EXPECT_EQ(final_window_styles(initial_window_styles(tool), tool, false, true).ex_style, kToolWindowExStyle);
   WindowShape clipping;
   clipping.menu_rows = 1;
   clipping.flags36 = 0x02;
-  EXPECT_NE(final_window_styles(initial_window_styles(clipping), clipping, false).style & kClipChildrenStyle, 0u);
+  EXPECT_NE(final_window_styles(initial_window_styles(clipping), clipping, false, true).style & kClipChildrenStyle, 0u);
 }
 
 TEST(PanelWindowGeometry, ACellOfZeroCountsAsEightBySixteen) {

@@ -21,6 +21,7 @@
 #include "runtime/model/window_pool.h"
 #include "runtime/window/converse_wait_state.h"
 #include "runtime/window/message_pump.h"
+#include "runtime/window/tab_page_state.h"
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/window/window_picture.h"
@@ -62,14 +63,14 @@ class TabPages : public test::ConversationTest {
     owner_id_ = window_record_id(window_record_by_name(name8("OWNER").data()));
     ASSERT_NE(owner_id_, 0);
   }
-  void open_page(const std::string& name, const std::string& title) {
+  void open_page(const std::string& name, const std::string& title, std::int16_t owner = 0) {
     test::WindowSpec spec;
     spec.name = name;
     spec.columns = 40;
     spec.rows = 8;
     spec.title = title;
     spec.show = 0;
-    spec.owner = owner_id_;
+    spec.owner = owner != 0 ? owner : owner_id_;
     std::vector<std::uint8_t> block = test::window_block(spec);
     block[kOptionsAt + window_options::WindowType::offset] = window_options::kTabPageType;
     ASSERT_EQ(dispatch(kOpenWindow, block), 0) << name;
@@ -250,6 +251,157 @@ TEST_F(TabPages, ClosingTheMiddlePageRemovesItsTabAndClosingTheLastRemovesTheCon
   // A new page makes a new tab control.
   ASSERT_NO_FATAL_FAILURE(open_page("PAGE4", "Fourth"));
   EXPECT_EQ(tabs_read_back(), (std::vector<Tab>{{"Fourth", test::window_of("PAGE4")}}));
+}
+
+// A 't' window whose panel asks for manual tabs is itself the tab control, at its own place in
+// its owner; the 't' windows it owns are its pages.
+class ManualTabs : public TabPages {
+ protected:
+  static constexpr std::int16_t kRow = 2, kColumn = 6;
+  void open_manual_window() {
+    ASSERT_NO_FATAL_FAILURE(open_owner());
+    test::PanelSpec panel;
+    panel.name = "MANUAL";
+    panel.width = 44;
+    panel.height = 10;
+    std::vector<std::uint8_t> put_panel = test::put_panel_block(panel);
+    ASSERT_EQ(dispatch(kPutPanel, put_panel), 0);
+    const CurrentPanel& current = runtime_context().panel;
+    panel_options::TabOptions::put(current.block + current.options, tab_flag::kManualTabs);
+    test::WindowSpec spec;
+    spec.name = "MANUAL";
+    spec.panel = "MANUAL";
+    spec.columns = 44;
+    spec.rows = 10;
+    spec.title = "Manual";
+    spec.show = 0;
+    spec.owner = owner_id_;
+    std::vector<std::uint8_t> block = test::window_block(spec);
+    block[kOptionsAt + window_options::WindowType::offset] = window_options::kTabPageType;
+    put_i16le(block.data() + kFixedAt + window_fixed::Row::offset, kRow);
+    put_i16le(block.data() + kFixedAt + window_fixed::Column::offset, kColumn);
+    ASSERT_EQ(dispatch(kOpenWindow, block), 0);
+    manual_id_ = window_record_id(window_record_by_name(name8("MANUAL").data()));
+    ASSERT_NE(manual_id_, 0);
+  }
+  static std::uint8_t flags32_of(const std::string& name) {
+    const std::uint8_t* record = window_record_by_name(name8(name).data());
+    return record == nullptr ? 0 : window_options::Flags32::get(record + kOptionsAt);
+  }
+  static std::vector<Tab> manual_tabs() {
+    std::vector<Tab> seen;
+    HWND control = test::window_of("MANUAL");
+    const int count = static_cast<int>(SendMessageA(control, TCM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      char text[64] = {};
+      TCITEMA item{};
+      item.mask = TCIF_TEXT | TCIF_PARAM;
+      item.pszText = text;
+      item.cchTextMax = sizeof text;
+      SendMessageA(control, TCM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
+      seen.push_back({text, reinterpret_cast<HWND>(item.lParam)});
+    }
+    return seen;
+  }
+
+  std::int16_t manual_id_ = 0;
+};
+
+TEST_F(ManualTabs, TheWindowIsTheControlAtItsPlaceAndItsPagesAreItsTabs) {
+  ASSERT_NO_FATAL_FAILURE(open_manual_window());
+  HWND control = test::window_of("MANUAL");
+  HWND owner = test::window_of("OWNER");
+  ASSERT_NE(control, nullptr);
+  char class_name[32] = {};
+  GetClassNameA(control, class_name, sizeof class_name);
+  EXPECT_STREQ(class_name, WC_TABCONTROLA);
+  EXPECT_EQ(GetParent(control), owner);
+  RECT place;
+  GetWindowRect(control, &place);
+  MapWindowPoints(nullptr, owner, reinterpret_cast<POINT*>(&place), 2);
+  EXPECT_EQ(place.left, kColumn * 2);
+  EXPECT_EQ(place.top, kRow * 4);
+  EXPECT_NE(flags32_of("MANUAL") & window_options::kOwnsTabControl, 0);
+  EXPECT_EQ(SendMessageA(control, TCM_GETITEMCOUNT, 0, 0), 0) << "the tab window adds no tab";
+
+  ASSERT_NO_FATAL_FAILURE(open_page("PAGE1", "First", manual_id_));
+  ASSERT_NO_FATAL_FAILURE(open_page("PAGE2", "Second", manual_id_));
+  test::settle_shown_windows();
+  EXPECT_EQ(FindWindowExA(control, nullptr, WC_TABCONTROLA, nullptr), nullptr) << "no tab control inside";
+  EXPECT_EQ(FindWindowExA(owner, control, WC_TABCONTROLA, nullptr), nullptr) << "no second one beside";
+  const std::vector<Tab> expected = {{"First", test::window_of("PAGE1")}, {"Second", test::window_of("PAGE2")}};
+  EXPECT_EQ(manual_tabs(), expected);
+  EXPECT_EQ(SendMessageA(control, TCM_GETCURSEL, 0, 0), 1);
+
+  // The page shown fills the control's display area.
+  RECT area;
+  GetClientRect(control, &area);
+  SendMessageA(control, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+  RECT page;
+  HWND second = test::window_of("PAGE2");
+  GetWindowRect(second, &page);
+  MapWindowPoints(nullptr, control, reinterpret_cast<POINT*>(&page), 2);
+  EXPECT_EQ(GetParent(second), control);
+  EXPECT_TRUE(IsWindowVisible(second));
+  EXPECT_EQ(page.left, area.left);
+  EXPECT_EQ(page.top, area.top);
+  EXPECT_EQ(page.right, area.right);
+  EXPECT_EQ(page.bottom, area.bottom);
+
+  EXPECT_EQ(reported_tab("PAGE2"), 2);
+  const std::vector<std::uint8_t> block = tab_question("MANUAL", 1);
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(block.data() + kOptionsAt + window_options::MenuName::offset), 8),
+            "PAGE1   ");
+
+  std::vector<std::uint8_t> none(2, 0);
+  ASSERT_EQ(dispatch(kDisplayPanel, none), 0);
+  test::settle_shown_windows();
+  test::WindowPicture(owner).save("tab_pages_manual");
+
+  // A new size of the control lays its pages out again.
+  MoveWindow(control, kColumn * 2, kRow * 4, 300, 160, TRUE);
+  GetClientRect(control, &area);
+  SendMessageA(control, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+  GetWindowRect(second, &page);
+  MapWindowPoints(nullptr, control, reinterpret_cast<POINT*>(&page), 2);
+  EXPECT_EQ(page.right, area.right);
+  EXPECT_EQ(page.bottom, area.bottom);
+}
+
+TEST_F(ManualTabs, ClosingItsPagesKeepsTheControlAndClosingItLetsTheOwnerTakePagesAgain) {
+  ASSERT_NO_FATAL_FAILURE(open_manual_window());
+  ASSERT_NO_FATAL_FAILURE(open_page("PAGE1", "First", manual_id_));
+  HWND control = test::window_of("MANUAL");
+  ASSERT_NO_FATAL_FAILURE(close("PAGE1"));
+  EXPECT_TRUE(IsWindow(control)) << "the control is the tab window's own window";
+  EXPECT_EQ(SendMessageA(control, TCM_GETITEMCOUNT, 0, 0), 0);
+  ASSERT_NO_FATAL_FAILURE(close("MANUAL"));
+  EXPECT_FALSE(IsWindow(control));
+  EXPECT_EQ(owner_flags32() & window_options::kOwnsTabControl, 0);
+  // A page of the owner now makes a tab control of the owner's again.
+  ASSERT_NO_FATAL_FAILURE(open_page("PAGE2", "Second"));
+  EXPECT_NE(test::window_of("PAGE2"), nullptr);
+  EXPECT_EQ(tabs_read_back(), (std::vector<Tab>{{"Second", test::window_of("PAGE2")}}));
+}
+
+TEST_F(ManualTabs, ChildWindowsMadeAfterTheControlDoNotClipTheirSiblings) {
+  ASSERT_NO_FATAL_FAILURE(open_owner());
+  const auto child_style = [&](const std::string& name) {
+    test::WindowSpec spec;
+    spec.name = name;
+    spec.columns = 10;
+    spec.rows = 3;
+    spec.show = 0;
+    spec.owner = owner_id_;
+    std::vector<std::uint8_t> block = test::window_block(spec);
+    EXPECT_EQ(dispatch(kOpenWindow, block), 0) << name;
+    return static_cast<DWORD>(GetWindowLongPtrA(test::window_of(name), GWL_STYLE));
+  };
+  EXPECT_NE(child_style("BEFORE") & WS_CLIPSIBLINGS, 0u);
+  ASSERT_NO_FATAL_FAILURE(close("BEFORE"));
+  ASSERT_NO_FATAL_FAILURE(close("OWNER"));
+  ASSERT_NO_FATAL_FAILURE(open_manual_window());
+  EXPECT_EQ(child_style("AFTER") & WS_CLIPSIBLINGS, 0u);
 }
 
 // A tab clicked while the third page converses.
