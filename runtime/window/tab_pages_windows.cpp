@@ -11,6 +11,9 @@
 //   non-manual control are a child of the owner, not the owner itself.
 // - A manual tab control at the page's position sits in the owner's client coordinates; the
 //   display area of every tab control is taken where the control lies in its parent.
+// - A manual tab window carries the tab-control flag itself, so that the 't' windows it owns are
+//   added to it as pages; the flag its owner got goes when the manual window closes. Its pages
+//   fill the display area as soon as they are made, and again with every new size of the control.
 // - In an owner that is no main window the tab control is grown from the first page's size, so
 //   that a page of that size fits on it; grown from the owner's whole client area its right and
 //   bottom edges would lie outside the owner.
