@@ -279,17 +279,36 @@ void select_picture_palette(HDC dc, const PictureSlot& slot, const PictureFieldF
   }
 }
 
+// A picture shrunk by a stretched copy is averaged (halftone) rather than sampled, for as long as
+// the copy takes.
+class ShrinkMode {
+ public:
+  ShrinkMode(HDC dc, const PixelRect& d, std::int32_t sw, std::int32_t sh, bool stretch)
+      : dc_(dc), shrinks_(stretch && (d.w < sw || d.h < sh)) {
+    if (!shrinks_) return;
+    kept_ = SetStretchBltMode(dc_, HALFTONE);
+    SetBrushOrgEx(dc_, 0, 0, nullptr);
+  }
+  ~ShrinkMode() {
+    if (shrinks_) SetStretchBltMode(dc_, kept_);
+  }
+  ShrinkMode(const ShrinkMode&) = delete;
+  ShrinkMode& operator=(const ShrinkMode&) = delete;
+
+ private:
+  HDC dc_;
+  bool shrinks_;
+  int kept_ = 0;
+};
+
 void copy_picture(HDC dc, const PixelRect& d, HDC picture, std::int32_t sx, std::int32_t sw, std::int32_t sh,
                   bool stretch) {
   if (!stretch) {
     BitBlt(dc, d.x, d.y, d.w, d.h, picture, sx, 0, SRCCOPY);
     return;
   }
-  const bool shrinks = d.w < sw || d.h < sh;
-  const int kept_mode = shrinks ? SetStretchBltMode(dc, HALFTONE) : 0;
-  if (shrinks) SetBrushOrgEx(dc, 0, 0, nullptr);
+  const ShrinkMode mode(dc, d, sw, sh, stretch);
   StretchBlt(dc, d.x, d.y, d.w, d.h, picture, sx, 0, sw, sh, SRCCOPY);
-  if (shrinks) SetStretchBltMode(dc, kept_mode);
 }
 
 // A picture with white left out: drawn first at the destination's size, then copied with white
@@ -321,6 +340,7 @@ void draw_bitmap_picture(HDC dc, const PictureSlot& slot, const PixelRect& d, st
   if (facts.greyed && option_gri() == 0 && offset == 0) {
     draw_disabled_bitmap(dc, picture, d.x, d.y, sw, sh, sx, d.w, d.h, stretch);
   } else if (slot.bits == 32) {
+    const ShrinkMode mode(dc, d, sw, sh, stretch);
     alpha_blend(dc, d.x, d.y, d.w, d.h, picture, sx, 0, stretch ? sw : d.w, stretch ? sh : d.h);
   } else if (colour_is_hollow(field_colour_id(), 'b')) {
     copy_picture_transparent(dc, d, picture, sx, sw, sh, stretch);
