@@ -55,7 +55,9 @@ TEST_F(EndSession, EachValueAnswersBothBuildsQuestions) {
     EXPECT_EQ(check_end_mode(0), end);
     EXPECT_EQ(check_end_mode(1), (end & 3) == 3 ? 3 : 0);
     // Without bits 0 and 1 the box is shown (tested with windows); with either, no word.
-    if ((end & 3) != 0) EXPECT_EQ(end_mode_check(1), 0);
+    if ((end & 3) != 0) {
+      EXPECT_EQ(end_mode_check(1), 0);
+    }
     // The window procedures reach the same answers through the installed rule.
     EXPECT_EQ(end_session_rule().end_mode_check(0), end);
     EXPECT_EQ(end_session_rule().check_end_mode(1), check_end_mode(1));

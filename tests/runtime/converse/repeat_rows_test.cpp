@@ -221,7 +221,9 @@ TEST_F(RepeatRows, RowMovesFollowTheTabOrderAndScrollAtTheEdges) {
     EXPECT_EQ(place_of(target), c.to);
     EXPECT_EQ(word<rf::FirstVisible>(), c.first_after);
     EXPECT_EQ(wdx::get<fb::Number>(current_field_place().own.s1), start) << "the field moved from stays current";
-    if (c.first_after != c.first_visible) EXPECT_EQ(cd::FirstVisible::get(data_.data()), c.first_after);
+    if (c.first_after != c.first_visible) {
+      EXPECT_EQ(cd::FirstVisible::get(data_.data()), c.first_after);
+    }
   }
 }
 
@@ -455,7 +457,9 @@ TEST_F(ShiftedRecord, TheViewShowsTheWorkingPositionAndScrollingRightMovesIt) {
     shown_->shown.clear();
     ASSERT_EQ(scroll_repeat_group(step.direction, step.value, 1), 0);
     EXPECT_EQ(cd::HorizontalPosition::get(data_.data()), step.position) << step.direction;
-    if (!shown_->shown.empty()) EXPECT_EQ(shown_->shown.back().first, static_cast<std::size_t>(step.position));
+    if (!shown_->shown.empty()) {
+      EXPECT_EQ(shown_->shown.back().first, static_cast<std::size_t>(step.position));
+    }
   }
 }
 

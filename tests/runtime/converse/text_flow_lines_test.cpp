@@ -98,7 +98,9 @@ TEST(TextFlowLines, OperationsOnTheLinesOfAGroup) {
     }
     EXPECT_EQ(result, c.result);
     EXPECT_EQ(split_lines(all), c.expected);
-    if (c.expected_number >= 0) EXPECT_EQ(number, c.expected_number);
+    if (c.expected_number >= 0) {
+      EXPECT_EQ(number, c.expected_number);
+    }
   }
 }
 

@@ -422,7 +422,9 @@ TEST_F(FontsColours, AMissingFontsLibraryIsAskedOfTheApplicationAndReadWhenItAns
     EXPECT_EQ(fonts_application.calls[0].first, std::string("fonts.") + runtime_prefix());
     EXPECT_EQ(fonts_application.calls[0].second, 0);
     // Only the answer 0 has the library read again; the file came back either way.
-    if (answer == 0) EXPECT_EQ(std::string(seven.begin() + 36, seven.begin() + 41), "Arial");
+    if (answer == 0) {
+      EXPECT_EQ(std::string(seven.begin() + 36, seven.begin() + 41), "Arial");
+    }
     EXPECT_TRUE(std::filesystem::exists(fonts_file()));
   }
 }

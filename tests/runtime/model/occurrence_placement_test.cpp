@@ -155,7 +155,9 @@ TEST(PlaceIndexTree, AnswersAsAPlainListDoes) {
     ASSERT_EQ(index.index_at_weight(weight_to_from), from) << step;
     if (from < list.size()) {
       ASSERT_EQ(index.at(from), list[from]) << step;
-      if (list[from].weight > 1) ASSERT_EQ(index.index_at_weight(weight_to_from + 1), PlaceIndex::kNone) << step;
+      if (list[from].weight > 1) {
+        ASSERT_EQ(index.index_at_weight(weight_to_from + 1), PlaceIndex::kNone) << step;
+      }
     }
   }
 }

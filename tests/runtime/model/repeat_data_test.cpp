@@ -424,7 +424,9 @@ TEST_F(RepeatData, RowsInTheBlocksPartsAreNoMoreThanThePartsHold) {
     std::vector<std::uint8_t> block = data.bytes();
     ASSERT_EQ(dispatch(kSetRepeatData, block), 0);
     EXPECT_EQ(RowBufferSlot(word(1, rf::RowBufferSlot::offset)).loaded_count(), held) << row_part << " " << colour_part;
-    if (held == 4) EXPECT_NE(row_of(1, 4), "-");
+    if (held == 4) {
+      EXPECT_NE(row_of(1, 4), "-");
+    }
   }
 }
 

@@ -80,7 +80,9 @@ TEST_F(CodePage, ShownCharactersRoundTrip) {
   set(1);
   for (int c = 128; c < 256; ++c) {
     const unsigned char display = shown_byte(c);
-    if (display != ' ') EXPECT_EQ(stored_byte(display), c) << std::hex << c;
+    if (display != ' ') {
+      EXPECT_EQ(stored_byte(display), c) << std::hex << c;
+    }
   }
   for (int d = 160; d < 256; ++d) {
     const unsigned char program = stored_byte(d);

@@ -80,11 +80,13 @@ std::vector<std::uint8_t> cursor_file(std::uint8_t mark, std::uint8_t hot_spot) 
   put_u32le(header + 8, 64);
   put_u16le(header + 12, 1);
   put_u16le(header + 14, 1);
-  bytes[22 + 40 + 4] = 0xFF;  // palette: black, white
-  bytes[22 + 40 + 5] = 0xFF;
-  bytes[22 + 40 + 6] = 0xFF;
-  for (std::size_t i = 0; i < 128; ++i) bytes[22 + 48 + i] = static_cast<std::uint8_t>(i % 4 == 0 ? mark : 0);
-  std::fill(bytes.begin() + 22 + 48 + 128, bytes.end(), 0xFF);  // AND mask: transparent
+  header[40 + 4] = header[40 + 5] = header[40 + 6] = 0xFF;  // palette: black, white
+  // The AND mask is transparent but for the marked pixels, so the mark is what the cursor shows.
+  std::fill(bytes.begin() + 22 + 48 + 128, bytes.end(), 0xFF);
+  for (std::size_t row = 0; row < 32; ++row) {
+    header[48 + 4 * row] = mark;
+    header[48 + 128 + 4 * row] = static_cast<std::uint8_t>(~mark);
+  }
   return bytes;
 }
 

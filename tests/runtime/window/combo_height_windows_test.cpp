@@ -133,7 +133,9 @@ class ComboHeight : public test::FreshRuntime {
       EXPECT_EQ(placed.left, cells.x + (probed != 0 ? c.dx : 0)) << c.what;
       EXPECT_EQ(placed.top, cells.y + (probed != 0 ? c.dy : c.plain_dy)) << c.what;
       const int height = probed != 0 ? (c.from_probe ? probed + c.height : c.height) : c.plain_height;
-      if (height >= 0) EXPECT_EQ(placed.bottom - placed.top, height) << c.what;
+      if (height >= 0) {
+        EXPECT_EQ(placed.bottom - placed.top, height) << c.what;
+      }
     }
   }
   HWND window_ = nullptr;

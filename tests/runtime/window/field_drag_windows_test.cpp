@@ -377,12 +377,25 @@ class ItemDrag : public FieldDrag {
     return result;
   }
 
-  void put_static(const test::StaticDef& item) {
-    std::vector<std::uint8_t> block = test::static_put_block(item);
-    ASSERT_EQ(dispatch(test::kPutStatic, block), 0);
+  // Puts an item by its operation's block and shows it; the drag window's record is current again.
+  void put_item(std::int16_t code, std::vector<std::uint8_t> block) {
+    ASSERT_EQ(dispatch(code, block), 0);
     pump();
     select_drag_window();
+  }
+  void put_static(const test::StaticDef& item) {
+    put_item(test::kPutStatic, test::static_put_block(item));
     ASSERT_NE(find_static(item.id, item.row, item.column, nullptr), 0u);  // the frame marks the current one
+  }
+  // A text static of 5 cells at row 4, column 10.
+  static test::StaticDef label() {
+    test::StaticDef item;
+    item.id = kStaticId;
+    item.row = 4;
+    item.column = 10;
+    item.width = 50;
+    item.text = "LABEL";
+    return item;
   }
   // Fixed words 1 to 4 of a static by id.
   std::vector<std::int16_t> static_box(std::int16_t id) {
@@ -409,13 +422,7 @@ class ItemDrag : public FieldDrag {
 };
 
 TEST_F(ItemDrag, AStaticItemMovesByWholeCells) {
-  test::StaticDef label;
-  label.id = kStaticId;
-  label.row = 4;
-  label.column = 10;
-  label.width = 50;
-  label.text = "LABEL";
-  put_static(label);
+  put_static(label());
   ASSERT_EQ(drag_track(drag_item::kStatic, 0, kStaticId), 0);
   const DragRect frame = window_layer_state().drag.rect;
   EXPECT_EQ(frame, (DragRect{x_of(10) - 2, y_of(4) - 2, x_of(10) + 2 + x_of(5), y_of(4) + 2 + y_of(1)}));
@@ -456,13 +463,7 @@ TEST_F(ItemDrag, AStaticItemOnlySizedIsErasedOverItsOldAreaAndStoresItsNewSize) 
 }
 
 TEST_F(ItemDrag, AStaticFrameFollowsAScrollAndTheStaticStaysCurrent) {
-  test::StaticDef label;
-  label.id = kStaticId;
-  label.row = 4;
-  label.column = 10;
-  label.width = 50;
-  label.text = "LABEL";
-  put_static(label);
+  put_static(label());
   const std::uint32_t record = runtime_context().static_item.record;
   ASSERT_EQ(drag_track(drag_item::kStatic, 0, kStaticId), 0);
   const DragRect before = window_layer_state().drag.rect;
@@ -483,10 +484,7 @@ TEST_F(ItemDrag, AGroupMovesWithItsMembersAndAZeroMemberCount) {
   group.height = 30;
   group.members = {1};
   group.border_type = 'l';
-  std::vector<std::uint8_t> put = test::group_put_block(group);
-  ASSERT_EQ(dispatch(test::kPutGroup, put), 0);
-  pump();
-  select_drag_window();
+  put_item(test::kPutGroup, test::group_put_block(group));
   ASSERT_EQ(drag_track(drag_item::kGroup, 0, kGroupId), 0);
   const std::int32_t half_column = x_of(1) / 2, half_row = y_of(1) / 2;
   EXPECT_EQ(window_layer_state().drag.rect,
@@ -517,10 +515,7 @@ TEST_F(ItemDrag, ARepeatGroupMovesAndIsDefinedAgainWithoutItsMembers) {
   repeat.height = 20;
   repeat.style = '3';
   repeat.members = {2};
-  std::vector<std::uint8_t> put = test::repeat_put_block(repeat);
-  ASSERT_EQ(dispatch(test::kPutRepeatGroup, put), 0);
-  pump();
-  select_drag_window();
+  put_item(test::kPutRepeatGroup, test::repeat_put_block(repeat));
   ASSERT_EQ(drag_track(drag_item::kRepeatGroup, 0, kRepeatId), 0);
   EXPECT_EQ(window_layer_state().drag.rect,
             (DragRect{x_of(18) - 4, y_of(8) - 4, x_of(18) + 5 + x_of(15), y_of(8) + 5 + y_of(2)}));

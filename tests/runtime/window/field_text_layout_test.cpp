@@ -82,7 +82,9 @@ TEST(FieldTextLayout, FractionalSpacingAddsPixelsOnlyInsideTheText) {
     const bool applied = spread_extra_pixels(advances.data(), k.length, k.word, k.carry_in == -2 ? nullptr : &carry);
     EXPECT_EQ(applied, k.applied) << k.name;
     for (std::size_t i = 0; i < k.length; ++i) EXPECT_EQ(advances[i] - 10, k.added[i]) << k.name << " at " << i;
-    if (k.carry_in != -2) EXPECT_EQ(carry, k.carry_out) << k.name;
+    if (k.carry_in != -2) {
+      EXPECT_EQ(carry, k.carry_out) << k.name;
+    }
   }
   std::vector<std::int32_t> long_text(501, 10);
   EXPECT_FALSE(spread_extra_pixels(long_text.data(), long_text.size(), 15, nullptr));
@@ -173,7 +175,9 @@ TEST(FieldTextLayout, TheCaretStaysInsideItsFieldOrIsRefused) {
   for (const Case& k : cases) {
     const CaretX caret = caret_x_in_field(k.before, k.aligned, k.alignment_x, 100, 8);
     EXPECT_EQ(caret.inside, k.inside) << k.name;
-    if (k.inside) EXPECT_EQ(caret.x, k.x) << k.name;
+    if (k.inside) {
+      EXPECT_EQ(caret.x, k.x) << k.name;
+    }
     EXPECT_EQ(caret.shifted, k.shifted) << k.name;
     EXPECT_EQ(caret.shift, k.shift) << k.name;
   }

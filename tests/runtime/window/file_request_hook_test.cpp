@@ -98,8 +98,12 @@ TEST_F(FileRequestHookTest, EachModeAsksTheCallbackAsItSaysAndTriesOnceMore) {
     application = {};
     application.supplies = c.supplies;
     application.answer = c.answer;
-    if (c.hook == Hook::null_callback) EXPECT_EQ(set_callback(nullptr), 0) << c.what;
-    if (c.hook == Hook::callback) EXPECT_EQ(set_callback(application_callback), 0) << c.what;
+    if (c.hook == Hook::null_callback) {
+      EXPECT_EQ(set_callback(nullptr), 0) << c.what;
+    }
+    if (c.hook == Hook::callback) {
+      EXPECT_EQ(set_callback(application_callback), 0) << c.what;
+    }
     const std::string path = dir_.file("wanted" + std::to_string(n++) + ".bin");
     if (c.exists) std::ofstream(path) << "there";
     std::vector<char> name(path.begin(), path.end());
@@ -107,7 +111,9 @@ TEST_F(FileRequestHookTest, EachModeAsksTheCallbackAsItSaysAndTriesOnceMore) {
     const int answer = open_file_with_request_hook(name.data(), name.size(), c.mode);
     if (c.opened) {
       EXPECT_GE(answer, 0) << c.what;
-      if (c.mode >= 0) EXPECT_EQ(seek_file_handle(answer, 0, 2), std::filesystem::file_size(path)) << c.what;
+      if (c.mode >= 0) {
+        EXPECT_EQ(seek_file_handle(answer, 0, 2), std::filesystem::file_size(path)) << c.what;
+      }
     } else {
       EXPECT_EQ(answer, -1) << c.what;
     }

@@ -58,6 +58,16 @@ class ItemDragApply : public test::ItemPanel {
     const char* title = current_group_title(length);
     return std::string(title != nullptr ? title : "", length);
   }
+  // A group of 100 x 30 at row 1, column 1.
+  static test::GroupDef group() {
+    test::GroupDef g;
+    g.id = kGroupId;
+    g.row = 1;
+    g.column = 1;
+    g.width = 100;
+    g.height = 30;
+    return g;
+  }
   std::vector<std::uint8_t> buffer = std::vector<std::uint8_t>(kRoom, 0);
 };
 
@@ -106,14 +116,9 @@ TEST_F(ItemDragApply, AMovedStaticKeepsTheTextItShowed) {
 }
 
 TEST_F(ItemDragApply, AMovedGroupKeepsItsTitle) {
-  test::GroupDef group;
-  group.id = kGroupId;
-  group.row = 1;
-  group.column = 1;
-  group.width = 100;
-  group.height = 30;
-  group.title = std::string(1, kUmlaut437) + "ber";
-  std::vector<std::uint8_t> put = test::group_put_block(group);
+  test::GroupDef titled = group();
+  titled.title = std::string(1, kUmlaut437) + "ber";
+  std::vector<std::uint8_t> put = test::group_put_block(titled);
   ASSERT_EQ(dispatch(test::kPutGroup, put), 0);
   const std::string stored = group_title(kGroupId);
   ASSERT_EQ(apply_item_drag(drag_item::kGroup, kGroupId, moved_by(1, 3), CellMetrics{}, buffer.data(), kRoom), 0);
@@ -121,13 +126,7 @@ TEST_F(ItemDragApply, AMovedGroupKeepsItsTitle) {
 }
 
 TEST_F(ItemDragApply, AGroupThatAPutCouldNotMakeAgainIsRefusedAndKept) {
-  test::GroupDef group;
-  group.id = kGroupId;
-  group.row = 1;
-  group.column = 1;
-  group.width = 100;
-  group.height = 30;
-  std::vector<std::uint8_t> put = test::group_put_block(group);
+  std::vector<std::uint8_t> put = test::group_put_block(group());
   ASSERT_EQ(dispatch(test::kPutGroup, put), 0);
   // A replacing put with a longer fixed part grows the stored record past a new record's.
   put_u16le(put.data() + 4, 16);

@@ -22,6 +22,7 @@
 #include "runtime/window/window_layer_state.h"
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
+#include "tests/runtime/window/bmp_files.h"
 #include "tests/support/test_support.h"
 
 namespace wdx {
@@ -54,35 +55,6 @@ std::vector<int> part_edges(HWND bar) {
   const auto count = static_cast<int>(SendMessageA(bar, SB_GETPARTS, edges.size(), reinterpret_cast<LPARAM>(edges.data())));
   edges.resize(static_cast<std::size_t>(count));
   return edges;
-}
-
-// A small cursor file of the 32 x 32 monochrome form; `mark` makes two files differ.
-void write_cursor_file(const std::string& path, std::uint8_t mark) {
-  std::vector<std::uint8_t> bytes(6 + 16 + 40 + 8 + 128 + 128, 0);
-  put_u16le(bytes.data() + 2, 2);
-  put_u16le(bytes.data() + 4, 1);
-  bytes[6] = 32;
-  bytes[7] = 32;
-  put_u16le(bytes.data() + 6 + 4, 1);
-  put_u16le(bytes.data() + 6 + 6, 1);
-  put_u32le(bytes.data() + 6 + 8, 40 + 8 + 256);
-  put_u32le(bytes.data() + 6 + 12, 22);
-  std::uint8_t* header = bytes.data() + 22;
-  put_u32le(header, 40);
-  put_u32le(header + 4, 32);
-  put_u32le(header + 8, 64);
-  put_u16le(header + 12, 1);
-  put_u16le(header + 14, 1);
-  header[40 + 4] = header[40 + 5] = header[40 + 6] = 0xFF;
-  for (std::size_t row = 0; row < 32; ++row) {
-    header[48 + 4 * row] = mark;                 // picture
-    header[48 + 128 + 4 * row] = static_cast<std::uint8_t>(~mark);  // mask: opaque where marked
-    for (std::size_t b = 1; b < 4; ++b) header[48 + 128 + 4 * row + b] = 0xFF;
-  }
-  std::FILE* file = std::fopen(path.c_str(), "wb");
-  ASSERT_NE(file, nullptr);
-  std::fwrite(bytes.data(), 1, bytes.size(), file);
-  std::fclose(file);
 }
 
 // With WDX_TEST_SHOTS naming a folder, the window shown and saved as a BMP there.
@@ -183,7 +155,7 @@ class StatusLineWindows : public test::FreshRuntime {
     char folder[MAX_PATH] = {};
     GetTempPathA(sizeof folder, folder);
     const std::string path = std::string(folder) + std::to_string(GetCurrentProcessId()) + name;
-    write_cursor_file(path, mark);
+    EXPECT_TRUE(test::write_file(path, test::cursor_file(mark)));
     files_.push_back(path);
     return path;
   }

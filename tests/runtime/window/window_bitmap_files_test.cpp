@@ -48,7 +48,9 @@ TEST(CaptureFileNames, AreFormedOnlyForLettersAToZAndNumbersUpTo999) {
     std::memset(name, '#', sizeof name);
     const bool formed = capture_file_name(c.series, c.page, c.field, name);
     ASSERT_EQ(formed, c.expected != nullptr) << c.series << " " << c.page << " " << c.field;
-    if (formed) EXPECT_STREQ(name, c.expected);
+    if (formed) {
+      EXPECT_STREQ(name, c.expected);
+    }
   }
   char marker[kCaptureNameSize];
   ASSERT_TRUE(series_marker_name('B', marker));
