@@ -8,6 +8,7 @@
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
 #include "runtime/model/fonts_colours.h"
+#include "runtime/model/graphics_objects.h"
 #include "runtime/model/item_areas.h"
 #include "runtime/model/panel_image.h"
 #include "runtime/model/runtime_context.h"
@@ -45,6 +46,7 @@ constexpr std::uint8_t kEdgeColour = 9;
 constexpr std::uint8_t kDesignerColour = 4;
 constexpr std::int16_t kCaptionFlags = 0x1E9;  // pixels ('i'), several lines, escape commands
 constexpr COLORREF kTransparentWhite = RGB(255, 255, 255);
+constexpr int kThemeToolbarHot = 0, kThemeToolbarPressed = 1;
 
 struct PixelRect {
   std::int32_t x = 0, y = 0, w = 0, h = 0;
@@ -162,11 +164,91 @@ std::int32_t rounded_radius() {
   return cell_conversions().tenth_columns(tenths);
 }
 
+// The style sheet's flags for a button's look: pressed (1), or hovered (2) while its own window
+// holds the mouse.
+int look_flags(std::uint8_t state, HWND control) { return button_pressed_state(state, control); }
+
+// Fills the button: with the background of its class's rule (and of the disabled rule when
+// greyed) where the sheet may set its look, else with its own colour; a transparent colour
+// leaves what is beneath.
+void fill_button(HDC dc, const FrameRect& area, std::uint8_t colour, bool sheet_look, int flags, bool greyed) {
+  const RECT fill{area.left, area.top, area.right, area.bottom};
+  if (sheet_look && apply_style("FC70", flags | kStyleBackground) != 0) {
+    if (greyed) apply_style("FC70", flags | kStyleBackground | kStyleDisabled);
+    FillRect(dc, &fill, reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(colour_brush(colour, 'b'))));
+    apply_style(nullptr, 0);
+    return;
+  }
+  GradientColours gradient;
+  if (colour_gradient(colour, gradient)) {
+    fill_gradient_in(dc, area, colour, 0);
+  } else if (!colour_is_hollow(colour, 'b')) {
+    FillRect(dc, &fill, reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(colour_brush(colour, 'b'))));
+  }
+}
+
+// The outline of the framed styles; 'l' and 'k' in their border colour (or the sheet's).
+void draw_button_border(HDC dc, const PixelRect& r, std::uint8_t style, std::int32_t inset, std::int32_t extension,
+                        std::int32_t radius, std::uint8_t state, int flags) {
+  const FieldPlace place = current_field_place();
+  HPEN pen = pen_of(kPlaceholderInk, 'f');
+  bool forced = false;
+  if (style == 'l' || style == 'k') {
+    const std::uint8_t border = get<fa::BorderColour>(place.definition.s2);
+    forced = (border == 0 || state == 1) && apply_style("FC49", flags) != 0;
+    if (forced || border != 0) pen = pen_of(border, 'f');
+  }
+  HGDIOBJ kept_pen = SelectObject(dc, pen);
+  HGDIOBJ kept_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
+  const int left = r.x - inset, top = r.y - inset, right = r.x + r.w + inset, bottom = r.y + r.h + inset + extension;
+  if (style == 'k') {
+    RoundRect(dc, left, top, right, bottom, radius, radius);
+  } else {
+    Rectangle(dc, left, top, right, bottom);
+  }
+  SelectObject(dc, kept_brush);
+  SelectObject(dc, kept_pen);
+  if (forced) apply_style(nullptr, 0);
+  if (style == 'r') {
+    const COLORREF corner = colour_rgb(panel_background_colour(), 'b');
+    SetPixel(dc, left - 1, top - 1, corner);
+    SetPixel(dc, right, top - 1, corner);
+    SetPixel(dc, left - 1, bottom, corner);
+    SetPixel(dc, right, bottom, corner);
+  }
+}
+
+// The edges of a button. A style 'd' button in a window of its own looks flat until it holds
+// the mouse or the focus, and then takes the theme's button where a theme draws one.
+void draw_edges(HDC dc, const PixelRect& r, std::uint8_t style, std::uint8_t state, HWND control) {
+  const bool own_window = style == 'd' && control != nullptr;
+  const bool captured = own_window && GetCapture() == control;
+  const bool focused = own_window && GetFocus() == control;
+  if (own_window && window_system_major_version() > 4 && (captured || (focused && visual_styles_on() != 0)) &&
+      theme_services(control, dc, r.x, r.y, r.w, r.h, state == 1 ? kThemeToolbarPressed : kThemeToolbarHot, 0) != 0) {
+    return;
+  }
+  if (colour_is_hollow(field_colour_id(), 'b')) {
+    const RECT area{r.x, r.y, r.x + r.w, r.y + r.h};
+    const GdiHandle ground = colour_brush(panel_background_colour(), 'b');
+    FillRect(dc, &area, reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(ground)));
+  }
+  if (state == 0 && own_window && !captured && !focused) return;
+  draw_button_edges(dc, r, state);
+}
+
 ButtonPicture draw_picture_button(HDC dc, const PictureSlot& slot, PixelRect r, const char* value, std::size_t length,
                                   std::size_t name_end, std::uint8_t state, bool stretch,
-                                  const PictureFieldFacts& facts, std::optional<NarrowedClip>& clip) {
+                                  const PictureFieldFacts& facts, HWND control, std::optional<NarrowedClip>& clip) {
   const FieldPlace place = current_field_place();
+  const int flags = look_flags(state, control);
+  // The sheet sets the look of a button without colours of its own, and of every pressed one.
+  const bool sheet_look = get<fa::ColourId>(place.definition.s2) == 0 || state == 1;
   std::uint8_t style = facts.frame_style;
+  if (style == 0 || state == 1) {
+    const std::int32_t sheet_style = apply_style("FC72", flags);
+    if (sheet_style != 0) style = static_cast<std::uint8_t>(sheet_style);
+  }
   if (style == 'p' || style == 'q') {
     style = static_cast<std::uint8_t>(style + 2);
     r = {r.x + 1, r.y + 1, r.w - 2, r.h - 2};
@@ -187,48 +269,25 @@ ButtonPicture draw_picture_button(HDC dc, const PictureSlot& slot, PixelRect r, 
   const bool caption_only = facts.sizing == picture_sizing::kCaptionOnly;
   if (caption_only && state == 1 && focus != 0 && get<fa::Protection>(place.definition.s2) != 'p') colour = focus;
 
-  const FrameRect area{r.x, r.y, r.x + r.w, r.y + r.h + extension};
-  GradientColours gradient;
-  if (colour_gradient(colour, gradient)) {
-    fill_gradient_in(dc, area, colour, 0);
-  } else if (!colour_is_hollow(colour, 'b')) {
-    const RECT fill{area.left, area.top, area.right, area.bottom};
-    FillRect(dc, &fill, reinterpret_cast<HBRUSH>(static_cast<std::uintptr_t>(colour_brush(colour, 'b'))));
-  }
+  fill_button(dc, FrameRect{r.x, r.y, r.x + r.w, r.y + r.h + extension}, colour, sheet_look, flags, facts.greyed);
   if (style != 0 && style != 'd' && style != 'n' && style != 'm') {
-    const std::uint8_t border = get<fa::BorderColour>(place.definition.s2);
-    const bool own_border = (style == 'l' || style == 'k') && border != 0;
-    HGDIOBJ kept_pen = SelectObject(dc, own_border ? pen_of(border, 'f') : pen_of(kPlaceholderInk, 'f'));
-    HGDIOBJ kept_brush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    const int left = r.x - inset, top = r.y - inset, right = r.x + r.w + inset, bottom = r.y + r.h + inset + extension;
-    if (style == 'k') {
-      RoundRect(dc, left, top, right, bottom, radius, radius);
-    } else {
-      Rectangle(dc, left, top, right, bottom);
-    }
-    SelectObject(dc, kept_brush);
-    SelectObject(dc, kept_pen);
-    if (style == 'r') {
-      const COLORREF corner = colour_rgb(panel_background_colour(), 'b');
-      SetPixel(dc, left - 1, top - 1, corner);
-      SetPixel(dc, right, top - 1, corner);
-      SetPixel(dc, left - 1, bottom, corner);
-      SetPixel(dc, right, bottom, corner);
-    }
+    draw_button_border(dc, r, style, inset, extension, radius, state, flags);
   }
-  const bool edges = !(style == 'd' && (facts.flags38 & kMapBackground) != 0) && !flat;
-  if (edges) draw_button_edges(dc, r, state);
+  if (!(style == 'd' && (facts.flags38 & kMapBackground) != 0) && !flat) draw_edges(dc, r, style, state, control);
 
   ButtonPicture picture;
   if (caption_only) {
     const std::int32_t shift = state == 1 && !flat ? 1 : 0;
     const std::int16_t font = get<fb::FontId>(place.definition.s1);
-    if (!((font == 0 || state == 1) && apply_style("FN42", 0) != 0)) apply_font(font);
+    if (!((font == 0 || state == 1) && apply_style("FN42", flags) != 0)) apply_font(font);
     const std::uint8_t justify = get<fa::Justify>(place.definition.s2);
     set_text_alignment(justify != 0 ? justify : kAlignCentreBoth);
+    const bool focus_ink = state == 1 && focus != 0;
+    const bool sheet_ink = !focus_ink && sheet_look && apply_style("FC70", flags) != 0;
     draw_field_text(clamp16(r.y + shift), clamp16(r.x + shift), clamp16(r.w), clamp16(r.h), value,
-                    state == 1 && focus != 0 ? focus : colour, static_cast<std::int16_t>(std::min<std::size_t>(length, 0x7FFF)),
+                    focus_ink ? focus : colour, static_cast<std::int16_t>(std::min<std::size_t>(length, 0x7FFF)),
                     kCaptionFlags);
+    if (sheet_ink) apply_style(nullptr, 0);
     set_text_alignment(0);
     picture.destination = r;
     return picture;
@@ -400,6 +459,12 @@ bool own_window_draws(const PictureFieldFacts& facts, PixelRect& r) {
   return true;
 }
 
+// The field's own window, which the drawing runs inside the paint of; null for a picture
+// drawn on the panel.
+HWND own_control(const PictureFieldFacts& facts) {
+  return facts.entry_style == 'w' && inside_picture_window_paint() ? as_window(current_control_handle()) : nullptr;
+}
+
 }  // namespace
 
 int draw_picture_placeholder() {
@@ -477,7 +542,7 @@ void draw_picture_field(const char* value, std::uint8_t state, std::size_t lengt
     }
   } else {
     const ButtonPicture button = draw_picture_button(dc, *picture, r, value + found.offset, length - found.offset,
-                                                     found.length, state, stretch, facts, clip);
+                                                     found.length, state, stretch, facts, own_control(facts), clip);
     r = button.destination;
     sx = button.source_x;
     sw = button.source_width;

@@ -19,6 +19,9 @@
 #include "runtime/model/field_record.h"
 #include "runtime/model/field_records.h"
 #include "runtime/model/item_areas.h"
+#include "runtime/model/runtime_context.h"
+#include "runtime/model/window_pool.h"
+#include "runtime/window/colour_cache.h"
 #include "runtime/window/converse_wait_state.h"
 #include "runtime/window/field_controls.h"
 #include "runtime/window/field_request_display.h"
@@ -29,6 +32,7 @@
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/window/bmp_files.h"
 #include "tests/runtime/window/shown_panel.h"
+#include "tests/runtime/window/style_sheet_option.h"
 #include "tests/runtime/window/window_picture.h"
 
 namespace wdx {
@@ -350,18 +354,7 @@ TEST_F(PictureFields, RoundedButtonStylesLeaveTheirCornersAlone) {
 
 // The style sheet's border radius of the field's class, in pixels, replaces the default one.
 TEST_F(PictureFields, TheStyleSheetsBorderRadiusRoundsTheCorners) {
-  const std::string sheet = ".round { border-radius: 16 }\n";
-  const std::string css = write("round.css", std::vector<std::uint8_t>(sheet.begin(), sheet.end()));
-  struct Sheet {
-    explicit Sheet(const std::string& file) {
-      window_layer_state().style_sheet = StyleSheetState{};
-      test::set_option("CSS", file.c_str());
-    }
-    ~Sheet() {
-      test::set_option("CSS", nullptr);
-      window_layer_state().style_sheet = StyleSheetState{};
-    }
-  } sheet_in_use(css);
+  const test::StyleSheetOption sheet(folder_ + "round.css", ".round { border-radius: 16 }\n");
   BmpSpec spec = halves(24);
   spec.pixel = [](int, int) { return rgb_of(kLeft); };
   const std::string path = write_bmp("styled.bmp", spec);
@@ -377,6 +370,103 @@ TEST_F(PictureFields, TheStyleSheetsBorderRadiusRoundsTheCorners) {
     draw(1, path);
     const test::WindowPicture picture = shot("picture_round_" + (style_class.empty() ? std::string("plain") : style_class));
     EXPECT_EQ(picture.at(f.x + 1, f.y + 1) == kGround, !style_class.empty());
+  }
+}
+
+// The class of the style-sheet tests: its own look, and those of a pressed and a greyed button.
+constexpr char kButtonSheet[] =
+    ".sheet { background-color: #20C040; border-color: #D02020; border-style: solid; color: #0000FF }\n"
+    ".sheet:active { background-color: #4040E0 }\n"
+    ".sheet:disabled { background-color: #808000 }\n";
+constexpr COLORREF kSheetFill = RGB(0x20, 0xC0, 0x40), kActiveFill = RGB(0x40, 0x40, 0xE0);
+constexpr COLORREF kDisabledFill = RGB(0x80, 0x80, 0x00), kSheetBorder = RGB(0xD0, 0x20, 0x20);
+constexpr COLORREF kSheetText = RGB(0, 0, 0xFF);
+
+// The colours a styled button is seen in; some only the colour cache knows.
+enum class Ink { sheet_fill, active_fill, disabled_fill, sheet_border, own_fill, own_border, light_edge, ink4, ground,
+                 panel_ground };
+COLORREF ink(Ink which) {
+  switch (which) {
+    case Ink::sheet_fill: return kSheetFill;
+    case Ink::active_fill: return kActiveFill;
+    case Ink::disabled_fill: return kDisabledFill;
+    case Ink::sheet_border: return kSheetBorder;
+    case Ink::own_fill: return colour_rgb(5, 'b');
+    case Ink::own_border: return colour_rgb(5, 'f');
+    case Ink::light_edge: return colour_rgb(9, 'f');
+    case Ink::ink4: return colour_rgb(4, 'f');
+    case Ink::ground: return kGround;
+    case Ink::panel_ground: return colour_rgb(window_options::ColourId::get(runtime_context().window.options), 'b');
+  }
+  return CLR_INVALID;
+}
+
+// A picture button drawn on the panel: the fill inside its edges and the pixel of its top-left
+// corner, where a flat style has its border and the others their light edge.
+TEST_F(PictureFields, TheStyleSheetSetsTheLookOfAButtonWithoutColoursOfItsOwnOrPressed) {
+  const test::StyleSheetOption sheet(folder_ + "buttons.css", kButtonSheet);
+  const std::string path = write_bmp("styled.bmp", halves(24));
+  struct Case {
+    const char* what;
+    const char* style_class;
+    std::uint8_t colour, frame, border;
+    char protection;
+    std::uint8_t state;
+    Ink fill, corner;
+  };
+  const Case cases[] = {
+      {"the sheet's fill and solid border", "sheet", 0, 0, 0, ' ', 0, Ink::sheet_fill, Ink::sheet_border},
+      {"an own colour keeps its fill", "sheet", 5, 0, 0, ' ', 0, Ink::own_fill, Ink::sheet_border},
+      {"pressed: the active rule", "sheet", 5, 0, 0, ' ', 1, Ink::active_fill, Ink::sheet_border},
+      {"greyed: the disabled rule", "sheet", 0, 0, 0, 'g', 0, Ink::disabled_fill, Ink::sheet_border},
+      {"an own border colour", "sheet", 0, 'l', 5, ' ', 0, Ink::sheet_fill, Ink::own_border},
+      {"an own framed style", "sheet", 0, 'r', 0, ' ', 0, Ink::sheet_fill, Ink::light_edge},
+      {"transparent, flat: nothing filled", "", kTransparentColour, 'l', 0, ' ', 0, Ink::ground, Ink::ink4},
+      {"transparent with edges: the panel's ground", "", kTransparentColour, 0, 0, ' ', 0, Ink::panel_ground,
+       Ink::light_edge},
+  };
+  int shot_number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::fill_client(window_, kGround);
+    test::FieldDef field = picture_field(1, 2, ' ');
+    field.attributes[field_attributes::ColourId::offset] = c.colour;
+    field.attributes[field_attributes::BorderType::offset] = c.frame;
+    field.attributes[field_attributes::BorderColour::offset] = c.border;
+    field.texts[field_text::kClass] = c.style_class;
+    if (c.protection != ' ') field.protection(c.protection);
+    put(field);
+    const FieldPixels f = place(1);
+    draw(1, path, c.state);
+    const test::WindowPicture picture = shot("picture_sheet_" + std::to_string(++shot_number));
+    EXPECT_EQ(picture.at(f.x + 4, f.y + 4), ink(c.fill)) << hex(picture.at(f.x + 4, f.y + 4));
+    EXPECT_EQ(picture.at(f.x, f.y), ink(c.corner)) << hex(picture.at(f.x, f.y));
+  }
+}
+
+// A caption takes its class's text colour where the sheet sets the button's look.
+TEST_F(PictureFields, ACaptionIsDrawnInTheStyleSheetsTextColour) {
+  const test::StyleSheetOption sheet(folder_ + "captions.css", kButtonSheet);
+  struct Case {
+    const char* what;
+    std::uint8_t colour, state;
+    bool sheet_ink;
+  };
+  const Case cases[] = {
+      {"no colour of its own", 0, 0, true}, {"an own colour", 5, 0, false}, {"an own colour, pressed", 5, 1, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::fill_client(window_, kGround);
+    test::FieldDef field = picture_field(1, 2, 't');
+    field.attributes[field_attributes::ColourId::offset] = c.colour;
+    field.texts[field_text::kClass] = "sheet";
+    put(field);
+    const FieldPixels f = place(1);
+    draw(1, "MMMM", c.state);
+    const test::WindowPicture picture = shot(std::string("picture_sheet_caption_") + (c.sheet_ink ? "sheet" : "own"));
+    const int area = f.w * f.h;
+    const int inked = area - picture.count_not(kSheetText, f.x, f.y, f.x + f.w, f.y + f.h);
+    EXPECT_EQ(inked > 10, c.sheet_ink) << inked;
   }
 }
 

@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "runtime/config/config_state.h"
 #include "runtime/model/field_record.h"
+#include "runtime/model/graphics_objects.h"
 #include "runtime/model/field_records.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
@@ -23,12 +25,14 @@
 #include "runtime/window/mouse_cursor.h"
 #include "runtime/window/picture_cache.h"
 #include "runtime/window/picture_drawing.h"
+#include "runtime/window/theme_library.h"
 #include "runtime/window/window_classes.h"
 #include "runtime/window/window_layer_state.h"
 #include "tests/runtime/model/item_blocks.h"
 #include "tests/runtime/model/model_test_support.h"
 #include "tests/runtime/window/bmp_files.h"
 #include "tests/runtime/window/shown_panel.h"
+#include "tests/runtime/window/style_sheet_option.h"
 #include "tests/runtime/window/window_picture.h"
 
 namespace wdx {
@@ -291,6 +295,166 @@ TEST_F(PictureProcedures, APictureButtonIsSunkenWhilePressedInsideAndRaisedOutsi
   EXPECT_EQ(left.at(0, 0), light) << hex(left.at(0, 0));
   SendMessageA(picture, WM_LBUTTONUP, 0, at(client.right + 20, 5));
   EXPECT_EQ(converse_wait_state().key, 0);
+}
+
+// A theme that paints every part it is asked for in one colour and notes the part's state.
+constexpr COLORREF kThemed = RGB(250, 130, 20);
+class PaintingThemes final : public ThemeLibrary {
+ public:
+  std::vector<int> states;
+  void* open_theme(HWND, const wchar_t*) override { return this; }
+  bool draw_background(void*, HDC dc, int, int state, const RECT& rect) override {
+    states.push_back(state);
+    HBRUSH brush = CreateSolidBrush(kThemed);
+    FillRect(dc, &rect, brush);
+    DeleteObject(brush);
+    return true;
+  }
+};
+
+// A style 'd' button in a window of its own lies flat until it holds the mouse or the focus;
+// then it has edges, or the theme's toolbar button where a theme draws one.
+TEST_F(PictureProcedures, AFlatButtonShowsItsEdgesOrTheThemesButtonWhileItHoldsTheMouseOrTheFocus) {
+  ASSERT_GT(window_system_major_version(), 4);
+  enum class Hold { nothing, press, press_and_leave, focus };
+  enum class Look { flat, raised, sunken, themed };
+  constexpr int kHot = 2, kPressedState = 3;  // TS_HOT, TS_PRESSED
+  struct Case {
+    const char* what;
+    bool theme, styles;
+    Hold hold;
+    Look look;
+    int theme_state;  // 0: the theme is not asked
+  };
+  const Case cases[] = {
+      {"idle", false, false, Hold::nothing, Look::flat, 0},
+      {"pressed", false, false, Hold::press, Look::sunken, 0},
+      {"pressed, the mouse gone", false, false, Hold::press_and_leave, Look::raised, 0},
+      {"focused", false, false, Hold::focus, Look::raised, 0},
+      {"themed, idle", true, false, Hold::nothing, Look::flat, 0},
+      {"themed, pressed", true, false, Hold::press, Look::themed, kPressedState},
+      {"themed, pressed, the mouse gone", true, false, Hold::press_and_leave, Look::themed, kHot},
+      {"themed, focused without visual styles", true, false, Hold::focus, Look::raised, 0},
+      {"themed, focused with visual styles", true, true, Hold::focus, Look::themed, kHot},
+  };
+  test::FieldDef field = picture_field(2);
+  field.attributes[fa::BorderType::offset] = 'd';
+  HWND picture = show(field);
+  ASSERT_NE(picture, nullptr);
+  RECT client;
+  GetClientRect(picture, &client);
+  SetFocus(picture);
+  if (GetFocus() != picture) GTEST_SKIP() << "the picture's window takes no focus on this display";
+  SetFocus(window_);
+  const COLORREF light = colour_rgb(kEdgeColour, 'f'), dark = colour_rgb(kEdgeColour, 'b');
+  PaintingThemes themes;
+  ThemeLibrary no_theme;  // the desktop's own theme would draw too
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    themes.states.clear();
+    install<ThemeLibrary>(c.theme ? themes : no_theme);
+    config_state().options.table.visual_styles = c.styles;
+    switch (c.hold) {
+      case Hold::nothing: break;
+      case Hold::press: SendMessageA(picture, WM_LBUTTONDOWN, MK_LBUTTON, at(5, 5)); break;
+      case Hold::press_and_leave:
+        SendMessageA(picture, WM_LBUTTONDOWN, MK_LBUTTON, at(5, 5));
+        SendMessageA(picture, WM_MOUSEMOVE, MK_LBUTTON, at(client.right + 20, 5));
+        break;
+      case Hold::focus: SetFocus(picture); break;
+    }
+    InvalidateRect(picture, nullptr, TRUE);
+    UpdateWindow(picture);
+    const test::WindowPicture shot(picture);
+    shot.save(std::string("picture_flat_") + std::to_string(&c - cases));
+    // The top-left and bottom-right corners: light and dark raised, the other way round sunken.
+    const COLORREF corner = shot.at(0, 0), opposite = shot.at(client.right - 1, client.bottom - 1);
+    const COLORREF inside = shot.at(3, 3);
+    switch (c.look) {
+      case Look::flat:
+        EXPECT_EQ(corner, inside) << hex(corner);
+        EXPECT_EQ(opposite, inside) << hex(opposite);
+        break;
+      case Look::raised:
+        EXPECT_EQ(corner, light) << hex(corner);
+        EXPECT_EQ(opposite, dark) << hex(opposite);
+        break;
+      case Look::sunken:
+        EXPECT_EQ(corner, dark) << hex(corner);
+        EXPECT_EQ(opposite, light) << hex(opposite);
+        break;
+      case Look::themed:
+        EXPECT_EQ(corner, kThemed) << hex(corner);
+        EXPECT_EQ(opposite, kThemed) << hex(opposite);
+        break;
+    }
+    if (c.theme_state != 0) {
+      ASSERT_FALSE(themes.states.empty());
+      EXPECT_EQ(themes.states.back(), c.theme_state);
+    } else {
+      EXPECT_TRUE(themes.states.empty());
+    }
+    if (c.hold == Hold::press || c.hold == Hold::press_and_leave) {
+      SendMessageA(picture, WM_LBUTTONUP, 0, at(client.right + 20, 5));
+    }
+    SetFocus(window_);
+    install_theme_library();
+    config_state().options.table.visual_styles = false;
+  }
+}
+
+// The style sheet's look of a button in its own window follows the mouse: pressed the active
+// rule, pressed with the mouse gone the hover rule.
+TEST_F(PictureProcedures, AButtonInItsOwnWindowTakesTheStyleSheetsRuleForWhatTheMouseDoes) {
+  char temp[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, temp);
+  const test::StyleSheetOption sheet(std::string(temp) + "wdxpicproc" + std::to_string(GetCurrentProcessId()) + ".css",
+                                     ".lit { background-color: #20C040 }\n.lit:hover { background-color: #E0E020 }\n"
+                                     ".lit:active { background-color: #4040E0 }\n");
+  test::FieldDef field = picture_field(2);
+  field.texts[field_text::kClass] = "lit";
+  HWND picture = show(field);
+  ASSERT_NE(picture, nullptr);
+  RECT client;
+  GetClientRect(picture, &client);
+  const auto fill = [&](const char* name) {
+    InvalidateRect(picture, nullptr, FALSE);
+    UpdateWindow(picture);
+    const test::WindowPicture shot(picture);
+    shot.save(name);
+    return shot.at(4, 4);
+  };
+  EXPECT_EQ(fill("picture_lit_idle"), RGB(0x20, 0xC0, 0x40));
+  SendMessageA(picture, WM_LBUTTONDOWN, MK_LBUTTON, at(5, 5));
+  EXPECT_EQ(fill("picture_lit_pressed"), RGB(0x40, 0x40, 0xE0));
+  SendMessageA(picture, WM_MOUSEMOVE, MK_LBUTTON, at(client.right + 20, 5));
+  EXPECT_EQ(fill("picture_lit_left"), RGB(0xE0, 0xE0, 0x20));
+  SendMessageA(picture, WM_LBUTTONUP, 0, at(client.right + 20, 5));
+}
+
+// On the transparent colour a flat button shows the panel's ground, not what its window
+// showed before.
+TEST_F(PictureProcedures, AFlatButtonOnTheTransparentColourShowsThePanelsGround) {
+  constexpr std::uint8_t kTransparentColour = 10;
+  test::FieldDef field = picture_field(2);
+  field.attributes[fa::BorderType::offset] = 'd';
+  field.attributes[fa::ColourId::offset] = kTransparentColour;
+  HWND picture = show(field);
+  ASSERT_NE(picture, nullptr);
+  // What the window showed before: its paint neither erases nor fills a transparent button.
+  RECT client;
+  GetClientRect(picture, &client);
+  HDC dc = GetDC(picture);
+  HBRUSH before = CreateSolidBrush(RGB(90, 20, 120));
+  FillRect(dc, &client, before);
+  DeleteObject(before);
+  ReleaseDC(picture, dc);
+  InvalidateRect(picture, nullptr, FALSE);
+  UpdateWindow(picture);
+  const test::WindowPicture shot(picture);
+  shot.save("picture_flat_transparent");
+  EXPECT_EQ(shot.at(3, 3), colour_rgb(window_options::ColourId::get(runtime_context().window.options), 'b'))
+      << hex(shot.at(3, 3));
 }
 
 TEST_F(PictureProcedures, AWindowThatTakesTheCaptureEndsThePressWithoutAKey) {
