@@ -9,6 +9,7 @@
 #include "runtime/model/window_pool.h"
 #include "runtime/window/choice_control_facts.h"
 #include "runtime/window/colour_cache.h"
+#include "runtime/window/field_control_state.h"
 #include "runtime/window/field_controls.h"
 
 namespace wdx {
@@ -47,6 +48,8 @@ void hide_transparent_control(HWND control) {
   GetWindowRect(control, &rect);
   MapWindowPoints(nullptr, panel, reinterpret_cast<POINT*>(&rect), 2);
   ShowWindow(control, SW_HIDE);
+  // Remembered, or the panel's paint would never show the box again.
+  field_control_state().hidden_for_window = reinterpret_cast<std::uintptr_t>(panel);
   InvalidateRect(panel, &rect, TRUE);
 }
 

@@ -31,6 +31,14 @@ std::uint64_t field_background_brush();
 // and its parameters); never swallows the message. 0.
 int report_control_mouse(HWND window, UINT message, WPARAM wparam, LPARAM lparam);
 
+// Whether the current window clips its panel's children (window options byte 36).
+bool window_clips_children();
+
+// Hides the current field's control until its panel window has painted beneath it: the
+// field is marked hidden for the repaint and the panel window remembered, whose paint then
+// shows it again.
+void hide_until_panel_paint(HWND control);
+
 // The panel window's paint: a drawn control focus rectangle is drawn again into what the paint
 // covered (its device context clips to that), and once it ended the transparent controls hidden
 // for it are shown again.

@@ -110,12 +110,12 @@ HWND spin_of(HWND parent, HWND edit) {
   return search.found;
 }
 
+}  // namespace
+
 bool window_clips_children() {
   const std::uint8_t* options = runtime_context().window.options;
   return options != nullptr && (window_options::Flags36::get(options) & window_options::kClipChildren) != 0;
 }
-
-}  // namespace
 
 // ---- Shared with the kinds ---------------------------------------------------------------
 

@@ -425,9 +425,32 @@ std::int32_t own_window_border(const PictureFieldFacts& facts) {
   return style == 0 || style == 'd' || style == 'n' || style == 'l' || style == 'm' || style == 'k' ? 0 : 1;
 }
 
+bool panel_drawn_anew() {
+  const CurrentPanel& panel = runtime_context().panel;
+  return panel.block != nullptr && panel.options != 0 && panel_options::DisplayState::get(panel.block + panel.options) != 0;
+}
+
+bool overlaid_icons() {
+  const CurrentPanel& panel = runtime_context().panel;
+  return panel.block != nullptr && panel.options != 0 &&
+         (panel_options::Flags30::get(panel.block + panel.options) & panel_options::kOverlaidIcons) != 0;
+}
+
+// Outside its own paint the window is left to paint itself. A transparent one on a panel that
+// clips its children shows whatever lay beneath when it last painted, so while the panel is
+// drawn anew over it, it is hidden, and the end of the panel's paint shows it again.
+void leave_to_own_paint(HWND child) {
+  field_control_state().current_control = as_value(child);
+  if (window_clips_children() && colour_is_hollow(field_colour_id(), 'b') && panel_drawn_anew() &&
+      control_in_repaint_area() != 0) {
+    hide_until_panel_paint(child);
+    return;
+  }
+  if (overlaid_icons()) UpdateWindow(child);
+}
+
 // Entry style 'w': the field's own window is made on its first drawing, and paints the picture
-// itself. True only inside that paint, with the rectangle moved to the window's origin; outside
-// it the window is asked to paint again, so that a changed value shows.
+// itself. True only inside that paint, with the rectangle moved to the window's origin.
 bool own_window_draws(const PictureFieldFacts& facts, PixelRect& r) {
   const std::int32_t border = own_window_border(facts);
   HWND child = field_has_control(0) != 0 ? as_window(current_control_handle()) : nullptr;
@@ -451,7 +474,7 @@ bool own_window_draws(const PictureFieldFacts& facts, PixelRect& r) {
   }
   if (facts.kind == picture_kind::kSplitter && !panel_drawn_whole()) return false;
   if (!inside_picture_window_paint()) {
-    InvalidateRect(child, nullptr, FALSE);
+    leave_to_own_paint(child);
     return false;
   }
   r.x = border;

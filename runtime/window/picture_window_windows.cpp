@@ -6,9 +6,8 @@
 // Decisions where the text leaves room:
 // - A picture with no key of its own gives the click key (-10) on its release, as a click on a
 //   picture drawn on the panel does, so that the field it moved to is taken up.
-// - The pressed look is drawn by painting the picture window again; a picture on a panel
-//   without its own window is not pressed through this procedure.
-// - The style sheet's cursor is not applied to pictures.
+// - Every change of the pressed look (press, leaving, coming back, release) is drawn as the
+//   press is: a transparent picture has the panel drawn beneath it first.
 #include <windows.h>
 #include <windowsx.h>
 
@@ -68,6 +67,28 @@ std::int16_t current_field_number() {
 void redraw_picture(HWND window) {
   InvalidateRect(window, nullptr, FALSE);
   UpdateWindow(window);
+}
+
+// A new pressed look: a picture on a background of its own is drawn again in place. One that
+// shows the panel through needs the panel drawn beneath it first: on a panel that clips its
+// children it is hidden until the panel has painted, else its area is invalidated there and
+// the panel's paint reaches the window too.
+void redraw_pressed_look(HWND window) {
+  if (!colour_is_hollow(field_colour_id(), 'b')) {
+    redraw_picture(window);
+  } else if (window_clips_children()) {
+    hide_until_panel_paint(window);
+  } else {
+    const RECT area = control_rect_on_parent(window);
+    InvalidateRect(GetParent(window), &area, FALSE);
+  }
+}
+
+// The cursor the style sheet names for the field's class, 0 when none.
+std::uint64_t styled_cursor() {
+  const std::int32_t id = apply_style("FX00", 0);
+  if (id <= 0 || id > 0xFFFF) return 0;
+  return reinterpret_cast<std::uintptr_t>(LoadCursorA(nullptr, MAKEINTRESOURCEA(id)));
 }
 
 // The release inside the pressed picture: its key, or -12 after a double click.
@@ -287,7 +308,7 @@ char press_picture_field(HWND window, int action) {
       if (window_layer_state().hover.phase != HoverPhase::tip_shown) SetCapture(window);
       press.window = as_value(window);
       press.left = false;
-      redraw_picture(window);
+      redraw_pressed_look(window);
       if (field.number() != before || field.other_window()) cells.next_field = field.number();
       break;
     case picture_press::kRelease: {
@@ -304,18 +325,18 @@ char press_picture_field(HWND window, int action) {
       } else {
         press.double_click = false;
       }
-      redraw_picture(window);
+      redraw_pressed_look(window);
       break;
     }
     case picture_press::kLeft:
       if (press.window != as_value(window)) break;
       press.left = true;
-      redraw_picture(window);
+      redraw_pressed_look(window);
       break;
     case picture_press::kReentered:
       if (press.window != as_value(window)) break;
       press.left = false;
-      redraw_picture(window);
+      redraw_pressed_look(window);
       break;
     case picture_press::kHoverRedraw:
       if (redraws_for_hover()) redraw_picture(window);
@@ -332,9 +353,12 @@ void set_picture_cursor(HWND window, int state) {
     case 1: {
       if (press.cursor_window == as_value(window) && press.cursor != 0) break;
       const ChildWindowField field(window, ChildEvent::no);
-      if (field.number() == 0 || get<fa::CurrentColour>(current_field_place().definition.s2) == 0) break;
+      if (field.number() == 0) break;
+      const bool own_file = get<fa::CurrentColour>(current_field_place().definition.s2) != 0;
+      const std::uint64_t cursor = own_file ? library_picture_cursor() : styled_cursor();
+      if (cursor == 0) break;
       press.cursor_window = as_value(window);
-      press.cursor = library_picture_cursor();
+      press.cursor = cursor;
       break;
     }
     case 2:

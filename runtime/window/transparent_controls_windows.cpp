@@ -79,12 +79,18 @@ int refresh_transparent_control() {
     InvalidateRect(control, nullptr, TRUE);
     return 0;
   }
+  hide_until_panel_paint(control);
+  return 0;
+}
+
+void hide_until_panel_paint(HWND control) {
   ShowWindow(control, SW_HIDE);
   const FieldPlace place = current_field_place();
-  put<fa::DataType>(place.definition.s2,
-                    static_cast<std::uint8_t>(get<fa::DataType>(place.definition.s2) | fa::kHiddenForRepaint));
+  if (place.own.at != 0) {
+    put<fa::DataType>(place.definition.s2,
+                      static_cast<std::uint8_t>(get<fa::DataType>(place.definition.s2) | fa::kHiddenForRepaint));
+  }
   state().hidden_for_window = as_value(GetParent(control));
-  return 0;
 }
 
 int reshow_transparent_controls() {

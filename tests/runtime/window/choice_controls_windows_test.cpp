@@ -399,6 +399,10 @@ TEST_F(ChoiceControls, ACheckBoxOnThePanelsBackgroundIsHiddenForTheRepaintBeneat
     EXPECT_EQ(IsWindowVisible(check) == FALSE, c.hidden) << int(c.window_colour);
     const std::uint8_t type = get<field_attributes::DataType>(current_field_place().definition.s2);
     EXPECT_EQ((type & 0x80) != 0, c.hidden) << int(c.window_colour);
+    // The panel's paint beneath it shows it again.
+    UpdateWindow(window_);
+    EXPECT_TRUE(IsWindowVisible(check)) << int(c.window_colour);
+    EXPECT_EQ(get<field_attributes::DataType>(current_field_place().definition.s2) & 0x80, 0) << int(c.window_colour);
     DestroyWindow(check);
   }
 }

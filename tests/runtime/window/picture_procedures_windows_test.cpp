@@ -15,6 +15,7 @@
 #include "runtime/model/field_record.h"
 #include "runtime/model/graphics_objects.h"
 #include "runtime/model/field_records.h"
+#include "runtime/model/panel_image.h"
 #include "runtime/model/runtime_context.h"
 #include "runtime/model/window_pool.h"
 #include "runtime/panelfile/panel_library.h"
@@ -467,6 +468,247 @@ TEST_F(PictureProcedures, AWindowThatTakesTheCaptureEndsThePressWithoutAKey) {
   SendMessageA(picture, WM_LBUTTONUP, 0, at(5, 5));
   EXPECT_EQ(converse_wait_state().key, 0);
   EXPECT_EQ(window_layer_state().pressed_picture.window, 0u);
+}
+
+// The clip-children option of the window (window options byte 36) and the style it gives the
+// panel window.
+void clip_children(HWND window, bool on) {
+  std::uint8_t* options = runtime_context().window.options;
+  const std::uint8_t flags = window_options::Flags36::get(options);
+  window_options::Flags36::put(options, static_cast<std::uint8_t>(on ? flags | window_options::kClipChildren
+                                                                      : flags & ~window_options::kClipChildren));
+  const LONG_PTR style = GetWindowLongPtrA(window, GWL_STYLE);
+  SetWindowLongPtrA(window, GWL_STYLE, on ? style | WS_CLIPCHILDREN : style & ~static_cast<LONG_PTR>(WS_CLIPCHILDREN));
+}
+
+std::uint8_t* panel_options_part() { return runtime_context().panel.block + runtime_context().panel.options; }
+
+bool hidden_for_repaint(std::int16_t number) {
+  if (select_field(number) != 0) return false;
+  return (get<fa::DataType>(current_field_place().definition.s2) & fa::kHiddenForRepaint) != 0;
+}
+
+constexpr std::uint8_t kTransparentColour = 10;
+
+// Drawn while the converse engine brings the field up to date (not in the window's own paint),
+// a picture with a window of its own draws nothing: a transparent one on a panel that clips its
+// children is hidden while the panel is drawn anew over it and shown again when the panel has
+// painted; other windows are only updated, and only on a panel of overlaid icons.
+TEST_F(PictureProcedures, AWindowedPictureDrawnByTheEngineIsHiddenOrUpdatedButNotDrawn) {
+  struct Case {
+    const char* what;
+    bool clips, transparent, drawn_anew, overlaid;
+    bool area_elsewhere;  // a panel paint is under way over an area that misses the window
+    bool hidden, updated;
+  };
+  const Case cases[] = {
+      {"transparent, clipping, drawn anew", true, true, true, false, false, true, false},
+      {"the same with overlaid icons", true, true, true, true, false, true, false},
+      {"painted elsewhere", true, true, true, false, true, false, false},
+      {"painted elsewhere, overlaid icons", true, true, true, true, true, false, true},
+      {"not drawn anew", true, true, false, false, false, false, false},
+      {"not clipping", false, true, true, false, false, false, false},
+      {"opaque", true, false, true, false, false, false, false},
+      {"opaque, overlaid icons", true, false, true, true, false, false, true},
+  };
+  std::int16_t number = 0;
+  for (const Case& c : cases) {
+    test::FieldDef field = picture_field();
+    field.number = ++number;
+    field.named("PICTURE" + std::to_string(number));
+    field.row = number;
+    field.height = 10;
+    if (c.transparent) field.attributes[fa::ColourId::offset] = kTransparentColour;
+    clip_children(window_, false);
+    HWND picture = show(field);
+    ASSERT_NE(picture, nullptr) << c.what;
+    ASSERT_TRUE(IsWindowVisible(picture)) << c.what;
+    clip_children(window_, c.clips);
+    const std::uint8_t kept_state = panel_options::DisplayState::get(panel_options_part());
+    const std::uint8_t kept_flags = panel_options::Flags30::get(panel_options_part());
+    panel_options::DisplayState::put(panel_options_part(), c.drawn_anew ? 1 : 0);
+    panel_options::Flags30::put(panel_options_part(),
+                                c.overlaid ? kept_flags | panel_options::kOverlaidIcons : kept_flags);
+    InvalidateRect(picture, nullptr, FALSE);
+    RECT rect{};
+    GetWindowRect(picture, &rect);
+    MapWindowPoints(nullptr, window_, reinterpret_cast<POINT*>(&rect), 2);
+    const int elsewhere[4] = {rect.right + 10, rect.top, rect.right + 20, rect.bottom};
+    if (c.area_elsewhere) set_repaint_area(elsewhere);
+    ASSERT_EQ(select_field(number), 0);
+    draw_picture_field(field.texts[2].data(), 0, field.texts[2].size());
+    set_repaint_area(nullptr);
+    panel_options::DisplayState::put(panel_options_part(), kept_state);
+    panel_options::Flags30::put(panel_options_part(), kept_flags);
+    EXPECT_EQ(IsWindowVisible(picture) == FALSE, c.hidden) << c.what;
+    EXPECT_EQ(hidden_for_repaint(number), c.hidden) << c.what;
+    if (!c.hidden) {
+      EXPECT_EQ(GetUpdateRect(picture, nullptr, FALSE) == FALSE, c.updated) << c.what;
+    } else {
+      // The panel's paint beneath it brings it back.
+      UpdateWindow(window_);
+      EXPECT_TRUE(IsWindowVisible(picture)) << c.what;
+      EXPECT_FALSE(hidden_for_repaint(number)) << c.what;
+    }
+    pump_for(20);
+  }
+  clip_children(window_, false);
+}
+
+// What the user sees of a transparent picture with a window of its own on a panel that clips
+// its children when the panel is drawn anew over a coloured background: the panel's colour
+// shows through the picture's white, not what the window held before.
+TEST_F(PictureProcedures, ATransparentWindowedPictureShowsThePanelsColourThroughItsWhite) {
+  test::BmpSpec spec;
+  spec.width = 8;
+  spec.height = 4;
+  spec.pixel = [](int x, int) { return x < 4 ? rgb_of(kLeft) : 0xFFFFFFu; };
+  ASSERT_TRUE(test::write_file(path_, test::bmp_file(spec)));
+  constexpr std::uint8_t kPanelColour = 2;
+  panel_options::ColourId::put(panel_options_part(), kPanelColour);
+  clip_children(window_, true);
+  test::FieldDef field = picture_field();
+  field.attributes[fa::ColourId::offset] = kTransparentColour;
+  HWND picture = show(field);
+  ASSERT_NE(picture, nullptr);
+  pump_for(50);
+  // What the window held before: another colour than the panel's.
+  HDC dc = GetDC(picture);
+  RECT client;
+  GetClientRect(picture, &client);
+  HBRUSH stale = CreateSolidBrush(kGround);
+  FillRect(dc, &client, stale);
+  DeleteObject(stale);
+  ReleaseDC(picture, dc);
+  // The program shows the panel again, drawn whole, its pictures first.
+  panel_options::DisplayState::put(panel_options_part(), 1);
+  panel_options::Flags30::put(panel_options_part(), panel_options::kOverlaidIcons);
+  std::vector<std::uint8_t> none(2, 0);
+  ASSERT_EQ(test::dispatch(kDisplayPanel, none), 0);
+  pump_for(50);
+  EXPECT_TRUE(IsWindowVisible(picture));
+  RECT rect = client;
+  MapWindowPoints(picture, window_, reinterpret_cast<POINT*>(&rect), 2);
+  const test::WindowPicture shot(window_);
+  shot.save("picture_window_transparent");
+  const COLORREF panel = shot.at(rect.right + 4, rect.top + 2);
+  EXPECT_NE(panel, kGround);
+  const int middle = (rect.top + rect.bottom) / 2;
+  EXPECT_EQ(shot.at(rect.left + 2, middle), kLeft) << hex(shot.at(rect.left + 2, middle));
+  EXPECT_EQ(shot.at(rect.right - 3, middle), panel) << hex(shot.at(rect.right - 3, middle));
+  clip_children(window_, false);
+}
+
+// A transparent picture button pressed and let go: its picture moves a pixel and back, and the
+// panel shows where it was, as the panel is drawn beneath it first: hidden until the panel has
+// painted on a panel that clips its children, else through its area invalidated on the panel.
+// An opaque one is drawn again in place.
+TEST_F(PictureProcedures, APressedTransparentPictureHasThePanelDrawnBeneathItsNewLook) {
+  // A square frame of 4 pixels: the left column red, the rest white (left out when transparent).
+  test::BmpSpec spec;
+  spec.width = 4;
+  spec.height = 4;
+  spec.pixel = [](int x, int) { return x == 0 ? rgb_of(kLeft) : 0xFFFFFFu; };
+  ASSERT_TRUE(test::write_file(path_, test::bmp_file(spec)));
+  panel_options::ColourId::put(panel_options_part(), 2);  // a blue panel
+  struct Case {
+    const char* what;
+    bool clips, transparent;
+    bool hidden;          // out of sight until the panel has painted
+    bool panel_invalid;   // the panel has the window's area to paint
+  };
+  const Case cases[] = {
+      {"transparent on a clipping panel", true, true, true, true},
+      {"transparent", false, true, false, true},
+      {"opaque", false, false, false, false},
+  };
+  std::int16_t number = 0;
+  for (const Case& c : cases) {
+    test::FieldDef field = picture_field(2);
+    field.number = ++number;
+    field.named("BUTTON" + std::to_string(number));
+    field.row = static_cast<std::int16_t>(1 + 3 * (number - 1));
+    field.height = 20;
+    if (c.transparent) field.attributes[fa::ColourId::offset] = kTransparentColour;
+    clip_children(window_, false);
+    HWND picture = show(field);
+    ASSERT_NE(picture, nullptr) << c.what;
+    clip_children(window_, c.clips);
+    InvalidateRect(window_, nullptr, FALSE);
+    UpdateWindow(window_);
+    pump_for(30);
+    RECT client;
+    GetClientRect(picture, &client);
+    const int middle = client.bottom / 2;
+    const test::WindowPicture up(picture);
+    up.save(std::string("pressed_transparent_up_") + std::to_string(number));
+    int red = -1;
+    for (int x = 0; x < up.width() && red < 0; ++x) red = up.at(x, middle) == kLeft ? x : -1;
+    ASSERT_GE(red, 0) << c.what;
+    const COLORREF beneath = up.at(red + 1, middle);
+
+    converse_wait_state() = ConverseWaitState{};
+    SendMessageA(picture, WM_LBUTTONDOWN, MK_LBUTTON, at(5, 5));
+    EXPECT_EQ(IsWindowVisible(picture) == FALSE, c.hidden) << c.what;
+    EXPECT_EQ(GetUpdateRect(window_, nullptr, FALSE) != FALSE, c.panel_invalid) << c.what;
+    pump_for(50);
+    EXPECT_TRUE(IsWindowVisible(picture)) << c.what;
+    EXPECT_EQ(GetCapture(), picture) << c.what;
+    const test::WindowPicture down(picture);
+    down.save(std::string("pressed_transparent_down_") + std::to_string(number));
+    EXPECT_EQ(down.at(red + 1, middle), kLeft) << c.what << " " << hex(down.at(red + 1, middle));
+    // Where the picture was: the panel beneath, or an opaque button's own fill.
+    EXPECT_NE(down.at(red, middle), kLeft) << c.what;
+    if (c.transparent) EXPECT_EQ(down.at(red, middle), beneath) << c.what << " " << hex(down.at(red, middle));
+
+    SendMessageA(picture, WM_LBUTTONUP, 0, at(5, 5));
+    EXPECT_EQ(converse_wait_state().key, kPictureKey) << c.what;
+    pump_for(50);
+    const test::WindowPicture again(picture);
+    EXPECT_EQ(again.at(red, middle), kLeft) << c.what << " " << hex(again.at(red, middle));
+    EXPECT_EQ(again.at(red + 1, middle), beneath) << c.what << " " << hex(again.at(red + 1, middle));
+  }
+  clip_children(window_, false);
+}
+
+// Over a picture that asks for no cursor file of its own, the cursor is the one the style sheet
+// names for the field's class.
+TEST_F(PictureProcedures, APictureOfAClassWithAPointerCursorShowsTheHand) {
+  char temp[MAX_PATH] = {};
+  GetTempPathA(MAX_PATH, temp);
+  const std::string css = std::string(temp) + "wdxpiccss" + std::to_string(GetCurrentProcessId()) + ".css";
+  const std::string sheet = ".link { cursor: pointer }\n";
+  ASSERT_TRUE(test::write_file(css, std::vector<std::uint8_t>(sheet.begin(), sheet.end())));
+  window_layer_state().style_sheet = StyleSheetState{};
+  test::set_option("CSS", css.c_str());
+  HCURSOR hand = LoadCursorA(nullptr, IDC_HAND);
+  ASSERT_NE(hand, nullptr);
+  struct Case {
+    const char* style_class;
+    bool hand;
+  };
+  std::int16_t number = 0;
+  for (const Case& c : {Case{"link", true}, Case{"", false}, Case{"other", false}}) {
+    test::FieldDef field = picture_field();
+    field.number = ++number;
+    field.named("PICTURE" + std::to_string(number));
+    field.row = static_cast<std::int16_t>(1 + 3 * (number - 1));
+    field.height = 20;
+    field.texts[field_text::kClass] = c.style_class;
+    HWND picture = show(field);
+    ASSERT_NE(picture, nullptr) << c.style_class;
+    window_layer_state().pressed_picture = PressedPictureState{};
+    SetCursor(LoadCursorA(nullptr, IDC_ARROW));
+    SendMessageA(picture, WM_MOUSEMOVE, 0, at(5, 5));
+    stop_hover(0);
+    const auto kept = reinterpret_cast<HCURSOR>(static_cast<std::uintptr_t>(window_layer_state().pressed_picture.cursor));
+    EXPECT_EQ(kept, c.hand ? hand : nullptr) << c.style_class;
+    SendMessageA(picture, WM_SETCURSOR, reinterpret_cast<WPARAM>(picture), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    EXPECT_EQ(GetCursor() == hand, c.hand) << c.style_class;
+  }
+  test::set_option("CSS", nullptr);
+  window_layer_state().style_sheet = StyleSheetState{};
+  DeleteFileA(css.c_str());
 }
 
 // The hot spot of a cursor: which file it was loaded from.
