@@ -125,6 +125,13 @@ struct ButtonPicture {
   std::int32_t source_height = 0;
 };
 
+// A panel of colour 4 (the designer's) has its splitter fields drawn with it.
+bool designers_panel() {
+  const RuntimeContext& context = runtime_context();
+  return context.panel.block != nullptr && context.panel.options != 0 &&
+         panel_options::ColourId::get(context.panel.block + context.panel.options) == kDesignerColour;
+}
+
 std::uint8_t panel_background_colour() {
   const RuntimeContext& context = runtime_context();
   if (context.panel.block != nullptr && context.panel.options != 0) {
@@ -268,6 +275,11 @@ ButtonPicture draw_picture_button(HDC dc, const PictureSlot& slot, PixelRect r, 
   const std::uint8_t focus = get<fa::CurrentColour>(place.definition.s2);
   const bool caption_only = facts.sizing == picture_sizing::kCaptionOnly;
   if (caption_only && state == 1 && focus != 0 && get<fa::Protection>(place.definition.s2) != 'p') colour = focus;
+  // A panel that clips its children paints nothing beneath a button in its own window: a
+  // transparent one takes the panel's colour, unless the panel is the designer's.
+  if (control != nullptr && window_clips_children() && colour_is_hollow(colour, 'b') && !designers_panel()) {
+    colour = panel_background_colour();
+  }
 
   fill_button(dc, FrameRect{r.x, r.y, r.x + r.w, r.y + r.h + extension}, colour, sheet_look, flags, facts.greyed);
   if (style != 0 && style != 'd' && style != 'n' && style != 'm') {
@@ -409,13 +421,6 @@ void draw_bitmap_picture(HDC dc, const PictureSlot& slot, const PixelRect& d, st
   SelectObject(picture, kept);
 }
 
-// A panel of colour 4 has its splitter fields drawn with it.
-bool panel_drawn_whole() {
-  const RuntimeContext& context = runtime_context();
-  return context.panel.block != nullptr && context.panel.options != 0 &&
-         panel_options::ColourId::get(context.panel.block + context.panel.options) == kDesignerColour;
-}
-
 bool inside_picture_window_paint() { return window_layer_state().pressed_picture.paint_depth > 0; }
 
 // A frame drawn around the picture of a button kind takes a pixel on each side of its window.
@@ -472,7 +477,7 @@ bool own_window_draws(const PictureFieldFacts& facts, PixelRect& r) {
     if (child != nullptr) UpdateWindow(child);
     return false;
   }
-  if (facts.kind == picture_kind::kSplitter && !panel_drawn_whole()) return false;
+  if (facts.kind == picture_kind::kSplitter && !designers_panel()) return false;
   if (!inside_picture_window_paint()) {
     leave_to_own_paint(child);
     return false;

@@ -599,6 +599,44 @@ TEST_F(PictureProcedures, ATransparentWindowedPictureShowsThePanelsColourThrough
   clip_children(window_, false);
 }
 
+// A flat transparent button in its own window: on a panel that clips its children nothing of the
+// panel lies beneath it, so it is filled with the panel's colour; otherwise it leaves what is there.
+TEST_F(PictureProcedures, AFlatTransparentButtonOnAPanelThatClipsItsChildrenTakesThePanelsColour) {
+  constexpr std::uint8_t kPanelColour = 2;
+  constexpr COLORREF kStale = RGB(90, 20, 120);
+  panel_options::ColourId::put(panel_options_part(), kPanelColour);
+  const struct {
+    bool clips;
+    COLORREF inside;
+  } cases[] = {{true, colour_rgb(kPanelColour, 'b')}, {false, kStale}};
+  std::int16_t number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clips ? "clipping" : "not clipping");
+    test::FieldDef field = picture_field(2);
+    field.number = ++number;
+    field.named("FLAT" + std::to_string(number));
+    field.row = static_cast<std::int16_t>(1 + 5 * (number - 1));
+    field.attributes[fa::BorderType::offset] = 'l';
+    field.attributes[fa::ColourId::offset] = kTransparentColour;
+    clip_children(window_, c.clips);
+    HWND picture = show(field);
+    ASSERT_NE(picture, nullptr);
+    RECT client;
+    GetClientRect(picture, &client);
+    HDC dc = GetDC(picture);
+    HBRUSH stale = CreateSolidBrush(kStale);
+    FillRect(dc, &client, stale);
+    DeleteObject(stale);
+    ReleaseDC(picture, dc);
+    InvalidateRect(picture, nullptr, FALSE);
+    UpdateWindow(picture);
+    const test::WindowPicture shot(picture);
+    shot.save(std::string("picture_flat_transparent_") + (c.clips ? "clipping" : "plain"));
+    EXPECT_EQ(shot.at(3, 3), c.inside) << hex(shot.at(3, 3));
+  }
+  clip_children(window_, false);
+}
+
 // A transparent picture button pressed and let go: its picture moves a pixel and back, and the
 // panel shows where it was, as the panel is drawn beneath it first: hidden until the panel has
 // painted on a panel that clips its children, else through its area invalidated on the panel.
