@@ -108,9 +108,9 @@ class TabPages : public test::ConversationTest {
     HWND page = nullptr;
     bool operator==(const Tab&) const = default;
   };
-  static std::vector<Tab> tabs_read_back() {
+  static std::vector<Tab> tabs_read_back() { return tabs_of(tabs()); }
+  static std::vector<Tab> tabs_of(HWND control) {
     std::vector<Tab> seen;
-    HWND control = tabs();
     const int count = control == nullptr ? 0 : static_cast<int>(SendMessageA(control, TCM_GETITEMCOUNT, 0, 0));
     for (int i = 0; i < count; ++i) {
       char text[64] = {};
@@ -288,22 +288,6 @@ class ManualTabs : public TabPages {
     const std::uint8_t* record = window_record_by_name(name8(name).data());
     return record == nullptr ? 0 : window_options::Flags32::get(record + kOptionsAt);
   }
-  static std::vector<Tab> manual_tabs() {
-    std::vector<Tab> seen;
-    HWND control = test::window_of("MANUAL");
-    const int count = static_cast<int>(SendMessageA(control, TCM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) {
-      char text[64] = {};
-      TCITEMA item{};
-      item.mask = TCIF_TEXT | TCIF_PARAM;
-      item.pszText = text;
-      item.cchTextMax = sizeof text;
-      SendMessageA(control, TCM_GETITEMA, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(&item));
-      seen.push_back({text, reinterpret_cast<HWND>(item.lParam)});
-    }
-    return seen;
-  }
-
   std::int16_t manual_id_ = 0;
 };
 
@@ -330,7 +314,7 @@ TEST_F(ManualTabs, TheWindowIsTheControlAtItsPlaceAndItsPagesAreItsTabs) {
   EXPECT_EQ(FindWindowExA(control, nullptr, WC_TABCONTROLA, nullptr), nullptr) << "no tab control inside";
   EXPECT_EQ(FindWindowExA(owner, control, WC_TABCONTROLA, nullptr), nullptr) << "no second one beside";
   const std::vector<Tab> expected = {{"First", test::window_of("PAGE1")}, {"Second", test::window_of("PAGE2")}};
-  EXPECT_EQ(manual_tabs(), expected);
+  EXPECT_EQ(tabs_of(control), expected);
   EXPECT_EQ(SendMessageA(control, TCM_GETCURSEL, 0, 0), 1);
 
   // The page shown fills the control's display area.
