@@ -9,7 +9,7 @@
 #include "runtime/model/window_pool.h"
 #include "runtime/window/choice_control_facts.h"
 #include "runtime/window/colour_cache.h"
-#include "runtime/window/field_control_state.h"
+#include "runtime/window/field_control_windows.h"
 #include "runtime/window/field_controls.h"
 
 namespace wdx {
@@ -39,17 +39,12 @@ bool has_default_background(std::int16_t colour) {
 }
 
 void hide_transparent_control(HWND control) {
-  const FieldPlace place = current_field_place();
-  if (place.own.at == 0) return;
-  const std::uint8_t type = get<field_attributes::DataType>(place.definition.s2);
-  put<field_attributes::DataType>(place.definition.s2, type | choice_flags::kHiddenForRepaint);
+  if (current_field_place().own.at == 0) return;
   HWND panel = GetParent(control);
   RECT rect;
   GetWindowRect(control, &rect);
   MapWindowPoints(nullptr, panel, reinterpret_cast<POINT*>(&rect), 2);
-  ShowWindow(control, SW_HIDE);
-  // Remembered, or the panel's paint would never show the box again.
-  field_control_state().hidden_for_window = reinterpret_cast<std::uintptr_t>(panel);
+  hide_until_panel_paint(control);
   InvalidateRect(panel, &rect, TRUE);
 }
 
