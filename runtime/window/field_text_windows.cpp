@@ -349,7 +349,10 @@ class FieldTextDrawing {
     SetBkMode(dc, TRANSPARENT);
     hollow_ = colour_is_hollow(colour_, 'b');
     gradient_ = colour_background_style(colour_, 'b') == 'g';
-    if (hollow_ && !window_paints_background() && !field_text_state().in_panel_paint) {
+    // Text on the transparent colour is left to the panel's paint, except in a picture window's
+    // own paint: the panel's paint never reaches that window's caption.
+    const bool own_paint = window_layer_state().pressed_picture.paint_depth > 0;
+    if (hollow_ && !window_paints_background() && !field_text_state().in_panel_paint && !own_paint) {
       const RECT r = rect_of(rect_);
       HWND window = static_cast<HWND>(window_layer_state().panel_windows.panel_window);
       if (window != nullptr && !is_empty(rect_)) InvalidateRect(window, &r, TRUE);

@@ -276,12 +276,14 @@ ButtonPicture draw_picture_button(HDC dc, const PictureSlot& slot, PixelRect r, 
   const bool caption_only = facts.sizing == picture_sizing::kCaptionOnly;
   if (caption_only && state == 1 && focus != 0 && get<fa::Protection>(place.definition.s2) != 'p') colour = focus;
   // A panel that clips its children paints nothing beneath a button in its own window: a
-  // transparent one takes the panel's colour, unless the panel is the designer's.
+  // transparent one is filled with the panel's colour, unless the panel is the designer's. Its
+  // caption keeps the button's own ink.
+  std::uint8_t fill = colour;
   if (control != nullptr && window_clips_children() && colour_is_hollow(colour, 'b') && !designers_panel()) {
-    colour = panel_background_colour();
+    fill = panel_background_colour();
   }
 
-  fill_button(dc, FrameRect{r.x, r.y, r.x + r.w, r.y + r.h + extension}, colour, sheet_look, flags, facts.greyed);
+  fill_button(dc, FrameRect{r.x, r.y, r.x + r.w, r.y + r.h + extension}, fill, sheet_look, flags, facts.greyed);
   if (style != 0 && style != 'd' && style != 'n' && style != 'm') {
     draw_button_border(dc, r, style, inset, extension, radius, state, flags);
   }

@@ -84,6 +84,17 @@ void redraw_pressed_look(HWND window) {
   }
 }
 
+// A press ended from outside (the capture taken away, the conversation over) is undrawn the way
+// it was drawn, with the window's field current.
+void undraw_press(HWND window) {
+  const ChildWindowField field(window, ChildEvent::no);
+  if (field.number() != 0) {
+    redraw_pressed_look(window);
+  } else {
+    redraw_picture(window);
+  }
+}
+
 // The cursor the style sheet names for the field's class, 0 when none.
 std::uint64_t styled_cursor() {
   const std::int32_t id = apply_style("FX00", 0);
@@ -281,7 +292,7 @@ LRESULT picture_message(HWND window, UINT message, WPARAM wparam, LPARAM lparam)
       if (pressed().window == as_value(window) && reinterpret_cast<HWND>(lparam) != window) {
         pressed().window = 0;
         pressed().left = false;
-        redraw_picture(window);
+        undraw_press(window);
       }
       break;
     default:
@@ -384,7 +395,7 @@ void release_pressed_picture() {
   press.double_click = false;
   if (window == nullptr || !IsWindow(window)) return;
   if (GetCapture() == window) ReleaseCapture();
-  redraw_picture(window);
+  undraw_press(window);
 }
 
 LRESULT CALLBACK icon_window_procedure(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {

@@ -637,6 +637,68 @@ TEST_F(PictureProcedures, AFlatTransparentButtonOnAPanelThatClipsItsChildrenTake
   clip_children(window_, false);
 }
 
+// Filled with the panel's colour on a panel that clips its children, a transparent caption-only
+// button still writes its caption in its own ink.
+TEST_F(PictureProcedures, ACaptionOnATransparentButtonOnAClippingPanelKeepsItsOwnInk) {
+  constexpr std::uint8_t kPanelColour = 2;
+  panel_options::ColourId::put(panel_options_part(), kPanelColour);
+  const COLORREF own_ink = colour_rgb(kTransparentColour, 'f');
+  const COLORREF panel_ink = colour_rgb(kPanelColour, 'f');
+  ASSERT_NE(own_ink, panel_ink);
+  ASSERT_NE(own_ink, colour_rgb(kPanelColour, 'b'));
+  test::FieldDef field = picture_field(2);
+  field.attributes[fa::SpecialFormat::offset] = 't';
+  field.attributes[fa::BorderType::offset] = 'l';
+  field.attributes[fa::ColourId::offset] = kTransparentColour;
+  field.texts[2] = "MMMM";
+  clip_children(window_, true);
+  HWND picture = show(field);
+  ASSERT_NE(picture, nullptr);
+  InvalidateRect(picture, nullptr, FALSE);
+  UpdateWindow(picture);
+  const test::WindowPicture shot(picture);
+  shot.save("picture_caption_clipping");
+  const int area = shot.width() * shot.height();
+  EXPECT_GT(area - shot.count_not(own_ink, 0, 0, shot.width(), shot.height()), 10);
+  const int inner = (shot.width() - 4) * (shot.height() - 4);
+  EXPECT_EQ(shot.count_not(panel_ink, 2, 2, shot.width() - 2, shot.height() - 2), inner) << "no panel ink";
+  clip_children(window_, false);
+}
+
+// A press of a transparent picture ended by another window taking the capture is undrawn as it
+// was drawn: the panel is drawn beneath it again (hidden until then when the panel clips).
+TEST_F(PictureProcedures, APressEndedByAnotherCaptureHasThePanelDrawnBeneathTheTransparentPicture) {
+  const struct {
+    bool clips;
+  } cases[] = {{true}, {false}};
+  std::int16_t number = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.clips ? "clipping" : "not clipping");
+    test::FieldDef field = picture_field(2);
+    field.number = ++number;
+    field.named("TAKEN" + std::to_string(number));
+    field.row = static_cast<std::int16_t>(1 + 5 * (number - 1));
+    field.attributes[fa::ColourId::offset] = kTransparentColour;
+    clip_children(window_, false);
+    HWND picture = show(field);
+    ASSERT_NE(picture, nullptr);
+    clip_children(window_, c.clips);
+    SendMessageA(picture, WM_LBUTTONDOWN, MK_LBUTTON, at(5, 5));
+    pump_for(50);
+    ASSERT_EQ(GetCapture(), picture);
+    ASSERT_TRUE(IsWindowVisible(picture));
+    ValidateRect(window_, nullptr);
+    SetCapture(window_);
+    EXPECT_EQ(IsWindowVisible(picture) == FALSE, c.clips);
+    EXPECT_EQ(GetUpdateRect(window_, nullptr, FALSE) != FALSE, true);
+    ReleaseCapture();
+    pump_for(50);
+    EXPECT_TRUE(IsWindowVisible(picture));
+    EXPECT_EQ(window_layer_state().pressed_picture.window, 0u);
+  }
+  clip_children(window_, false);
+}
+
 // A transparent picture button pressed and let go: its picture moves a pixel and back, and the
 // panel shows where it was, as the panel is drawn beneath it first: hidden until the panel has
 // painted on a panel that clips its children, else through its area invalidated on the panel.
